@@ -1,0 +1,118 @@
+#include "core/text.hpp"
+
+#include <cstdint>
+#include <limits>
+
+namespace quillet {
+
+int Pos(std::string_view needle, std::string_view haystack) {
+    if (needle.empty()) return 0;
+    const auto at = haystack.find(needle);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string Copy(std::string_view s, int index, int count) {
+    if (index < 1) index = 1;
+    const auto size = static_cast<long long>(s.size());
+    if (count <= 0 || index > size) return {};
+    const long long available = size - (index - 1);
+    const long long take = count < available ? count : available;
+    return std::string(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(take)));
+}
+
+void Delete(std::string& s, int index, int count) {
+    const auto size = static_cast<long long>(s.size());
+    if (index < 1 || index > size || count <= 0) return;
+    s.erase(static_cast<size_t>(index - 1), static_cast<size_t>(count));
+}
+
+int StrToIntDef(std::string_view s, int fallback) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < s.size() && s[i] == '$') {
+        hex = true;
+        ++i;
+    } else if (i < s.size() && (s[i] == 'x' || s[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= s.size()) return fallback;
+
+    std::uint64_t value = 0;
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull : 0x80000000ull;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return fallback;
+        }
+        value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+        if (value > limit) return fallback;
+    }
+    if (hex) {
+        // Hexadecimal covers the full 32 bits and wraps into the signed range.
+        auto bits = static_cast<std::uint32_t>(value);
+        if (negative) bits = 0u - bits;
+        return static_cast<std::int32_t>(bits);
+    }
+    if (negative) return static_cast<int>(-static_cast<long long>(value));
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return fallback;
+    return static_cast<int>(value);
+}
+
+std::string Trim(std::string_view s) {
+    size_t first = 0;
+    size_t last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
+    return std::string(s.substr(first, last - first));
+}
+
+std::string AsciiUpper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && AsciiUpper(a) == AsciiUpper(b);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    const auto nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace quillet

@@ -1,0 +1,45 @@
+// Byte-string helpers with the program's 1-based text position rules.
+//
+// Positions count from 1; a search gives 0 when nothing is found (also for an empty needle).
+// Copy from a position <= 0 starts at 1, from past the end gives ""; a count <= 0 gives "".
+// Delete with a position <= 0 or past the end, or a count <= 0, removes nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// Receives one log text (a text may hold line breaks).
+using LogSink = std::function<void(const std::string&)>;
+
+// 1-based position of the first occurrence of needle in haystack, 0 when absent or needle empty.
+int Pos(std::string_view needle, std::string_view haystack);
+
+// count bytes of s from 1-based index.
+std::string Copy(std::string_view s, int index, int count);
+
+// Removes count bytes from 1-based index.
+void Delete(std::string& s, int index, int count);
+
+// Signed integer reader: leading blanks, an optional sign, decimal or hexadecimal after "$",
+// "x" or "0x" (x in either case). Anything else, an empty text or a value outside 32 bits
+// yields fallback.
+int StrToIntDef(std::string_view s, int fallback);
+
+// Strips every byte with a code of 32 or less from both ends.
+std::string Trim(std::string_view s);
+
+// Upper-cases ASCII letters only; other bytes stay as they are.
+std::string AsciiUpper(std::string_view s);
+
+// Case-insensitive (ASCII) equality.
+bool SameText(std::string_view a, std::string_view b);
+
+// Splits a text into lines at CR LF, lone CR and lone LF. A line end at the very end adds no
+// empty line; an empty text has no lines; a NUL byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace quillet

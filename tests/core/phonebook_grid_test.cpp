@@ -1,0 +1,34 @@
+#include "core/phonebook_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quillet {
+namespace {
+
+TEST(PhonebookGridTest, LayoutHoldsHeadersAndAllHundredEntryNumbers) {
+    PhonebookGrid grid;
+    grid.InitLayout();
+    EXPECT_EQ(grid.Cell(0, 0), "");
+    EXPECT_EQ(grid.Cell(1, 0), "Naam");
+    EXPECT_EQ(grid.Cell(2, 0), "Nummer");
+    for (int n = 1; n <= 100; ++n) EXPECT_EQ(grid.Cell(0, n), std::to_string(n));
+    EXPECT_EQ(grid.RowCount(), 100);
+}
+
+TEST(PhonebookGridTest, ObserverSeesEveryWriteAndOutsideCellsAreIgnored) {
+    PhonebookGrid grid;
+    std::vector<std::pair<int, int>> seen;
+    grid.SetObserver([&](int c, int r) { seen.emplace_back(c, r); });
+    grid.SetCell(1, 100, "Entry hundred");
+    grid.SetCell(3, 1, "x");
+    grid.SetCell(1, 101, "x");
+    grid.SetCell(-1, 0, "x");
+    EXPECT_EQ(grid.Cell(1, 100), "Entry hundred");
+    EXPECT_EQ(grid.Cell(3, 1), "");
+    EXPECT_EQ((seen), (std::vector<std::pair<int, int>>{{1, 100}}));
+}
+
+}  // namespace
+}  // namespace quillet
