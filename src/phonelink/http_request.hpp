@@ -1,0 +1,25 @@
+// One HTTP GET or POST steered by a request option list; logs its start line and every failure.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/text.hpp"
+
+namespace quillet {
+
+// What a request needs of its caller: where its log lines go, and an optional hook that is
+// called repeatedly while a transfer waits (the window repaints there, user input excluded).
+struct HttpContext {
+    LogSink log;
+    std::function<void()> processEvents;
+};
+
+// Performs the request. An empty body makes a GET, any other body a POST. options is the
+// request option list ("name=value" lines joined by "<cr>"). In text mode response receives the
+// body. Returns true when the request succeeded. When status is given it receives the HTTP
+// status of the answer (0 when none arrived); the result does not depend on it.
+bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
+                 const std::string& options, std::string& response, long* status = nullptr);
+
+}  // namespace quillet
