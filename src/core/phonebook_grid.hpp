@@ -41,3 +41,12 @@ private:
 };
 
 }  // namespace quillet
+
+namespace quillet {
+
+// The directory form's field name of each entry, indexed 1..100 (index 0 unused); each name is
+// kept to its first 10 characters.
+using FieldNameArray = std::array<std::string, PhonebookGrid::kEntries + 1>;
+inline constexpr std::size_t kFieldNameMax = 10;
+
+}  // namespace quillet
