@@ -17,8 +17,11 @@ struct HttpContext {
 
 // Performs the request. An empty body makes a GET, any other body a POST. options is the
 // request option list ("name=value" lines joined by "<cr>"). In text mode response receives the
-// body. Returns true when the request succeeded. When status is given it receives the HTTP
-// status of the answer (0 when none arrived); the result does not depend on it.
+// body (at most 16 MiB); with the option TOFILE the body goes to that file instead. Returns true
+// when the request succeeded: text mode needs at least one body byte, file mode the announced
+// length. A connection that fails, stalls longer than the time-out, resets or ends short of its
+// Content-Length fails with a logged line and an empty response. When status is given it
+// receives the HTTP status of the answer (0 when none arrived); the result does not depend on it.
 bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
                  const std::string& options, std::string& response, long* status = nullptr);
 

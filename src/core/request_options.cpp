@@ -1,0 +1,134 @@
+#include "core/request_options.hpp"
+
+#include "core/text.hpp"
+
+namespace quillet {
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 30000;
+
+// The name of an option line: the text before its first "="; lines without "=" have none.
+bool NameIs(const std::string& line, std::string_view name) {
+    const auto eq = line.find('=');
+    return eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), name);
+}
+
+}  // namespace
+
+RequestOptions::RequestOptions(std::string_view text) {
+    std::string expanded;
+    expanded.reserve(text.size());
+    constexpr std::string_view kMarker = "<cr>";
+    size_t from = 0;
+    for (auto at = text.find(kMarker); at != std::string_view::npos;
+         at = text.find(kMarker, from)) {
+        expanded.append(text.substr(from, at - from));
+        expanded.push_back('\r');
+        from = at + kMarker.size();
+    }
+    expanded.append(text.substr(from));
+    lines_ = SplitLines(expanded);
+}
+
+std::string RequestOptions::Value(std::string_view name) const {
+    for (const auto& line : lines_) {
+        if (NameIs(line, name)) return line.substr(line.find('=') + 1);
+    }
+    return {};
+}
+
+void RequestOptions::SetValue(std::string_view name, std::string_view value) {
+    std::string line = std::string(name) + "=" + std::string(value);
+    for (auto& existing : lines_) {
+        if (NameIs(existing, name)) {
+            existing = std::move(line);
+            return;
+        }
+    }
+    lines_.push_back(std::move(line));
+}
+
+std::string RequestOptions::LogText() const {
+    std::string text;
+    for (const auto& line : lines_) {
+        if (NameIs(line, "password")) continue;
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool IsYes(std::string_view value) {
+    return !value.empty() &&
+           std::string_view("YESONTRUE1").find(AsciiUpper(value)) != std::string_view::npos;
+}
+
+UrlParts SplitUrl(const std::string& url, RequestOptions& options) {
+    UrlParts parts;
+    std::string text = url;
+    if (AsciiUpper(Copy(text, 1, 7)) == "HTTP://") {
+        Delete(text, 1, 7);
+    } else if (AsciiUpper(Copy(text, 1, 8)) == "HTTPS://") {
+        Delete(text, 1, 8);
+        parts.port = 443;
+        options.SetValue("SECURE", "YES");
+    }
+
+    const int slash = Pos("/", text + "/");
+    parts.host = Copy(text, 1, slash);
+    parts.objectPath = Copy(text, slash, static_cast<int>(text.size()));
+    if (!parts.host.empty() && parts.host.back() == '/') parts.host.pop_back();
+
+    const int colon = Pos(":", parts.host);
+    if (colon > 0) {
+        parts.port = StrToIntDef(Copy(parts.host, colon + 1, static_cast<int>(parts.host.size())),
+                                 parts.port);
+        parts.host = Copy(parts.host, 1, colon - 1);
+    }
+    return parts;
+}
+
+std::uint32_t RequestFlags(const RequestOptions& options) {
+    using namespace request_flag;
+    std::uint32_t flags = IsYes(options.Value("USE-CACHE")) ? 0u : (kReload | kNoUi);
+    struct Switch {
+        const char* name;
+        std::uint32_t flag;
+    };
+    static constexpr Switch kSwitches[] = {
+        {"NO_AUTH", kNoAuth},
+        {"IGNORE_REDIRECT_TO_HTTPS", kIgnoreRedirectToHttps},
+        {"IGNORE_REDIRECT_TO_HTTP", kIgnoreRedirectToHttp},
+        {"IGNORE_CERT_DATE_INVALID", kIgnoreCertDateInvalid},
+        {"IGNORE_CERT_CN_INVALID", kIgnoreCertCnInvalid},
+        {"NO_COOKIES", kNoCookies},
+        {"PRAGMA_NOCACHE", kPragmaNoCache},
+        {"SECURE", kSecure},
+    };
+    for (const auto& s : kSwitches) {
+        if (IsYes(options.Value(s.name))) flags |= s.flag;
+    }
+    return flags;
+}
+
+std::string StartLine(int port, const std::string& url, const RequestOptions& options) {
+    return "http: (" + std::to_string(port) + ") " + url + " header: " + options.LogText();
+}
+
+std::uint32_t TimeoutMs(const RequestOptions& options) {
+    return static_cast<std::uint32_t>(StrToIntDef(options.Value("timeout"), kDefaultTimeoutMs));
+}
+
+std::string AcceptTypes(const RequestOptions& options) {
+    std::string accept = options.Value("accept");
+    return accept.empty() ? "*/*" : accept;
+}
+
+std::string ContentTypeHeader(const RequestOptions& options) {
+    const std::string type = options.Value("content-type");
+    return "Content-Type: " +
+           (type.empty() ? std::string("application/x-www-form-urlencoded") : type);
+}
+
+}  // namespace quillet

@@ -1,0 +1,425 @@
+// One HTTP/1.0 request over a libcurl easy handle.
+//
+// The steps follow the telephone link's original engine: session (the easy handle and its
+// agent), connection (host, port, credentials), connect time-out, request (flags, accept types,
+// verb, referrer), send, body. libcurl sends and reads in one perform call, so "send" below
+// covers the whole transfer: any transfer error, including a stall, a reset or a body shorter
+// than its Content-Length, is reported as a failed send and never yields a partial page.
+//
+// Error texts are "Error: " + curl's numeric code + " - " + curl_easy_strerror(code): one fixed
+// message per code, as a system message table gives it.
+#include "phonelink/http_request.hpp"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/request_options.hpp"
+
+namespace quillet {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A directory page is a few tens of kilobytes; a text body beyond this is refused.
+constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
+constexpr std::uint32_t kDefaultTimeoutMs = 30000;
+
+struct EasyCleanup {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct UrlCleanup {
+    void operator()(CURLU* h) const { curl_url_cleanup(h); }
+};
+struct SlistCleanup {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
+using HeaderList = std::unique_ptr<curl_slist, SlistCleanup>;
+
+std::string LastErrorText(CURLcode code) {
+    return "Error: " + std::to_string(static_cast<unsigned>(code)) + " - " +
+           curl_easy_strerror(code);
+}
+
+void Log(const HttpContext& ctx, const std::string& text) {
+    if (ctx.log) ctx.log(text);
+}
+
+// What the callbacks of one transfer share.
+struct Transfer {
+    Transfer(const HttpContext& context, std::chrono::milliseconds limit)
+        : ctx(context), stallLimit(limit) {}
+
+    const HttpContext& ctx;
+    std::chrono::milliseconds stallLimit;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastDownloaded = 0;
+    curl_off_t lastUploaded = 0;
+
+    bool toFile = false;
+    std::string fileName;
+    std::ofstream file;
+    bool fileCreated = false;
+
+    std::string text;      // text mode: the body so far
+    curl_off_t total = 0;  // body bytes received
+
+    CURLcode abortReason = CURLE_OK;  // why a callback stopped the transfer
+    bool errorRaised = false;         // an ordinary error was raised inside a callback
+    std::exception_ptr foreign;       // anything else thrown inside a callback
+
+    void Touch() { lastActivity = Clock::now(); }
+
+    bool CreateFile() {
+        file.open(fileName, std::ios::binary | std::ios::trunc);
+        fileCreated = file.is_open();
+        return fileCreated;
+    }
+
+    void Abort(CURLcode reason) {
+        if (abortReason == CURLE_OK) abortReason = reason;
+    }
+
+    // Runs a callback body, turning anything it throws into a stopped transfer.
+    template <typename F>
+    bool Guard(F&& f) {
+        try {
+            return f();
+        } catch (const std::exception&) {
+            errorRaised = true;
+        } catch (...) {
+            foreign = std::current_exception();
+        }
+        return false;
+    }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    t.Touch();
+    const bool ok = t.Guard([&] {
+        if (t.toFile) {
+            if (!t.fileCreated && !t.CreateFile()) {
+                t.Abort(CURLE_WRITE_ERROR);
+                return false;
+            }
+            t.file.write(data, static_cast<std::streamsize>(length));
+            if (!t.file) {
+                t.Abort(CURLE_WRITE_ERROR);
+                return false;
+            }
+        } else {
+            if (t.total + static_cast<curl_off_t>(length) > kMaxTextBody) {
+                t.Abort(CURLE_FILESIZE_EXCEEDED);
+                return false;
+            }
+            t.text.append(data, length);
+        }
+        t.total += static_cast<curl_off_t>(length);
+        return true;
+    });
+    return ok ? length : 0;
+}
+
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->Touch();
+    return size * count;
+}
+
+// Called about ten times a second while the transfer runs, also while nothing arrives: keeps
+// the caller's window repainting and stops a transfer that has stalled for the time-out.
+int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (downloaded != t.lastDownloaded || uploaded != t.lastUploaded) {
+        t.lastDownloaded = downloaded;
+        t.lastUploaded = uploaded;
+        t.Touch();
+    }
+    const bool ok = t.Guard([&] {
+        if (t.ctx.processEvents) t.ctx.processEvents();
+        return true;
+    });
+    if (!ok) return 1;
+    if (Clock::now() - t.lastActivity >= t.stallLimit) {
+        t.Abort(CURLE_OPERATION_TIMEDOUT);
+        return 1;
+    }
+    return 0;
+}
+
+// Sets options in order and keeps the first error libcurl reports; later sets are skipped.
+class Setter {
+public:
+    explicit Setter(CURL* h) : h_(h) {}
+    template <typename T>
+    void operator()(CURLoption option, T value) {
+        if (code_ == CURLE_OK) code_ = curl_easy_setopt(h_, option, value);
+    }
+    void Fail(CURLcode code) {
+        if (code_ == CURLE_OK) code_ = code;
+    }
+    CURLcode code() const { return code_; }
+
+private:
+    CURL* h_;
+    CURLcode code_ = CURLE_OK;
+};
+
+CURLcode UrlCode(CURLUcode code) {
+    switch (code) {
+        case CURLUE_OK:
+            return CURLE_OK;
+        case CURLUE_OUT_OF_MEMORY:
+            return CURLE_OUT_OF_MEMORY;
+        default:
+            return CURLE_URL_MALFORMAT;
+    }
+}
+
+// One call of the engine after its start line, step by step. Members are declared so that the
+// easy handle is released before everything it points to.
+class Request {
+public:
+    Request(const HttpContext& ctx, const std::string& url, const std::string& body,
+            const RequestOptions& options, const UrlParts& parts)
+        : ctx_(ctx),
+          url_(url),
+          body_(body),
+          options_(options),
+          parts_(parts),
+          flags_(RequestFlags(options)),
+          timeoutMs_(EffectiveTimeout(options)),
+          transfer_(ctx, std::chrono::milliseconds(timeoutMs_)) {}
+
+    bool Run(std::string& response, long* status) {
+        if (!OpenSession() || !Connect()) return false;
+        SetTimeout();
+        const CURLcode opened = OpenRequest();
+        CURLcode sent = opened == CURLE_OK ? Perform(status) : opened;
+        response.clear();
+        return Finish(sent, response);
+    }
+
+private:
+    // A time-out of 0 would stop every transfer at once; it means the default.
+    static std::uint32_t EffectiveTimeout(const RequestOptions& options) {
+        const std::uint32_t ms = TimeoutMs(options);
+        return ms == 0 ? kDefaultTimeoutMs : ms;
+    }
+
+    bool OpenSession() {
+        easy_.reset(curl_easy_init());
+        if (!easy_) return SessionFailed(CURLE_FAILED_INIT);
+        Setter set(easy_.get());
+        set(CURLOPT_NOSIGNAL, 1L);
+        if (!agent_.empty()) set(CURLOPT_USERAGENT, agent_.c_str());
+        return set.code() == CURLE_OK || SessionFailed(set.code());
+    }
+
+    bool SessionFailed(CURLcode code) {
+        Log(ctx_, "HTTP Error: Cannot retrieve handle from internetOpen: " + LastErrorText(code));
+        return false;
+    }
+
+    // Host, port and credentials. A port of 0 (after taking it as 16 bits) leaves the scheme's
+    // own port. Credentials are offered when the server asks, with the scheme it asks for.
+    bool Connect() {
+        Setter set(easy_.get());
+        address_.reset(curl_url());
+        if (!address_) set.Fail(CURLE_OUT_OF_MEMORY);
+        if (set.code() == CURLE_OK) set.Fail(UrlCode(SetUrlPart(CURLUPART_HOST, parts_.host)));
+        const auto port = static_cast<std::uint16_t>(parts_.port);
+        if (set.code() == CURLE_OK && port != 0) {
+            set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(port))));
+        }
+        if ((!username_.empty() || !password_.empty()) && !(flags_ & request_flag::kNoAuth)) {
+            set(CURLOPT_USERNAME, username_.c_str());
+            set(CURLOPT_PASSWORD, password_.c_str());
+            set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        }
+        if (set.code() == CURLE_OK) return true;
+        Log(ctx_, "Error establish connection: " + LastErrorText(set.code()));
+        return false;
+    }
+
+    CURLUcode SetUrlPart(CURLUPart part, const std::string& value) {
+        return curl_url_set(address_.get(), part, value.c_str(), 0);
+    }
+
+    // The time-out bounds the connection attempt here, and every stall of the transfer in the
+    // progress callback.
+    void SetTimeout() {
+        const CURLcode code =
+            curl_easy_setopt(easy_.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs_));
+        if (code != CURLE_OK) {
+            Log(ctx_,
+                "Error setting timeout " + std::to_string(timeoutMs_) + ": " + LastErrorText(code));
+        }
+    }
+
+    // Scheme, path, HTTP/1.0, headers, verb and body, TLS checks and the callbacks. A failure
+    // is logged here; the request then cannot be sent, which the send step reports too.
+    CURLcode OpenRequest() {
+        Setter set(easy_.get());
+        const bool post = !body_.empty();
+        AddHeader(set, "Accept: " + AcceptTypes(options_));
+        if (flags_ & (request_flag::kReload | request_flag::kPragmaNoCache)) {
+            AddHeader(set, "Pragma: no-cache");
+        }
+        if (post) {
+            AddHeader(set, ContentTypeHeader(options_));
+            AddHeader(set, "Expect:");
+        }
+        if (set.code() == CURLE_OK) {
+            const char* scheme = (flags_ & request_flag::kSecure) ? "https" : "http";
+            set.Fail(UrlCode(SetUrlPart(CURLUPART_SCHEME, scheme)));
+        }
+        if (set.code() == CURLE_OK && !parts_.objectPath.empty()) {
+            set.Fail(UrlCode(SetUrlPart(CURLUPART_PATH, parts_.objectPath)));
+        }
+        set(CURLOPT_CURLU, address_.get());
+        set(CURLOPT_PATH_AS_IS, 1L);
+        set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+        set(CURLOPT_HTTPHEADER, headers_.get());
+        set(CURLOPT_FOLLOWLOCATION, 0L);
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, (flags_ & request_flag::kIgnoreCertCnInvalid) ? 0L : 2L);
+        if (!referer_.empty()) set(CURLOPT_REFERER, referer_.c_str());
+        if (post) {
+            set(CURLOPT_POST, 1L);
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+            set(CURLOPT_POSTFIELDS, body_.data());
+        } else {
+            set(CURLOPT_HTTPGET, 1L);
+        }
+
+        Transfer& t = transfer_;
+        t.fileName = options_.Value("TOFILE");
+        t.toFile = !t.fileName.empty();
+        set(CURLOPT_WRITEFUNCTION, OnBody);
+        set(CURLOPT_WRITEDATA, &t);
+        set(CURLOPT_HEADERFUNCTION, OnHeader);
+        set(CURLOPT_HEADERDATA, &t);
+        set(CURLOPT_XFERINFOFUNCTION, OnProgress);
+        set(CURLOPT_XFERINFODATA, &t);
+        set(CURLOPT_NOPROGRESS, 0L);
+        if (!t.toFile) set(CURLOPT_MAXFILESIZE_LARGE, kMaxTextBody);
+
+        if (set.code() != CURLE_OK) {
+            Log(ctx_, "HttpOpenRequest: " + parts_.objectPath + " : " + std::to_string(timeoutMs_) +
+                          " : " + LastErrorText(set.code()));
+        }
+        return set.code();
+    }
+
+    void AddHeader(Setter& set, const std::string& line) {
+        if (set.code() != CURLE_OK) return;
+        curl_slist* grown = curl_slist_append(headers_.get(), line.c_str());
+        if (!grown) return set.Fail(CURLE_OUT_OF_MEMORY);
+        headers_.release();
+        headers_.reset(grown);
+    }
+
+    CURLcode Perform(long* status) {
+        transfer_.Touch();
+        CURLcode code = curl_easy_perform(easy_.get());
+        if (code != CURLE_OK && transfer_.abortReason != CURLE_OK) code = transfer_.abortReason;
+        if (status) {
+            long answered = 0;
+            curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &answered);
+            *status = answered;
+        }
+        return code;
+    }
+
+    // The result rules, after the send: a failed transfer logs its line; text mode needs at
+    // least one body byte, file mode the announced length (without one, at least one byte).
+    bool Finish(CURLcode code, std::string& response) {
+        Transfer& t = transfer_;
+        if (t.foreign) {
+            DropFile();
+            std::rethrow_exception(t.foreign);
+        }
+        if (t.errorRaised) {
+            // An ordinary error raised during the transfer ends the request quietly.
+            DropFile();
+            return false;
+        }
+        if (code == CURLE_OK && t.toFile) code = CloseFile();
+        if (code != CURLE_OK) {
+            DropFile();
+            Log(ctx_, "http: FAILURE " + url_ + " (" + options_.Value("TIMEOUT") + ") " +
+                          LastErrorText(code));
+            return false;
+        }
+        if (!t.toFile) {
+            response = std::move(t.text);
+            return t.total > 0;
+        }
+        curl_off_t expected = -1;
+        curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        const bool ok = expected >= 0 ? t.total == expected : t.total > 0;
+        if (!ok) DropFile();
+        return ok;
+    }
+
+    // Creates the file now when no body byte came, then closes it.
+    CURLcode CloseFile() {
+        Transfer& t = transfer_;
+        if (!t.fileCreated && !t.CreateFile()) return CURLE_WRITE_ERROR;
+        t.file.close();
+        return t.file.fail() ? CURLE_WRITE_ERROR : CURLE_OK;
+    }
+
+    // A file of this request that did not come out whole is removed.
+    void DropFile() {
+        Transfer& t = transfer_;
+        if (!t.fileCreated) return;
+        t.file.close();
+        std::error_code ignored;
+        std::filesystem::remove(t.fileName, ignored);
+    }
+
+    const HttpContext& ctx_;
+    const std::string& url_;
+    const std::string& body_;
+    const RequestOptions& options_;
+    const UrlParts& parts_;
+    const std::uint32_t flags_;
+    const std::uint32_t timeoutMs_;
+    const std::string agent_ = options_.Value("agent");
+    const std::string username_ = options_.Value("username");
+    const std::string password_ = options_.Value("password");
+    const std::string referer_ = options_.Value("Referer");
+    Transfer transfer_;
+    UrlHandle address_;
+    HeaderList headers_;
+    EasyHandle easy_;
+};
+
+}  // namespace
+
+bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
+                 const std::string& options, std::string& response, long* status) {
+    if (status) *status = 0;
+    RequestOptions list(options);
+    const UrlParts parts = SplitUrl(url, list);
+    Log(ctx, StartLine(parts.port, url, list));
+    try {
+        Request request(ctx, url, body, list, parts);
+        return request.Run(response, status);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace quillet

@@ -1,0 +1,209 @@
+#include "core/request_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(RequestOptions, SplitsAtMarkersAndLineBreaks) {
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a=1<cr>b=2", {"a=1", "b=2"}},
+        {"a=1<CR>b=2", {"a=1<CR>b=2"}},  // the marker is lower case only
+        {"a=1<cr>", {"a=1"}},            // a break at the end adds no line
+        {"a=1\r\nb=2\nc=3\rd=4", {"a=1", "b=2", "c=3", "d=4"}},
+        {"a=1<cr>\nb=2", {"a=1", "b=2"}},  // marker + LF is one CR LF
+        {"a=1<cr><cr>b=2", {"a=1", "", "b=2"}},
+        {std::string("a=1<cr>b=2\0c=3", 14), {"a=1", "b=2"}},  // NUL ends the text
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RequestOptions(c.text).Lines(), c.lines) << c.text;
+    }
+}
+
+TEST(RequestOptions, LooksUpNamesWithoutCaseFirstMatchWins) {
+    const RequestOptions o("Timeout=500<cr>timeout=700<cr>empty=<cr>noequals<cr>x=a=b<cr>=v");
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"timeout", "500"}, {"TIMEOUT", "500"}, {"empty", ""}, {"noequals", ""},
+        {"missing", ""},    {"x", "a=b"},       {"X", "a=b"},  {"", "v"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(o.Value(c.name), c.value) << c.name;
+}
+
+TEST(RequestOptions, SetValueReplacesFirstMatchOrAppends) {
+    RequestOptions o("secure=no<cr>a=1<cr>Secure=maybe");
+    o.SetValue("SECURE", "YES");
+    EXPECT_EQ(o.Lines(), (Lines{"SECURE=YES", "a=1", "Secure=maybe"}));
+
+    RequestOptions appended("a=1");
+    appended.SetValue("SECURE", "YES");
+    EXPECT_EQ(appended.Lines(), (Lines{"a=1", "SECURE=YES"}));
+}
+
+TEST(RequestOptions, LogTextLeavesOutPasswordLines) {
+    const RequestOptions o("username=admin<cr>password=s3cret<cr>PassWord=other<cr>timeout=5");
+    EXPECT_EQ(o.LogText(), "username=admin\r\ntimeout=5\r\n");
+    EXPECT_EQ(RequestOptions("").LogText(), "");
+}
+
+TEST(IsYes, AcceptsPiecesOfYesOnTrue1) {
+    struct Case {
+        const char* value;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"yes", true},
+        {"Y", true},
+        {"on", true},
+        {"True", true},
+        {"1", true},
+        {"ON", true},
+        {"E", true},
+        {"S", true},
+        {"RUE", true},
+        {"YESONTRUE1", true},
+        {"sOnT", true},
+        {"no", false},
+        {"false", false},
+        {"0", false},
+        {"2", false},
+        {" yes", false},
+        {"yes ", false},
+        {"", false},
+        {"YESONTRUE12", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsYes(c.value), c.yes) << c.value;
+}
+
+TEST(SplitUrl, SplitsHostPortAndPath) {
+    struct Case {
+        const char* url;
+        const char* host;
+        int port;
+        const char* path;
+        bool secure;
+    };
+    const Case cases[] = {
+        {"10.0.2.173/pdir.htm", "10.0.2.173", 80, "/pdir.htm", false},
+        {"http://10.0.2.173/pdir.htm", "10.0.2.173", 80, "/pdir.htm", false},
+        {"HTTP://10.0.2.173/pdir.htm", "10.0.2.173", 80, "/pdir.htm", false},
+        {"https://host/x", "host", 443, "/x", true},
+        {"HttpS://host:8443/x", "host", 8443, "/x", true},
+        {"host:8080/a/b", "host", 8080, "/a/b", false},
+        {"host:abc/x", "host", 80, "/x", false},
+        {"https://host:abc/x", "host", 443, "/x", true},
+        {"host:", "host", 80, "", false},
+        {"host: 81", "host", 81, "", false},
+        {"host:$50", "host", 0x50, "", false},
+        {"host:70000", "host", 70000, "", false},
+        {"host", "host", 80, "", false},
+        {"host/", "host", 80, "/", false},
+        {"host//pdir.htm", "host", 80, "//pdir.htm", false},
+        {"ftp://h/x", "ftp", 80, "//h/x", false},
+        {"http:/h/x", "http", 80, "/h/x", false},
+        {"", "", 80, "", false},
+        {"/pdir.htm", "", 80, "/pdir.htm", false},
+        {"a:1:2/x", "a", 80, "/x", false},  // "1:2" is not a number
+    };
+    for (const auto& c : cases) {
+        RequestOptions options("");
+        const UrlParts parts = SplitUrl(c.url, options);
+        EXPECT_EQ(parts.host, c.host) << c.url;
+        EXPECT_EQ(parts.port, c.port) << c.url;
+        EXPECT_EQ(parts.objectPath, c.path) << c.url;
+        EXPECT_EQ(options.Value("SECURE"), c.secure ? "YES" : "") << c.url;
+    }
+}
+
+TEST(SplitUrl, HttpsSetsTheExistingSecureLine) {
+    RequestOptions options("SECURE=no<cr>timeout=5");
+    SplitUrl("https://h/x", options);
+    EXPECT_EQ(options.Lines(), (Lines{"SECURE=YES", "timeout=5"}));
+}
+
+TEST(RequestFlags, StartFromReloadUnlessUseCacheAndAddEachSwitch) {
+    struct Case {
+        const char* options;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        {"", 0x80000200u},
+        {"USE-CACHE=no", 0x80000200u},
+        {"USE-CACHE=on", 0u},
+        {"use-cache=1", 0u},
+        {"NO_COOKIES=1", 0x80080200u},
+        {"NO_COOKIES=0", 0x80000200u},
+        {"USE-CACHE=y<cr>NO_AUTH=yes", 0x40000u},
+        {"USE-CACHE=y<cr>IGNORE_REDIRECT_TO_HTTPS=true", 0x4000u},
+        {"USE-CACHE=y<cr>IGNORE_REDIRECT_TO_HTTP=true", 0x8000u},
+        {"USE-CACHE=y<cr>IGNORE_CERT_DATE_INVALID=1", 0x2000u},
+        {"USE-CACHE=y<cr>IGNORE_CERT_CN_INVALID=1", 0x1000u},
+        {"USE-CACHE=y<cr>PRAGMA_NOCACHE=on", 0x100u},
+        {"USE-CACHE=y<cr>SECURE=YES", 0x800000u},
+        {"USE-CACHE=y<cr>secure=no<cr>SECURE=yes", 0u},  // first line wins
+        {"NO_AUTH=1<cr>IGNORE_REDIRECT_TO_HTTPS=1<cr>IGNORE_REDIRECT_TO_HTTP=1<cr>"
+         "IGNORE_CERT_DATE_INVALID=1<cr>IGNORE_CERT_CN_INVALID=1<cr>NO_COOKIES=1<cr>"
+         "PRAGMA_NOCACHE=1<cr>SECURE=1",
+         0x808CF300u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RequestFlags(RequestOptions(c.options)), c.flags) << c.options;
+    }
+}
+
+TEST(StartLine, ListsPortUrlAndOptionsWithoutPassword) {
+    {
+        RequestOptions o("");
+        const UrlParts p = SplitUrl("10.0.2.173/pdir.htm", o);
+        EXPECT_EQ(StartLine(p.port, "10.0.2.173/pdir.htm", o),
+                  "http: (80) 10.0.2.173/pdir.htm header: ");
+    }
+    {
+        RequestOptions o("password=pw<cr>timeout=abc");
+        const UrlParts p = SplitUrl("https://h:99/x", o);
+        EXPECT_EQ(StartLine(p.port, "https://h:99/x", o),
+                  "http: (99) https://h:99/x header: timeout=abc\r\nSECURE=YES\r\n");
+    }
+}
+
+TEST(RequestOptions, TimeoutAcceptAndContentType) {
+    struct Case {
+        const char* options;
+        std::uint32_t timeout;
+        const char* accept;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"", 30000, "*/*", "Content-Type: application/x-www-form-urlencoded"},
+        {"Timeout=500", 500, "*/*", "Content-Type: application/x-www-form-urlencoded"},
+        {"timeout=abc", 30000, "*/*", "Content-Type: application/x-www-form-urlencoded"},
+        {"timeout=$10", 16, "*/*", "Content-Type: application/x-www-form-urlencoded"},
+        {"timeout=-1", 0xFFFFFFFFu, "*/*", "Content-Type: application/x-www-form-urlencoded"},
+        {"ACCEPT=text/html<cr>Content-Type=text/plain", 30000, "text/html",
+         "Content-Type: text/plain"},
+        {"accept=<cr>content-type=", 30000, "*/*",
+         "Content-Type: application/x-www-form-urlencoded"},
+    };
+    for (const auto& c : cases) {
+        const RequestOptions o(c.options);
+        EXPECT_EQ(TimeoutMs(o), c.timeout) << c.options;
+        EXPECT_EQ(AcceptTypes(o), c.accept) << c.options;
+        EXPECT_EQ(ContentTypeHeader(o), c.contentType) << c.options;
+    }
+}
+
+}  // namespace
+}  // namespace quillet
