@@ -1,0 +1,62 @@
+#include "core/form_body.hpp"
+
+namespace quillet {
+
+namespace {
+bool IsAlphaNumeric(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+}  // namespace
+
+std::string EncodeEntry(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsAlphaNumeric(c)) {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string EntryText(std::string_view name, std::string_view number) {
+    std::string text = "n=";
+    text += name;
+    text += ";p=";
+    text += number;
+    return text;
+}
+
+std::string BuildFormBody(const PhonebookGrid& grid, const FieldNameArray& fieldNames) {
+    std::string body;
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        body += fieldNames[static_cast<size_t>(n)];
+        body += '=';
+        const std::string& name = grid.Cell(1, n);
+        if (!name.empty()) body += EncodeEntry(EntryText(name, grid.Cell(2, n)));
+        if (n < PhonebookGrid::kEntries) body += '&';
+    }
+    return body;
+}
+
+std::string FormPath(bool isSpa50x) { return isSpa50x ? "/pdir.csc" : "/pdir.spa"; }
+
+std::string FormPostOptions(std::string_view address) {
+    std::string options = "Referer=http://";
+    options += address;
+    options +=
+        "/pdir.htm<cr>Accept=text/html, application/xhtml+xml, */*<cr>"
+        "Accept-Language=nl-NL,nl;q=0.5<cr>User-Agent=Mozilla/5.0 (Windows) like Gecko<cr>"
+        "UA-CPU=AMD64<cr>";
+    return options;
+}
+
+}  // namespace quillet

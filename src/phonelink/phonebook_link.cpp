@@ -1,0 +1,63 @@
+#include "phonelink/phonebook_link.hpp"
+
+#include "core/directory_page.hpp"
+#include "core/form_body.hpp"
+
+namespace quillet {
+
+namespace {
+
+constexpr char kNoAddress[] = "FOUT: Toestel IP is niet ingegeven";
+// Answers with this status or above are the telephone refusing the post.
+constexpr long kFirstErrorStatus = 400;
+
+void Log(const HttpContext& ctx, const std::string& text) {
+    if (ctx.log) ctx.log(text);
+}
+
+}  // namespace
+
+bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
+                   FieldNameArray& fieldNames, const std::string& address, bool namesOnly) {
+    std::string page;
+    if (!HttpRequest(ctx, address + "/pdir.htm", "", "", page)) return false;
+    return ApplyDirectoryPage(page, grid, isSpa50x, fieldNames, namesOnly, ctx.log);
+}
+
+bool WritePhonebook(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
+                    FieldNameArray& fieldNames, const std::string& address) {
+    if (!ReadPhonebook(ctx, grid, isSpa50x, fieldNames, address, true)) return false;
+
+    const std::string body = BuildFormBody(grid, fieldNames);
+    std::string response;
+    long status = 0;
+    const bool sent = HttpRequest(ctx, address + FormPath(isSpa50x), body, FormPostOptions(address),
+                                  response, &status);
+    if (sent && status < kFirstErrorStatus) {
+        Log(ctx, response);
+        return true;
+    }
+    Log(ctx, "ERROR: " + response);
+    Log(ctx, "Not saved!");
+    return false;
+}
+
+bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
+                    FieldNameArray& fieldNames, const std::string& addressText) {
+    if (addressText.empty()) {
+        Log(ctx, kNoAddress);
+        return false;
+    }
+    return ReadPhonebook(ctx, grid, isSpa50x, fieldNames, addressText, false);
+}
+
+bool PushDirectory(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
+                   FieldNameArray& fieldNames, const std::string& addressText) {
+    if (addressText.empty()) {
+        Log(ctx, kNoAddress);
+        return false;
+    }
+    return WritePhonebook(ctx, grid, isSpa50x, fieldNames, addressText);
+}
+
+}  // namespace quillet

@@ -1,0 +1,355 @@
+// Fetching and writing the directory end to end: the real engine against the simulated
+// telephone, and against scripted loopback servers where a telephone's answer must be exact.
+#include "phonelink/phonebook_link.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/form_body.hpp"
+#include "core/phonebook_file.hpp"
+#include "sim_directory.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/raw_listener.hpp"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PhoneSimProcess;
+using test::RawListener;
+using test::RawScript;
+using Lines = std::vector<std::string>;
+
+const std::string kSim = QUILLET_PHONE_SIM;
+const std::string kSample = QUILLET_SAMPLE_QLF;
+constexpr char kSentinel[] = "unchanged";
+
+std::string FetchLine(const std::string& address) {
+    const std::string port = address.substr(address.rfind(':') + 1);
+    return "http: (" + port + ") " + address + "/pdir.htm header: ";
+}
+
+std::string PostLine(const std::string& address, const std::string& form) {
+    const std::string port = address.substr(address.rfind(':') + 1);
+    return "http: (" + port + ") " + address + form + " header: Referer=http://" + address +
+           "/pdir.htm\r\nAccept=text/html, application/xhtml+xml, */*\r\n"
+           "Accept-Language=nl-NL,nl;q=0.5\r\nUser-Agent=Mozilla/5.0 (Windows) like Gecko\r\n"
+           "UA-CPU=AMD64\r\n";
+}
+
+// A grid with a name and number in every row, using what the form encoding must carry:
+// Windows-1252 letters, blanks at either end, "+", "=", "%", a SIP address.
+PhonebookGrid FullGrid() {
+    const std::vector<std::string> names = {
+        "Ren\xe9 Peeters",   "Zo\xeb Brouwer", "J\xfcrgen M\xfcller",
+        "Ma\xeflle 100%",    "  Piet  ",       "A=B",
+        "Caf\xe9 't Hoekje", "\x80 Euro\xdf",  "+Plus+",
+        "\xd8ystein",
+    };
+    const std::vector<std::string> numbers = {
+        "+31 20 555 0147", "201", "101@10.0.0.1", "0%", "=5", "06 1234 5678",
+    };
+    PhonebookGrid grid;
+    grid.InitLayout();
+    for (int n = 1; n <= 100; ++n) {
+        grid.SetCell(1, n, names[static_cast<size_t>(n) % names.size()] + " " + std::to_string(n));
+        grid.SetCell(2, n, numbers[static_cast<size_t>(n) % numbers.size()]);
+    }
+    return grid;
+}
+
+class PhonebookLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quillet-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        phoneFile_ = dir_ / "phone.qlf";
+        fs::copy_file(kSample, phoneFile_);
+        ctx_.log = [this](const std::string& line) { log_.push_back(line); };
+        for (int n = 1; n <= 100; ++n) {
+            for (int c = 0; c < 3; ++c) grid_.SetCell(c, n, kSentinel);
+            names_[static_cast<size_t>(n)] = kSentinel;
+        }
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    bool StateUnchanged(bool spa50x) const {
+        if (isSpa50x_ != spa50x) return false;
+        for (int n = 1; n <= 100; ++n) {
+            for (int c = 0; c < 3; ++c) {
+                if (grid_.Cell(c, n) != kSentinel) return false;
+            }
+            if (names_[static_cast<size_t>(n)] != kSentinel) return false;
+        }
+        return true;
+    }
+
+    bool Fetch(const std::string& address) {
+        return FetchDirectory(ctx_, grid_, isSpa50x_, names_, address);
+    }
+    bool Push(const std::string& address) {
+        return PushDirectory(ctx_, grid_, isSpa50x_, names_, address);
+    }
+
+    // What the telephone stored, read from the file it keeps.
+    PhonebookGrid PhoneContents() const {
+        PhonebookGrid stored;
+        LoadPhonebookFile(stored, phoneFile_.string(), {});
+        return stored;
+    }
+
+    fs::path dir_;
+    fs::path phoneFile_;
+    HttpContext ctx_;
+    Lines log_;
+    PhonebookGrid grid_;
+    bool isSpa50x_ = false;
+    FieldNameArray names_;
+};
+
+TEST_F(PhonebookLinkTest, FetchFillsTheGridFromTheTelephone) {
+    PhoneSimProcess sim(kSim, {"--model", "SPA502G", "--directory", phoneFile_.string()});
+    ASSERT_TRUE(Fetch(sim.Address()));
+    EXPECT_EQ(log_, Lines{FetchLine(sim.Address())});
+    EXPECT_TRUE(isSpa50x_);
+    PhonebookGrid sample;
+    LoadPhonebookFile(sample, kSample, {});
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(grid_.Cell(0, n), std::to_string(n));
+        EXPECT_EQ(grid_.Cell(1, n), sample.Cell(1, n));
+        EXPECT_EQ(grid_.Cell(2, n), sample.Cell(2, n));
+        EXPECT_EQ(names_[static_cast<size_t>(n)], sim::FieldName(sim::Model::Spa502G, n));
+    }
+    EXPECT_EQ(grid_.Cell(1, 5), "Zo\xeb Brouwer");
+    EXPECT_EQ(grid_.Cell(2, 7), "101@10.0.0.1");
+}
+
+TEST_F(PhonebookLinkTest, WriteThenFetchGivesBackEveryEntry) {
+    struct Case {
+        const char* model;
+        sim::Model simModel;
+        const char* form;
+    };
+    for (const Case c : {Case{"SPA922", sim::Model::Spa922, "/pdir.spa"},
+                         Case{"SPA502G", sim::Model::Spa502G, "/pdir.csc"}}) {
+        SCOPED_TRACE(c.model);
+        fs::copy_file(kSample, phoneFile_, fs::copy_options::overwrite_existing);
+        log_.clear();
+        PhoneSimProcess sim(kSim, {"--model", c.model, "--directory", phoneFile_.string()});
+        const PhonebookGrid written = FullGrid();
+        grid_ = written;
+
+        ASSERT_TRUE(Push(sim.Address()));
+        EXPECT_EQ(log_, (Lines{FetchLine(sim.Address()), PostLine(sim.Address(), c.form),
+                               sim::RenderConfirmationPage(c.simModel, 100)}));
+        EXPECT_EQ(isSpa50x_, c.simModel == sim::Model::Spa502G);
+        for (int n = 1; n <= 100; ++n) {
+            EXPECT_EQ(names_[static_cast<size_t>(n)], sim::FieldName(c.simModel, n));
+            for (int col = 0; col < 3; ++col) EXPECT_EQ(grid_.Cell(col, n), written.Cell(col, n));
+        }
+
+        const PhonebookGrid stored = PhoneContents();
+        PhonebookGrid fetched;
+        ASSERT_TRUE(FetchDirectory(ctx_, fetched, isSpa50x_, names_, sim.Address()));
+        for (int n = 1; n <= 100; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(stored.Cell(1, n), written.Cell(1, n));
+            EXPECT_EQ(stored.Cell(2, n), written.Cell(2, n));
+            EXPECT_EQ(fetched.Cell(1, n), written.Cell(1, n));
+            EXPECT_EQ(fetched.Cell(2, n), written.Cell(2, n));
+        }
+    }
+}
+
+// The page carries & < > and " as character references and the reader does not decode them,
+// while the form encoding delivers them exactly. So the telephone stores such a name as typed,
+// but a fetch cuts the name at the reference's ";"; the number keeps the reference whole. A
+// name so cut stays the same on further round trips; a number with "&" grows by "amp;" each
+// time.
+TEST_F(PhonebookLinkTest, CharacterReferencesOnThePageAreNotDecoded) {
+    PhoneSimProcess sim(kSim, {"--directory", phoneFile_.string()});
+    PhonebookGrid written;
+    written.InitLayout();
+    written.SetCell(1, 1, "Smit & Zn");
+    written.SetCell(2, 1, "020 1234");
+    written.SetCell(1, 2, "Say \"hi\"");
+    written.SetCell(2, 2, "1");
+    written.SetCell(1, 3, "<VIP>");
+    written.SetCell(2, 3, "2");
+    written.SetCell(1, 4, "Kantoor");
+    written.SetCell(2, 4, "1&2");
+    written.SetCell(2, 5, "555");  // a number without a name is written as an empty entry
+
+    grid_ = written;
+    ASSERT_TRUE(Push(sim.Address()));
+    const PhonebookGrid stored = PhoneContents();
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(stored.Cell(1, n), written.Cell(1, n));
+        EXPECT_EQ(stored.Cell(2, n), written.Cell(2, n));
+    }
+    EXPECT_EQ(stored.Cell(2, 5), "");
+
+    ASSERT_TRUE(Fetch(sim.Address()));
+    const Lines firstFetch = {grid_.Cell(1, 1), grid_.Cell(2, 1), grid_.Cell(1, 2),
+                              grid_.Cell(2, 2), grid_.Cell(1, 3), grid_.Cell(2, 3),
+                              grid_.Cell(1, 4), grid_.Cell(2, 4), grid_.Cell(2, 5)};
+    EXPECT_EQ(firstFetch, (Lines{"Smit &amp", "020 1234", "Say &quot", "1", "&lt", "2", "Kantoor",
+                                 "1&amp;2", ""}));
+
+    ASSERT_TRUE(Push(sim.Address()));
+    ASSERT_TRUE(Fetch(sim.Address()));
+    EXPECT_EQ(grid_.Cell(1, 1), "Smit &amp");
+    EXPECT_EQ(grid_.Cell(2, 4), "1&amp;amp;2");
+}
+
+TEST_F(PhonebookLinkTest, EmptyAddressStartsNoRequest) {
+    EXPECT_FALSE(Fetch(""));
+    EXPECT_FALSE(Push(""));
+    EXPECT_EQ(log_,
+              (Lines{"FOUT: Toestel IP is niet ingegeven", "FOUT: Toestel IP is niet ingegeven"}));
+    EXPECT_TRUE(StateUnchanged(false));
+}
+
+TEST_F(PhonebookLinkTest, UnreachableTelephoneLogsTheEngineLinesAndChangesNothing) {
+    const std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
+    const std::string failure = "http: FAILURE " + address + "/pdir.htm () Error: 7 - ";
+    isSpa50x_ = true;
+    EXPECT_FALSE(Fetch(address));
+    EXPECT_FALSE(Push(address));
+    ASSERT_EQ(log_.size(), 4u);
+    for (size_t i : {0u, 2u}) {
+        EXPECT_EQ(log_[i], FetchLine(address));
+        EXPECT_EQ(log_[i + 1].rfind(failure, 0), 0u) << log_[i + 1];
+    }
+    EXPECT_TRUE(StateUnchanged(true));
+}
+
+TEST_F(PhonebookLinkTest, ABrokenPageChangesNothing) {
+    struct Case {
+        const char* fault;
+        const char* secondLine;  // nullptr: the start line only
+    };
+    const std::vector<Case> cases = {
+        {"reset-mid-body", "http: FAILURE "}, {"huge", "http: FAILURE "},
+        {"garbage", "http: FAILURE "},        {"empty-body", nullptr},
+        {"not-found", "Cannot read 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        log_.clear();
+        PhoneSimProcess sim(kSim, {"--fault", c.fault, "--directory", phoneFile_.string()});
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Fetch(sim.Address()));
+        EXPECT_FALSE(Push(sim.Address()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        ASSERT_EQ(log_.size(), c.secondLine ? 4u : 2u);
+        EXPECT_EQ(log_[0], FetchLine(sim.Address()));
+        if (c.secondLine) {
+            EXPECT_EQ(log_[1].rfind(c.secondLine, 0), 0u) << log_[1];
+        }
+        EXPECT_TRUE(StateUnchanged(false));
+    }
+}
+
+// A directory page of the SPA922 simulator with the row of entry `missing` left out.
+std::string PageWithout(int missing) {
+    PhonebookGrid entries;
+    entries.SetCell(1, 1, "Receptie");
+    entries.SetCell(2, 1, "200");
+    std::string page = sim::RenderDirectoryPage(sim::Model::Spa922, entries);
+    const std::string marker = "<tr><td>" + std::to_string(missing) + ".<td>";
+    const auto at = page.find(marker);
+    page.erase(at, page.find('\n', at) + 1 - at);
+    return page;
+}
+
+TEST_F(PhonebookLinkTest, MissingMarkerStopsTheWriteBeforeAnyPost) {
+    RawListener phone({RawScript{test::HttpReply("HTTP/1.0 200 OK", PageWithout(57))},
+                       RawScript{test::HttpReply("HTTP/1.0 200 OK", "saved")}});
+    EXPECT_FALSE(Push(phone.Address()));
+    EXPECT_EQ(log_, (Lines{FetchLine(phone.Address()), "Cannot read 57"}));
+    ASSERT_TRUE(phone.WaitForRequests(1, std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(phone.Connections(), 1u);
+    EXPECT_EQ(phone.Request(0).rfind("GET /pdir.htm HTTP/1.0\r\n", 0), 0u);
+    // The names-only read renewed the field names before the gap and nothing else.
+    for (int n = 1; n <= 100; ++n) {
+        const std::string expected = n < 57 ? sim::FieldName(sim::Model::Spa922, n) : kSentinel;
+        EXPECT_EQ(names_[static_cast<size_t>(n)], expected) << n;
+        EXPECT_EQ(grid_.Cell(1, n), kSentinel);
+    }
+
+    log_.clear();
+    EXPECT_FALSE(Fetch(phone.Address()));  // the second script answers the fetch
+    EXPECT_EQ(log_, (Lines{FetchLine(phone.Address()), "Cannot read 1"}));
+}
+
+TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool saved;
+        Lines tail;  // log lines after the two start lines
+    };
+    const std::string errorPage = "<html><body>500 Internal Server Error</body></html>";
+    const std::vector<Case> cases = {
+        {"saved",
+         test::HttpReply("HTTP/1.0 200 OK", "Opgeslagen\r\nklaar"),
+         true,
+         {"Opgeslagen\r\nklaar"}},
+        {"redirect with a body", test::HttpReply("HTTP/1.0 302 Found", "moved"), true, {"moved"}},
+        {"empty body", test::HttpReply("HTTP/1.0 200 OK", ""), false, {"ERROR: ", "Not saved!"}},
+        {"error status",
+         test::HttpReply("HTTP/1.0 500 Internal Server Error", errorPage),
+         false,
+         {"ERROR: " + errorPage, "Not saved!"}},
+        {"not found",
+         test::HttpReply("HTTP/1.0 404 Not Found", "nope"),
+         false,
+         {"ERROR: nope", "Not saved!"}},
+    };
+    const std::string page = sim::RenderDirectoryPage(sim::Model::Spa922, FullGrid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.clear();
+        RawListener phone(
+            {RawScript{test::HttpReply("HTTP/1.0 200 OK", page)}, RawScript{c.reply}});
+        grid_ = FullGrid();
+        EXPECT_EQ(Push(phone.Address()), c.saved);
+        Lines expected = {FetchLine(phone.Address()), PostLine(phone.Address(), "/pdir.spa")};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(log_, expected);
+
+        ASSERT_TRUE(phone.WaitForRequests(2, std::chrono::seconds(5)));
+        const std::string post = phone.Request(1);
+        const std::string body = BuildFormBody(FullGrid(), names_);
+        EXPECT_EQ(post.rfind("POST /pdir.spa HTTP/1.0\r\n", 0), 0u);
+        EXPECT_NE(post.find("\r\nReferer: http://" + phone.Address() + "/pdir.htm\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(post.substr(post.size() - body.size()), body);
+    }
+}
+
+TEST_F(PhonebookLinkTest, ErrorStatusFromTheSimulatedTelephoneIsNotSaved) {
+    PhoneSimProcess sim(kSim, {"--fault", "post-error", "--directory", phoneFile_.string()});
+    grid_ = FullGrid();
+    EXPECT_FALSE(Push(sim.Address()));
+    ASSERT_EQ(log_.size(), 4u);
+    EXPECT_EQ(log_[1], PostLine(sim.Address(), "/pdir.spa"));
+    EXPECT_EQ(log_[2].rfind("ERROR: <html>", 0), 0u);
+    EXPECT_NE(log_[2].find("500 Internal Server Error"), std::string::npos);
+    EXPECT_EQ(log_[3], "Not saved!");
+    const PhonebookGrid stored = PhoneContents();
+    EXPECT_EQ(stored.Cell(1, 1), "Receptie");
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,42 @@
+// Runs the simulated telephone as a child process for a test: starts it on a free loopback
+// port, reads the address it announces, and stops it when the object goes away.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet::test {
+
+class PhoneSimProcess {
+public:
+    // Starts `binary` with args plus "--port 0" (unless args name a port). The child's standard
+    // error goes to stderrFile when one is given, else to the test's own. Throws
+    // std::runtime_error when the child cannot be started or announces no address in time.
+    PhoneSimProcess(const std::string& binary, std::vector<std::string> args,
+                    const std::string& stderrFile = "");
+    ~PhoneSimProcess();  // Stop()
+    PhoneSimProcess(const PhoneSimProcess&) = delete;
+    PhoneSimProcess& operator=(const PhoneSimProcess&) = delete;
+
+    // "127.0.0.1:PORT", as a user would type it into the address box.
+    const std::string& Address() const { return address_; }
+    int Port() const { return port_; }
+    // Everything the child wrote to standard output up to its address line.
+    const std::string& Announcement() const { return announcement_; }
+
+    // Ends the child with SIGTERM (SIGKILL when it does not end within 5 s) and returns its
+    // exit status as waitpid gives it; later calls return the same status.
+    int Stop();
+
+private:
+    pid_t pid_ = -1;
+    int stdoutFd_ = -1;
+    int status_ = -1;
+    int port_ = 0;
+    std::string address_;
+    std::string announcement_;
+};
+
+}  // namespace quillet::test

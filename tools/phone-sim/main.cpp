@@ -1,0 +1,45 @@
+// quillet-phone-sim: a simulated SPA922 / SPA502G telephone for trying and testing Quillet.
+#include <signal.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "phone_sim.hpp"
+#include "sim_options.hpp"
+
+int main(int argc, char** argv) {
+    using namespace quillet::sim;
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        if (!error.empty()) std::fprintf(stderr, "quillet-phone-sim: %s\n", error.c_str());
+        std::fputs(SimUsage().c_str(), error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+
+    // SIGINT and SIGTERM are taken by sigwait below; every thread started later inherits the
+    // mask, so none of them is interrupted.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    PhoneSim phone(options);
+    try {
+        phone.Start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillet-phone-sim: %s\n", e.what());
+        return 1;
+    }
+    std::printf("Listening on %s\n", phone.Url().c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    phone.Stop();
+    return 0;
+}

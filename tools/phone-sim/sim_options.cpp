@@ -1,0 +1,100 @@
+#include "sim_options.hpp"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace quillet::sim {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, Fault>, 8> kFaults = {{
+    {"stall", Fault::Stall},
+    {"stall-mid-body", Fault::StallMidBody},
+    {"reset-mid-body", Fault::ResetMidBody},
+    {"empty-body", Fault::EmptyBody},
+    {"not-found", Fault::NotFound},
+    {"post-error", Fault::PostError},
+    {"garbage", Fault::Garbage},
+    {"huge", Fault::Huge},
+}};
+
+bool ParsePort(const std::string& text, int& port) {
+    int value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
+        return false;
+    }
+    port = value;
+    return true;
+}
+
+}  // namespace
+
+std::string SimUsage() {
+    return "usage: quillet-phone-sim [--port N] [--bind ADDR] [--model SPA922|SPA502G]\n"
+           "                         [--directory FILE.qlf] [--user NAME --password SECRET]\n"
+           "                         [--fault stall|stall-mid-body|reset-mid-body|empty-body|\n"
+           "                                  not-found|post-error|garbage|huge]\n";
+}
+
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
+                     std::string& error) {
+    error.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") return false;
+        if (i + 1 >= args.size()) {
+            error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument " + flag;
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (flag == "--port") {
+            if (!ParsePort(value, options.port)) {
+                error = "--port needs a number from 0 to 65535";
+                return false;
+            }
+        } else if (flag == "--bind") {
+            options.bind = value;
+        } else if (flag == "--model") {
+            const auto model = ParseModel(value);
+            if (!model) {
+                error = "--model is SPA922 or SPA502G";
+                return false;
+            }
+            options.model = *model;
+        } else if (flag == "--directory") {
+            options.directoryFile = value;
+        } else if (flag == "--user") {
+            options.user = value;
+        } else if (flag == "--password") {
+            options.password = value;
+        } else if (flag == "--fault") {
+            bool known = false;
+            for (const auto& [name, fault] : kFaults) {
+                if (value == name) {
+                    options.fault = fault;
+                    known = true;
+                }
+            }
+            if (!known) {
+                error = "unknown fault mode " + value;
+                return false;
+            }
+        } else {
+            error = "unknown argument " + flag;
+            return false;
+        }
+    }
+    if (options.user.empty() != options.password.empty()) {
+        error = "--user and --password go together";
+        return false;
+    }
+    if (options.bind.empty()) {
+        error = "--bind needs an address";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quillet::sim

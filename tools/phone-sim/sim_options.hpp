@@ -1,0 +1,40 @@
+// Command line of the simulated telephone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim_directory.hpp"
+
+namespace quillet::sim {
+
+// How the telephone misbehaves, for tests of the program's failure paths.
+enum class Fault {
+    None,
+    Stall,         // accepts the request and sends nothing
+    StallMidBody,  // sends the head and half the page, then nothing
+    ResetMidBody,  // sends the head and half the page, then resets the connection
+    EmptyBody,     // 200 with an empty body to every request
+    NotFound,      // a 404 page to every request
+    PostError,     // the page as usual, a 500 page to the form post
+    Garbage,       // bytes that are not HTTP, then closes
+    Huge,          // a 50 MB page
+};
+
+struct SimOptions {
+    int port = 0;  // 0: any free port
+    std::string bind = "127.0.0.1";
+    Model model = Model::Spa922;
+    std::string directoryFile;  // empty: an empty directory kept in memory only
+    std::string user;
+    std::string password;  // with user: HTTP Basic authentication is demanded
+    Fault fault = Fault::None;
+};
+
+// Parses the arguments (without the program name). On a mistake returns false and sets error
+// to a one-line explanation; "--help" returns false with an empty error.
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+
+std::string SimUsage();
+
+}  // namespace quillet::sim
