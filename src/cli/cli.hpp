@@ -1,0 +1,42 @@
+// quillet-cli: runs the program's own commands as steps, in order, on one phonebook grid.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quillet::cli {
+
+enum class StepKind { Fetch, Push, Load, Save, Insert, Copy, Paste, Delete, Cleanup, Sort, Print };
+
+struct Step {
+    StepKind kind;
+    std::string argument;  // address or file name
+    int row = 0;           // data row 1..99 of the row commands
+};
+
+struct Invocation {
+    bool help = false;
+    bool keepGoing = false;
+    std::vector<Step> steps;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// Reads the command line (without the program name). Every usage error is found here, before
+// any step runs.
+std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+// Runs the steps. Log texts go to err followed by "\n", errors as "quillet-cli: " + box text;
+// print writes to out. Returns 0 when every step succeeded, 1 when one failed.
+int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err);
+
+// The whole program: parse, help, usage errors (exit status 2), run.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+void PrintHelp(std::ostream& out);
+
+}  // namespace quillet::cli

@@ -1,0 +1,217 @@
+#include "cli/cli.hpp"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/phonebook_file.hpp"
+#include "core/phonebook_grid.hpp"
+#include "core/row_commands.hpp"
+#include "support/phone_sim_process.hpp"
+
+namespace quillet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PhoneSimProcess;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Main(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A loopback port with nothing listening on it.
+int RefusedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quillet-cli-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A simulated telephone whose directory lives in its own copy of a file (empty when none).
+    std::unique_ptr<PhoneSimProcess> StartPhone(const std::string& name, const fs::path& from = {},
+                                                const std::string& model = "SPA922") {
+        const fs::path file = dir_ / (name + ".qlf");
+        if (!from.empty()) fs::copy_file(from, file);
+        std::vector<std::string> args = {"--model", model};
+        if (!from.empty()) args.insert(args.end(), {"--directory", file.string()});
+        return std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args);
+    }
+
+    std::string Print(const std::string& address) {
+        const Result r = RunCli({"fetch", address, "print"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliTest, BackupThenRestoreGivesIdenticalEntries) {
+    auto source = StartPhone("source", QUILLET_SAMPLE_DIRECTORY);
+    auto target = StartPhone("target", {}, "SPA502G");
+    const std::string backup = (dir_ / "backup.qlf").string();
+
+    const Result saved = RunCli({"fetch", source->Address(), "save", backup});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(saved.err.find(" records geschreven naar " + backup + "\n"), std::string::npos);
+
+    const Result restored = RunCli({"load", backup, "push", target->Address()});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+
+    const std::string original = Print(source->Address());
+    EXPECT_EQ(Print(target->Address()), original);
+    EXPECT_EQ(ReadFile(backup), original);  // print uses the file's line format
+}
+
+TEST_F(CliTest, CopiesOneTelephoneToTwoOthers) {
+    auto source = StartPhone("source", QUILLET_SAMPLE_DIRECTORY);
+    auto second = StartPhone("second");
+    auto third = StartPhone("third", {}, "SPA502G");
+
+    const Result r = RunCli({"fetch", source->Address(), "push", second->Address(), "push",
+                          third->Address()});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string original = Print(source->Address());
+    EXPECT_EQ(Print(second->Address()), original);
+    EXPECT_EQ(Print(third->Address()), original);
+}
+
+TEST_F(CliTest, LoadSortPrintMatchesTheCoreSort) {
+    PhonebookGrid grid;
+    grid.InitLayout();
+    LoadPhonebookFile(grid, QUILLET_SAMPLE_DIRECTORY, {});
+    SortRows(grid, {});
+    std::string expected;
+    for (int row = 1; row <= 100; ++row) expected += PhonebookLine(grid, row) + "\r\n";
+
+    const Result r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "sort", "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(CliTest, RowCommandsActLikeTheMenu) {
+    const std::string file = (dir_ / "rows.qlf").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "1;Anna;100\r\n2;   ;\r\n3;Bert;300\r\n";
+    }
+    // copy of a blank row is not offered, so the paste brings back the earlier copy of row 1;
+    // paste before any copy does nothing.
+    Result r = RunCli({"load", file, "paste", "5", "copy", "1", "copy", "2", "paste", "3", "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 44), "1;Anna;100\r\n2;   ;\r\n3;Anna;100\r\n4;Bert;300\r\n");
+
+    r = RunCli({"load", file, "cleanup", "insert", "1", "delete", "3", "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 25), "1;;\r\n2;Anna;100\r\n3;;\r\n4;;");
+}
+
+TEST_F(CliTest, UsageErrorsExitTwoBeforeAnyStepRuns) {
+    const std::string out = (dir_ / "never.qlf").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"save", out, "bogus"},
+        {"save", out, "fetch"},
+        {"save", out, "insert", "0"},
+        {"save", out, "delete", "100"},
+        {"save", out, "copy", "1x"},
+        {"save", out, "paste", "-1"},
+        {"--nope", "save", out},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.err.rfind("quillet-cli: ", 0), 0u) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST_F(CliTest, HelpShowsTheBackupExample) {
+    const Result r = RunCli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("quillet-cli fetch 10.0.0.5 save backup.qlf"), std::string::npos);
+}
+
+TEST_F(CliTest, FileErrorIsOneLineWithTheBoxText) {
+    const std::string missing = (dir_ / "missing.qlf").string();
+    const Result r = RunCli({"load", missing, "print"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");  // stopped before print
+    EXPECT_EQ(r.err, "quillet-cli: Cannot open file \"" + missing +
+                         "\". No such file or directory.\n");
+}
+
+TEST_F(CliTest, FailedFetchStopsTheRunSoNothingIsPosted) {
+    auto target = StartPhone("target", QUILLET_SAMPLE_DIRECTORY);
+    const std::string before = Print(target->Address());
+    const std::string unreachable = "127.0.0.1:" + std::to_string(RefusedPort());
+
+    const Result r = RunCli({"fetch", unreachable, "push", target->Address()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("http: FAILURE"), std::string::npos) << r.err;
+    EXPECT_EQ(Print(target->Address()), before);
+    EXPECT_EQ(ReadFile(dir_ / "target.qlf"), ReadFile(QUILLET_SAMPLE_DIRECTORY));
+}
+
+TEST_F(CliTest, KeepGoingRunsTheRemainingStepsAndStillFails) {
+    const std::string out = (dir_ / "out.qlf").string();
+    const Result r = RunCli({"--keep-going", "fetch", "", "load", (dir_ / "x.qlf").string(), "save",
+                          out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("FOUT: Toestel IP is niet ingegeven\n", 0), 0u) << r.err;
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_NE(r.err.find("100 regels, 0 records geschreven naar " + out), std::string::npos);
+}
+
+TEST_F(CliTest, ProgramExitStatusReachesTheShell) {
+    const auto status = [](const std::string& args) {
+        const std::string command = std::string(QUILLET_CLI) + " " + args + " >/dev/null 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status("--help"), 0);
+    EXPECT_EQ(status("print"), 0);
+    EXPECT_EQ(status("load /nonexistent/x.qlf"), 1);
+    EXPECT_EQ(status("frobnicate"), 2);
+}
+
+}  // namespace
+}  // namespace quillet::cli
