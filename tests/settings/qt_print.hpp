@@ -1,0 +1,9 @@
+// Readable test output for Qt strings (found by argument-dependent lookup).
+#pragma once
+
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
