@@ -1,0 +1,39 @@
+#include "app/cell_delegate.hpp"
+
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
+namespace quillet {
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                    const QModelIndex& index) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    const QPersistentModelIndex cell(index);
+    connect(editor, &QLineEdit::textEdited, editor, [cell](const QString& text) {
+        if (cell.isValid()) const_cast<QAbstractItemModel*>(cell.model())->setData(cell, text);
+    });
+    return editor;
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) return;
+    const QString text = index.data(Qt::EditRole).toString();
+    // The model echoes every keystroke back; only a real difference (a character the code
+    // page cannot hold, or a command that rewrote the cell) replaces the editor's text.
+    if (line->text() == text) return;
+    const int cursor = line->cursorPosition();
+    line->setText(text);
+    line->setCursorPosition(cursor);
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) return;
+    if (model->data(index, Qt::EditRole).toString() != line->text())
+        model->setData(index, line->text());
+}
+
+}  // namespace quillet

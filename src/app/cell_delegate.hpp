@@ -1,0 +1,21 @@
+// Cell editor of the phonebook grid: every change of the editor's text is written to the model
+// at once, so a command started while a cell is being edited sees the text typed so far.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace quillet {
+
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+};
+
+}  // namespace quillet

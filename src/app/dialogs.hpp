@@ -1,0 +1,57 @@
+// The file dialogs and message boxes the window uses, behind a small interface so that tests can
+// answer them without running a modal loop.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace quillet {
+
+// How one file dialog is set up.
+struct FileDialogSettings {
+    std::string title;
+    std::string filterDescription;  // e.g. "Quillet File"
+    std::string filterPattern;      // e.g. "*.qlf"
+    std::string defaultExt;         // without the dot; appended to a name that has no extension
+    bool hideReadOnly = true;       // no read-only check box
+    bool resizable = true;
+    bool fileMustExist = false;
+    bool overwritePrompt = false;  // ask before an existing file is replaced
+    std::string initialDir;        // empty: no start folder
+};
+
+// File names are in the file system's own encoding (QFile::encodeName).
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The chosen file name, or nothing when the user cancels.
+    virtual std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
+                                                     const std::string& initialName) = 0;
+    virtual std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
+                                                     const std::string& initialName) = 0;
+    // A modal error box (error icon, OK button).
+    virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+};
+
+// The real dialogs: QFileDialog and QMessageBox, parented to a window.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
+                                             const std::string& initialName) override;
+    std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
+                                             const std::string& initialName) override;
+    void ShowError(const std::string& caption, const std::string& text) override;
+
+private:
+    QWidget* parent_;  // not owned
+};
+
+// Appends "." + ext when the last path component has no extension; an empty ext changes nothing.
+std::string WithDefaultExt(const std::string& fileName, const std::string& ext);
+
+}  // namespace quillet

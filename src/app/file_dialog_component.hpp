@@ -1,0 +1,33 @@
+// An open or save dialog as a component of the window: a named object that keeps its settings
+// and the last chosen file name, and runs through the window's Dialogs.
+#pragma once
+
+#include <QObject>
+#include <string>
+
+#include "app/dialogs.hpp"
+
+namespace quillet {
+
+class FileDialogComponent : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Open, Save };
+
+    FileDialogComponent(Kind kind, FileDialogSettings settings, QObject* parent = nullptr);
+
+    Kind DialogKind() const { return kind_; }
+    const FileDialogSettings& Settings() const { return settings_; }
+
+    // Shows the dialog starting at FileName. On OK stores the chosen name, with the default
+    // extension appended when it has none, and returns true; on cancel FileName stays.
+    bool Execute(Dialogs& dialogs);
+
+    std::string FileName;
+
+private:
+    Kind kind_;
+    FileDialogSettings settings_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,152 @@
+// The program's only window: the top panel with the address box, the file-name box and the four
+// command buttons, the phonebook grid, the log pane and the bottom panel with the logo.
+//
+// Handlers keep the names of the window's events (FormCreate, Button1Click, ...). They are thin:
+// the work is done by the core on the grid store, the address and the log sink. Every button
+// and menu handler runs through RunCommand, the one place where a raised error is shown.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/dialogs.hpp"
+#include "core/phonebook_grid.hpp"
+#include "core/text.hpp"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace quillet {
+class FileDialogComponent;
+class PhonebookModel;
+
+// The application's title: its name and the caption of every error box.
+inline constexpr char kAppTitle[] = "Quillet";
+}  // namespace quillet
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs after every control exists and before FormCreate: the place where the settings
+    // component attaches itself and restores the window's geometry and remembered values.
+    using LoadedHook = std::function<void(TForm1&)>;
+
+    // Place and size of a first run, with nothing stored.
+    static constexpr int kDefaultLeft = 192;
+    static constexpr int kDefaultTop = 117;
+    static constexpr int kDefaultWidth = 1305;
+    static constexpr int kDefaultHeight = 675;
+
+    explicit TForm1(quillet::Dialogs& dialogs, const LoadedHook& loaded = {},
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls and components; owned by their Qt parents.
+    QWidget* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* C_IPList = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QComboBox* C_File = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QTableView* Grid = nullptr;
+    QPlainTextEdit* LogW = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    quillet::FileDialogComponent* C_Openfile = nullptr;
+    quillet::FileDialogComponent* C_Savefile = nullptr;
+    QMenu* PUMenu = nullptr;
+    QAction* RowInsert = nullptr;
+    QAction* RowCopy = nullptr;
+    QAction* RowPaste = nullptr;
+    QAction* RowDelete = nullptr;
+    QAction* Cleanup = nullptr;
+    QAction* GridSort = nullptr;
+
+    // Window state shared by the commands.
+    bool IsSpa50x = false;
+    quillet::FieldNameArray FieldNames;
+    int ClickedRow = 0;
+    std::string CopiedRow;
+
+    // Runs first when the window is destroyed, while every control still exists. A component
+    // that takes it over keeps and calls the handler it displaces.
+    std::function<void()> OnDestroy;
+
+    // The grid's cell store (rows 0..100) and the table model the view shows it through.
+    quillet::PhonebookGrid& GridCells() { return cells_; }
+    const quillet::PhonebookGrid& GridCells() const { return cells_; }
+    quillet::PhonebookModel& GridModel() { return *model_; }
+    quillet::Dialogs& FormDialogs() { return dialogs_; }
+
+    // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
+    // LogW, then handles every waiting event.
+    void Log(const std::string& text);
+    // A log sink for the core that forwards to Log.
+    quillet::LogSink Logger();
+
+    // Runs a command; an exception it raises is shown in the error box captioned with the
+    // application's title, and the program goes on.
+    void RunCommand(const std::function<void()>& command);
+
+    // Width of a grid column; column 0 is the entry numbers.
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
+    // Store column and row of a point in Grid's coordinates: row 0 is the header row, column 0
+    // the entry numbers; -1 where the point hits no cell.
+    QPoint MouseToCell(QPoint gridPos) const;
+
+    // Window events.
+    void FormCreate();
+    void FormResize();
+
+    // Commands of the top panel.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    // Mouse press in the grid (pos in Grid's coordinates); for a right click it runs before
+    // PUMenu opens.
+    void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+
+    // Commands of the grid's context menu.
+    void RowInsertClick();
+    void RowCopyClick();
+    void RowPasteClick();
+    void RowDeleteClick();
+    void CleanupClick();
+    void GridSortClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateTopPanel(QWidget* parent);
+    void CreateGrid(QWidget* parent);
+    void CreateLog(QWidget* parent);
+    void CreateBottomPanel(QWidget* parent);
+    void CreateDialogs();
+    void CreateMenu();
+    void SetTabOrder();
+    void PlaceRightAnchored();
+    void OpenGridMenu(QWidget* from, QPoint pos);
+
+    quillet::Dialogs& dialogs_;
+    quillet::PhonebookGrid cells_;
+    // Declared after cells_ so it is destroyed first: it is the store's observer.
+    std::unique_ptr<quillet::PhonebookModel> model_;
+};

@@ -1,0 +1,42 @@
+// Table model over the phonebook grid's cell store.
+//
+// Store row 0 is the horizontal header and store column 0 (the entry numbers) the vertical
+// header; the model's cells are store columns 1..2 of store rows 1..99. Store row 100 holds
+// entry 100 and has no row in the model. Cells hold Windows-1252 bytes: they are decoded for
+// display and typed text is encoded back ("?" for a character outside the code page).
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "core/phonebook_grid.hpp"
+
+namespace quillet {
+
+class PhonebookModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Becomes the grid's observer; the grid must outlive the model.
+    explicit PhonebookModel(PhonebookGrid& grid, QObject* parent = nullptr);
+    ~PhonebookModel() override;
+
+    // Store coordinates of a model cell and back.
+    static int StoreRow(int modelRow) { return modelRow + 1; }
+    static int StoreCol(int modelCol) { return modelCol + 1; }
+    static int ModelRow(int storeRow) { return storeRow - 1; }
+    static int ModelCol(int storeCol) { return storeCol - 1; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void CellChanged(int col, int row);
+
+    PhonebookGrid& grid_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,166 @@
+#include "app/dialogs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "app/file_dialog_component.hpp"
+#include "gui/answering_dialogs.hpp"
+
+namespace {
+
+using quillet::FileDialogComponent;
+using quillet::FileDialogSettings;
+
+TEST(WithDefaultExt, AppendsOnlyWhenTheNameHasNoExtension) {
+    const struct {
+        const char* name;
+        const char* result;
+    } cases[] = {
+        {"/tmp/book", "/tmp/book.qlf"},
+        {"/tmp/book.txt", "/tmp/book.txt"},
+        {"/tmp/book.qlf", "/tmp/book.qlf"},
+        {"/tmp/my.dir/book", "/tmp/my.dir/book.qlf"},
+        {"book", "book.qlf"},
+        {"", ""},
+        {"/tmp/dir/", "/tmp/dir/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quillet::WithDefaultExt(c.name, "qlf"), c.result);
+    EXPECT_EQ(quillet::WithDefaultExt("/tmp/book", ""), "/tmp/book");
+}
+
+FileDialogSettings QlfSettings(const char* title) {
+    FileDialogSettings s;
+    s.title = title;
+    s.filterDescription = "Quillet File";
+    s.filterPattern = "*.qlf";
+    s.defaultExt = "qlf";
+    return s;
+}
+
+TEST(FileDialogComponent, ExecuteStartsAtFileNameAndKeepsItOnCancel) {
+    quillet::testing::AnsweringDialogs dialogs;
+    FileDialogComponent save(FileDialogComponent::Kind::Save, QlfSettings("Save"));
+    save.FileName = "/tmp/old.qlf";
+
+    dialogs.saveAnswer = std::nullopt;
+    EXPECT_FALSE(save.Execute(dialogs));
+    EXPECT_EQ(save.FileName, "/tmp/old.qlf");
+
+    dialogs.saveAnswer = "/tmp/new";
+    EXPECT_TRUE(save.Execute(dialogs));
+    EXPECT_EQ(save.FileName, "/tmp/new.qlf");
+    EXPECT_EQ(dialogs.openedWith, (std::vector<std::string>{"/tmp/old.qlf", "/tmp/old.qlf"}));
+    EXPECT_EQ(dialogs.settingsSeen.back().title, "Save");
+
+    FileDialogComponent open(FileDialogComponent::Kind::Open, QlfSettings("Open"));
+    dialogs.openAnswer = "/tmp/other.txt";
+    EXPECT_TRUE(open.Execute(dialogs));
+    EXPECT_EQ(open.FileName, "/tmp/other.txt");
+    EXPECT_EQ(dialogs.settingsSeen.back().title, "Open");
+}
+
+// Runs check on the first modal widget that opens, from inside its own event loop.
+void WhenModalOpens(const std::function<void(QWidget*)>& check) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        timer->stop();
+        timer->deleteLater();
+        check(modal);
+        // A failed check must not leave the test waiting in the modal loop.
+        if (modal->isVisible()) {
+            ADD_FAILURE() << "the dialog was not closed";
+            modal->close();
+        }
+    });
+    timer->start();
+}
+
+// Chooses a name in the dialog and accepts it. The dialog leaves its name box alone while that
+// box has the focus, so the focus moves away first.
+void ChooseAndAccept(QFileDialog* dialog, const QString& path) {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+class QtDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quillet_gui_" + std::to_string(QCoreApplication::applicationPid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(QtDialogsTest, SaveDialogIsConfiguredAndAddsTheExtension) {
+    quillet::QtDialogs dialogs;
+    FileDialogComponent save(FileDialogComponent::Kind::Save, QlfSettings("Schrijf naar bestand"));
+    const QString target = QString::fromStdString((dir_ / "book").string());
+
+    bool checked = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Schrijf naar bestand"));
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Quillet File (*.qlf)")});
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("qlf"));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_TRUE(dialog->isSizeGripEnabled());
+        checked = true;
+        ChooseAndAccept(dialog, target);
+    });
+    ASSERT_TRUE(save.Execute(dialogs));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(save.FileName, (dir_ / "book.qlf").string());
+}
+
+TEST_F(QtDialogsTest, OpenDialogAcceptsAFileThatDoesNotExist) {
+    quillet::QtDialogs dialogs;
+    FileDialogComponent open(FileDialogComponent::Kind::Open, QlfSettings("Laad uit bestand"));
+    bool checked = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+        checked = true;
+        ChooseAndAccept(dialog, QString::fromStdString((dir_ / "missing.qlf").string()));
+    });
+    ASSERT_TRUE(open.Execute(dialogs));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(open.FileName, (dir_ / "missing.qlf").string());
+}
+
+TEST(QtDialogs, ErrorBoxHasCaptionIconTextAndOk) {
+    quillet::QtDialogs dialogs;
+    bool checked = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quillet"));
+        EXPECT_EQ(box->text(), QStringLiteral("Cannot open file \"x.qlf\"."));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        checked = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.ShowError("Quillet", "Cannot open file \"x.qlf\".");
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
