@@ -22,6 +22,7 @@
 #include "app/phonebook_model.hpp"
 #include "core/cp1252.hpp"
 #include "core/error_text.hpp"
+#include "phonelink/phonebook_link.hpp"
 
 namespace {
 
@@ -418,8 +419,23 @@ void TForm1::OpenGridMenu(QWidget* from, QPoint pos) { PUMenu->popup(from->mapTo
 
 // The handlers below are filled by the commands they start.
 
-void TForm1::Button1Click() {}
-void TForm1::Button2Click() {}
+void TForm1::Button1Click() {
+    quillet::FetchDirectory(PhoneLink(), cells_, IsSpa50x, FieldNames, AddressText());
+}
+
+void TForm1::Button2Click() {
+    quillet::PushDirectory(PhoneLink(), cells_, IsSpa50x, FieldNames, AddressText());
+}
+
+std::string TForm1::AddressText() const {
+    return quillet::Utf8ToCp1252(C_IPList->currentText().toStdString());
+}
+
+quillet::HttpContext TForm1::PhoneLink() {
+    // While a transfer waits the window repaints, but takes no input: no command can start in
+    // the middle of a request.
+    return {Logger(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
+}
 void TForm1::Button3Click() {}
 void TForm1::Button4Click() {}
 

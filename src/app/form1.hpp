@@ -14,6 +14,7 @@
 #include "app/dialogs.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
+#include "phonelink/http_request.hpp"
 
 class QAction;
 class QComboBox;
@@ -144,6 +145,10 @@ private:
     void SetTabOrder();
     void PlaceRightAnchored();
     void OpenGridMenu(QWidget* from, QPoint pos);
+    // The address as typed, in Windows-1252 bytes.
+    std::string AddressText() const;
+    // The phone link's log sink and repaint hook.
+    quillet::HttpContext PhoneLink();
 
     quillet::Dialogs& dialogs_;
     quillet::PhonebookGrid cells_;

@@ -4,6 +4,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/form1.hpp"
+#include "app/form1_settings.hpp"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -11,7 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
 
     quillet::QtDialogs dialogs;
-    TForm1 form(dialogs);
+    TForm1 form(dialogs, quillet::SettingsComponent());
     dialogs.SetParent(&form);
     form.show();
     return QApplication::exec();
