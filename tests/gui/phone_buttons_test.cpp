@@ -1,0 +1,83 @@
+// The two telephone buttons through the real window, against the simulated telephone.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/form1.hpp"
+#include "app/phonebook_model.hpp"
+#include "gui/answering_dialogs.hpp"
+#include "support/phone_sim_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::testing::AnsweringDialogs;
+using quillet::test::PhoneSimProcess;
+
+QString Shown(TForm1& form, int storeRow, int storeCol) {
+    auto& model = form.GridModel();
+    return model
+        .data(model.index(quillet::PhonebookModel::ModelRow(storeRow),
+                          quillet::PhonebookModel::ModelCol(storeCol)))
+        .toString();
+}
+
+TEST(PhoneButtons, EmptyAddressIsReportedByBothButtons) {
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    EXPECT_EQ(form.LogW->toPlainText().toStdString(),
+              "\nFOUT: Toestel IP is niet ingegeven\nFOUT: Toestel IP is niet ingegeven");
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST(PhoneButtons, FetchFillsTheVisibleGridAndWriteReachesTheTelephone) {
+    const fs::path dir = fs::temp_directory_path() / ("quillet-phone-buttons-" +
+                                                      std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path directory = dir / "phone.qlf";
+    fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);
+    PhoneSimProcess phone(QUILLET_PHONE_SIM,
+                          {"--model", "SPA502G", "--directory", directory.string()});
+
+    AnsweringDialogs dialogs;
+    {
+        TForm1 form(dialogs);
+        form.show();
+        form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+        EXPECT_TRUE(form.IsSpa50x);
+        EXPECT_EQ(Shown(form, 1, 1), QString::fromUtf8("Receptie"));
+        EXPECT_EQ(Shown(form, 2, 1), QString::fromUtf8("Jan de Vries"));
+        // Windows-1252 bytes from the telephone show as their characters.
+        bool accented = false;
+        for (int row = 1; row <= 99; ++row)
+            accented |= Shown(form, row, 1) == QString::fromUtf8("Caf\u00e9 't Hoekje");
+        EXPECT_TRUE(accented);
+        EXPECT_EQ(form.GridCells().Cell(0, 100), "100");
+
+        // An edit made in the grid goes to the telephone with the write button.
+        form.GridModel().setData(form.GridModel().index(98, 0), QString::fromUtf8("Zo\u00eb"));
+        form.GridModel().setData(form.GridModel().index(98, 1), QStringLiteral("+31 20 1234"));
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        EXPECT_EQ(form.LogW->toPlainText().count(QStringLiteral("Not saved!")), 0)
+            << form.LogW->toPlainText().toStdString();
+    }
+    {
+        TForm1 again(dialogs);
+        again.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+        QTest::mouseClick(again.Button1, Qt::LeftButton);
+        EXPECT_EQ(again.GridCells().Cell(1, 99), "Zo\xeb");
+        EXPECT_EQ(again.GridCells().Cell(2, 99), "+31 20 1234");
+    }
+    phone.Stop();
+    fs::remove_all(dir);
+}
+
+}  // namespace
