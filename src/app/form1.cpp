@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -22,6 +25,8 @@
 #include "app/phonebook_model.hpp"
 #include "core/cp1252.hpp"
 #include "core/error_text.hpp"
+#include "core/phonebook_file.hpp"
+#include "core/row_commands.hpp"
 #include "phonelink/phonebook_link.hpp"
 
 namespace {
@@ -417,7 +422,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::OpenGridMenu(QWidget* from, QPoint pos) { PUMenu->popup(from->mapToGlobal(pos)); }
 
-// The handlers below are filled by the commands they start.
 
 void TForm1::Button1Click() {
     quillet::FetchDirectory(PhoneLink(), cells_, IsSpa50x, FieldNames, AddressText());
@@ -436,18 +440,162 @@ quillet::HttpContext TForm1::PhoneLink() {
     // the middle of a request.
     return {Logger(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
 }
-void TForm1::Button3Click() {}
-void TForm1::Button4Click() {}
 
-void TForm1::GridMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/,
-                           QPoint /*pos*/) {
-    // The row commands record the clicked row here (MouseToCell(pos)); a right click on the
-    // header row is where the header becomes the current, editable row.
+std::string TForm1::FileNameText() const {
+    return QFile::encodeName(C_File->currentText()).toStdString();
 }
 
-void TForm1::RowInsertClick() {}
-void TForm1::RowCopyClick() {}
-void TForm1::RowPasteClick() {}
-void TForm1::RowDeleteClick() {}
-void TForm1::CleanupClick() {}
-void TForm1::GridSortClick() {}
+quillet::LogSink TForm1::FileLogger(const std::string& fileName) {
+    // The log takes Windows-1252 bytes; the name is shown as C_File shows it, with "?" for a
+    // character outside the code page. The rest of each line is ASCII.
+    const std::string shown =
+        quillet::Utf8ToCp1252(QFile::decodeName(QByteArray::fromStdString(fileName)).toStdString());
+    return [this, fileName, shown](const std::string& line) {
+        if (line.size() >= fileName.size() &&
+            line.compare(line.size() - fileName.size(), fileName.size(), fileName) == 0) {
+            Log(line.substr(0, line.size() - fileName.size()) + shown);
+        } else {
+            Log(line);
+        }
+    };
+}
+
+void TForm1::Button3Click() {
+    C_Openfile->FileName = FileNameText();
+    if (!C_Openfile->Execute(dialogs_)) return;
+    // The chosen name stays in C_File even when the load fails.
+    C_File->setCurrentText(QFile::decodeName(QByteArray::fromStdString(C_Openfile->FileName)));
+    const std::string fileName = FileNameText();
+    quillet::LoadPhonebookFile(cells_, fileName, FileLogger(fileName));
+}
+
+void TForm1::Button4Click() {
+    C_Savefile->FileName = FileNameText();
+    if (!C_Savefile->Execute(dialogs_)) return;
+    C_File->setCurrentText(QFile::decodeName(QByteArray::fromStdString(C_Savefile->FileName)));
+    const std::string fileName = FileNameText();
+    quillet::SavePhonebookFile(cells_, fileName, FileLogger(fileName));
+}
+
+void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, QPoint pos) {
+    if (button != Qt::RightButton) return;
+    // Typed text is already in the store: the cell editor writes every change at once.
+    const QPoint cell = MouseToCell(pos);
+    ClickedRow = cell.x() < 0 || cell.y() < 0 ? -1 : cell.y();
+    if (ClickedRow >= 0) SetCurrentRow(ClickedRow);
+
+    const bool dataRow = ClickedRow > 0;
+    RowInsert->setEnabled(dataRow);
+    RowCopy->setEnabled(dataRow && quillet::RowHasData(cells_, ClickedRow));
+    RowPaste->setEnabled(dataRow && !CopiedRow.empty());
+    RowDelete->setEnabled(dataRow);
+}
+
+int TForm1::CurrentRow() const {
+    if (headerEditor_ && headerEditor_->isVisible()) return 0;
+    const QModelIndex current = Grid->currentIndex();
+    return current.isValid() ? quillet::PhonebookModel::StoreRow(current.row()) : -1;
+}
+
+void TForm1::SetCurrentRow(int row) {
+    const QModelIndex current = Grid->currentIndex();
+    int col = headerEditorCol_;
+    if (current.isValid()) col = quillet::PhonebookModel::StoreCol(current.column());
+
+    if (row == 0) {
+        // No data cell is current while the header row is: its editor closes, text stored.
+        Grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        ShowHeaderEditor(col);
+        return;
+    }
+    const QModelIndex target = GridModel().index(quillet::PhonebookModel::ModelRow(row),
+                                                 quillet::PhonebookModel::ModelCol(col));
+    if (target != current) Grid->setCurrentIndex(target);
+}
+
+void TForm1::ShowHeaderEditor(int col) {
+    QHeaderView* header = Grid->horizontalHeader();
+    if (!headerEditor_) {
+        headerEditor_ = new QLineEdit(header->viewport());
+        headerEditor_->setObjectName(QStringLiteral("HeaderEditor"));
+        headerEditor_->setFrame(false);
+        // Like the cell editor, every change reaches the store at once.
+        connect(headerEditor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            cells_.SetCell(headerEditorCol_, 0, quillet::Utf8ToCp1252(text.toStdString()));
+        });
+        connect(model_.get(), &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation orientation, int first, int last) {
+                    const int modelCol = quillet::PhonebookModel::ModelCol(headerEditorCol_);
+                    if (orientation == Qt::Horizontal && first <= modelCol && modelCol <= last)
+                        HeaderTextChanged(headerEditorCol_);
+                });
+        connect(header, &QHeaderView::sectionResized, this, [this] { PlaceHeaderEditor(); });
+        connect(header, &QHeaderView::geometriesChanged, this, [this] { PlaceHeaderEditor(); });
+        connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { PlaceHeaderEditor(); });
+        // A data cell that becomes current takes over from the header row.
+        connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid()) HideHeaderEditor();
+                });
+    }
+    headerEditorCol_ = col;
+    headerEditor_->setText(
+        QString::fromStdString(quillet::Cp1252ToUtf8(cells_.Cell(headerEditorCol_, 0))));
+    PlaceHeaderEditor();
+    headerEditor_->show();
+    headerEditor_->setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::HideHeaderEditor() {
+    if (headerEditor_) headerEditor_->hide();
+}
+
+void TForm1::PlaceHeaderEditor() {
+    if (!headerEditor_) return;
+    const QHeaderView* header = Grid->horizontalHeader();
+    const int modelCol = quillet::PhonebookModel::ModelCol(headerEditorCol_);
+    headerEditor_->setGeometry(header->sectionViewportPosition(modelCol), 0,
+                               header->sectionSize(modelCol), header->viewport()->height());
+}
+
+void TForm1::HeaderTextChanged(int col) {
+    if (!headerEditor_) return;
+    const QString text = QString::fromStdString(quillet::Cp1252ToUtf8(cells_.Cell(col, 0)));
+    // Echoes of the editor's own keystrokes change nothing; another writer's text replaces it.
+    if (headerEditor_->text() == text) return;
+    const int cursor = headerEditor_->cursorPosition();
+    headerEditor_->setText(text);
+    headerEditor_->setCursorPosition(cursor);
+}
+
+bool TForm1::ClickedDataRow() const {
+    return ClickedRow >= quillet::kFirstDataRow && ClickedRow <= quillet::kLastDataRow;
+}
+
+// The row commands act on ClickedRow only when it is a data row; a menu opened without a right
+// click on one (the keyboard's menu key) changes nothing.
+
+void TForm1::RowInsertClick() {
+    if (ClickedDataRow()) quillet::InsertRow(cells_, ClickedRow);
+}
+
+void TForm1::RowCopyClick() {
+    if (ClickedDataRow()) CopiedRow = quillet::CopyRow(cells_, ClickedRow);
+}
+
+void TForm1::RowPasteClick() {
+    if (ClickedDataRow()) quillet::PasteRow(cells_, ClickedRow, CopiedRow);
+}
+
+void TForm1::RowDeleteClick() {
+    if (ClickedDataRow()) quillet::DeleteRow(cells_, ClickedRow);
+}
+
+void TForm1::CleanupClick() { quillet::RemoveEmptyRows(cells_); }
+
+void TForm1::GridSortClick() {
+    // The window repaints and takes input between two swaps; the sort goes on with what the
+    // cells then hold.
+    quillet::SortRows(cells_, [] { QCoreApplication::processEvents(); });
+}

@@ -19,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -107,6 +108,9 @@ public:
     // Store column and row of a point in Grid's coordinates: row 0 is the header row, column 0
     // the entry numbers; -1 where the point hits no cell.
     QPoint MouseToCell(QPoint gridPos) const;
+    // Store row of the grid's current cell: 0 while the header row is current (after a right
+    // click on it), -1 when no cell is current.
+    int CurrentRow() const;
 
     // Window events.
     void FormCreate();
@@ -145,6 +149,20 @@ private:
     void SetTabOrder();
     void PlaceRightAnchored();
     void OpenGridMenu(QWidget* from, QPoint pos);
+    // Makes a store row (0..99) the current row, keeping the current column; row 0 opens the
+    // header editor over that column's header section.
+    void SetCurrentRow(int row);
+    void ShowHeaderEditor(int col);
+    void HideHeaderEditor();
+    void PlaceHeaderEditor();
+    void HeaderTextChanged(int col);
+    // True when ClickedRow names a data row, the only rows the row commands act on.
+    bool ClickedDataRow() const;
+    // The text of C_File in the file system's encoding.
+    std::string FileNameText() const;
+    // Log sink for a phonebook file command: the core names the file by its file-system bytes,
+    // the log line shows it as C_File does.
+    quillet::LogSink FileLogger(const std::string& fileName);
     // The address as typed, in Windows-1252 bytes.
     std::string AddressText() const;
     // The phone link's log sink and repaint hook.
@@ -154,4 +172,7 @@ private:
     quillet::PhonebookGrid cells_;
     // Declared after cells_ so it is destroyed first: it is the store's observer.
     std::unique_ptr<quillet::PhonebookModel> model_;
+    // In-place editor of the header row while it is current; owned by the header's viewport.
+    QLineEdit* headerEditor_ = nullptr;
+    int headerEditorCol_ = 1;  // store column the header editor covers
 };

@@ -105,8 +105,8 @@ TEST_F(CliTest, CopiesOneTelephoneToTwoOthers) {
     auto second = StartPhone("second");
     auto third = StartPhone("third", {}, "SPA502G");
 
-    const Result r = RunCli({"fetch", source->Address(), "push", second->Address(), "push",
-                          third->Address()});
+    const Result r =
+        RunCli({"fetch", source->Address(), "push", second->Address(), "push", third->Address()});
     ASSERT_EQ(r.status, 0) << r.err;
 
     const std::string original = Print(source->Address());
@@ -135,7 +135,8 @@ TEST_F(CliTest, RowCommandsActLikeTheMenu) {
     }
     // copy of a blank row is not offered, so the paste brings back the earlier copy of row 1;
     // paste before any copy does nothing.
-    Result r = RunCli({"load", file, "paste", "5", "copy", "1", "copy", "2", "paste", "3", "print"});
+    Result r =
+        RunCli({"load", file, "paste", "5", "copy", "1", "copy", "2", "paste", "3", "print"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, 44), "1;Anna;100\r\n2;   ;\r\n3;Anna;100\r\n4;Bert;300\r\n");
 
@@ -175,8 +176,8 @@ TEST_F(CliTest, FileErrorIsOneLineWithTheBoxText) {
     const Result r = RunCli({"load", missing, "print"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");  // stopped before print
-    EXPECT_EQ(r.err, "quillet-cli: Cannot open file \"" + missing +
-                         "\". No such file or directory.\n");
+    EXPECT_EQ(r.err,
+              "quillet-cli: Cannot open file \"" + missing + "\". No such file or directory.\n");
 }
 
 TEST_F(CliTest, FailedFetchStopsTheRunSoNothingIsPosted) {
@@ -193,8 +194,8 @@ TEST_F(CliTest, FailedFetchStopsTheRunSoNothingIsPosted) {
 
 TEST_F(CliTest, KeepGoingRunsTheRemainingStepsAndStillFails) {
     const std::string out = (dir_ / "out.qlf").string();
-    const Result r = RunCli({"--keep-going", "fetch", "", "load", (dir_ / "x.qlf").string(), "save",
-                          out});
+    const Result r =
+        RunCli({"--keep-going", "fetch", "", "load", (dir_ / "x.qlf").string(), "save", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("FOUT: Toestel IP is niet ingegeven\n", 0), 0u) << r.err;
     EXPECT_TRUE(fs::exists(out));

@@ -355,7 +355,7 @@ TEST(Form1, MouseToCellMapsHeaderNumbersAndCells) {
     EXPECT_EQ(form.MouseToCell({10, cellOrigin.y() + nameOfEntry3.center().y()}), QPoint(0, 3));
 }
 
-TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentCell) {
+TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentColumn) {
     AnsweringDialogs dialogs;
     // Small and at the screen's corner, so the menu needs no moving to fit on the screen.
     TForm1 form(dialogs, [](TForm1& f) {
@@ -365,8 +365,7 @@ TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentCell) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTableView* grid = form.Grid;
-    const QModelIndex current = grid->model()->index(0, 0);
-    grid->setCurrentIndex(current);
+    grid->setCurrentIndex(grid->model()->index(0, 1));
 
     const QPoint inCell = grid->visualRect(grid->model()->index(2, 0)).center();
     QTest::mouseClick(form.windowHandle(), Qt::RightButton, {},
@@ -375,7 +374,8 @@ TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentCell) {
 
     ASSERT_TRUE(form.PUMenu->isVisible());
     EXPECT_EQ(form.PUMenu->pos(), grid->viewport()->mapToGlobal(inCell));
-    EXPECT_EQ(grid->currentIndex(), current);
+    // The clicked row becomes current; the current column stays.
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 1));
     form.PUMenu->hide();
 }
 

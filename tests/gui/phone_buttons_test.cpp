@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quillet::testing::AnsweringDialogs;
 using quillet::test::PhoneSimProcess;
+using quillet::testing::AnsweringDialogs;
 
 QString Shown(TForm1& form, int storeRow, int storeCol) {
     auto& model = form.GridModel();
@@ -37,8 +37,8 @@ TEST(PhoneButtons, EmptyAddressIsReportedByBothButtons) {
 }
 
 TEST(PhoneButtons, FetchFillsTheVisibleGridAndWriteReachesTheTelephone) {
-    const fs::path dir = fs::temp_directory_path() / ("quillet-phone-buttons-" +
-                                                      std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("quillet-phone-buttons-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path directory = dir / "phone.qlf";
     fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);

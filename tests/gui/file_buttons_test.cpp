@@ -1,0 +1,177 @@
+// The file buttons "Laad uit bestand" and "Schrijf naar bestand": dialog, C_File, load and save,
+// log line and error box, on real files in a temporary folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/form1.hpp"
+#include "gui/answering_dialogs.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::testing::AnsweringDialogs;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileButtons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quillet-buttons-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        form_ = std::make_unique<TForm1>(dialogs_);
+    }
+    void TearDown() override {
+        form_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // A path in the temporary folder, in the file system's bytes.
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string FileText() const { return form_->C_File->currentText().toStdString(); }
+    std::string LogText() const { return form_->LogW->toPlainText().toStdString(); }
+
+    void FillGrid() {
+        quillet::PhonebookGrid& cells = form_->GridCells();
+        cells.SetCell(1, 1, "Receptie");
+        cells.SetCell(2, 1, "200");
+        cells.SetCell(2, 2, "201");  // a number without a name is no record
+        cells.SetCell(1, 3, "Caf\xE9 \x80");
+        cells.SetCell(1, 100, "Entry hundred");
+    }
+
+    fs::path dir_;
+    AnsweringDialogs dialogs_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(FileButtons, CancelChangesNothingAndLogsNothing) {
+    FillGrid();
+    const std::string existing = PathOf("kept.qlf");
+    { std::ofstream(existing, std::ios::binary) << "1;Old;1\r\n"; }
+    for (QPushButton* button : {form_->Button3, form_->Button4}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        form_->C_File->setCurrentText(QString::fromStdString(existing));
+        dialogs_.openedWith.clear();
+        button->click();
+
+        // The dialog started at the name in C_File.
+        ASSERT_EQ(dialogs_.openedWith.size(), 1u);
+        EXPECT_EQ(dialogs_.openedWith[0], existing);
+        EXPECT_EQ(FileText(), existing);
+        EXPECT_EQ(LogText(), "");
+        EXPECT_TRUE(dialogs_.errors.empty());
+        EXPECT_EQ(form_->GridCells().Cell(1, 1), "Receptie");
+        EXPECT_EQ(form_->GridCells().Cell(1, 2), "");
+        EXPECT_EQ(ReadBytes(existing), "1;Old;1\r\n");
+    }
+}
+
+// A failed load or save keeps the chosen name in C_File, shows the error box and logs nothing.
+TEST_F(FileButtons, FailureKeepsTheChosenNameAndShowsTheErrorBox) {
+    const struct {
+        bool save;
+        std::string chosen;
+        std::string boxText;
+    } cases[] = {
+        {false, PathOf("missing.qlf"),
+         "Cannot open file \"" + PathOf("missing.qlf") + "\". No such file or directory."},
+        {true, PathOf("no-folder/out.qlf"),
+         "Cannot create file \"" + PathOf("no-folder/out.qlf") + "\". No such file or directory."},
+    };
+    FillGrid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        dialogs_.errors.clear();
+        form_->C_File->setCurrentText(QStringLiteral("before.qlf"));
+        (c.save ? dialogs_.saveAnswer : dialogs_.openAnswer) = c.chosen;
+        (c.save ? form_->Button4 : form_->Button3)->click();
+
+        EXPECT_EQ(FileText(), c.chosen);
+        ASSERT_EQ(dialogs_.errors.size(), 1u);
+        EXPECT_EQ(dialogs_.errors[0].caption, "Quillet");
+        EXPECT_EQ(dialogs_.errors[0].text, c.boxText);
+        EXPECT_EQ(LogText(), "");
+        EXPECT_EQ(form_->GridCells().Cell(1, 1), "Receptie");
+    }
+    EXPECT_FALSE(fs::exists(PathOf("no-folder")));
+}
+
+TEST_F(FileButtons, SaveThenLoadRoundTripsThroughTheButtons) {
+    FillGrid();
+    // Typed without an extension: the dialog adds ".qlf".
+    dialogs_.saveAnswer = PathOf("pb");
+    form_->Button4->click();
+    const std::string path = PathOf("pb.qlf");
+    ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
+    EXPECT_EQ(FileText(), path);
+    ASSERT_TRUE(fs::exists(path));
+    const std::string saved = ReadBytes(path);
+    const std::string head = "1;Receptie;200\r\n2;;201\r\n3;Caf\xE9 \x80;\r\n4;;\r\n";
+    EXPECT_EQ(saved.substr(0, head.size()), head);
+    EXPECT_EQ(LogText(), "\n100 regels, 3 records geschreven naar " + path);
+
+    // Change the grid, then load the file back: the open dialog starts at the saved name.
+    quillet::PhonebookGrid& cells = form_->GridCells();
+    for (int row = 1; row <= 100; ++row) {
+        cells.SetCell(1, row, "x");
+        cells.SetCell(2, row, "y");
+    }
+    dialogs_.openAnswer = path;
+    form_->Button3->click();
+    ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
+    EXPECT_EQ(dialogs_.openedWith.back(), path);
+    EXPECT_EQ(LogText(), "\n100 regels, 3 records geschreven naar " + path +
+                             "\n100 regels, 3 records geladen uit " + path);
+    EXPECT_EQ(cells.Cell(1, 1), "Receptie");
+    EXPECT_EQ(cells.Cell(2, 1), "200");
+    EXPECT_EQ(cells.Cell(1, 2), "");
+    EXPECT_EQ(cells.Cell(2, 2), "201");
+    EXPECT_EQ(cells.Cell(1, 3), "Caf\xE9 \x80");
+    EXPECT_EQ(cells.Cell(1, 50), "");
+    EXPECT_EQ(cells.Cell(1, 100), "Entry hundred");
+    EXPECT_EQ(cells.Cell(0, 100), "100");
+}
+
+// A name outside ASCII: the file is found under the file system's bytes, and C_File, the log
+// line and the error box all show the name as typed.
+TEST_F(FileButtons, NonAsciiFileNameShowsAsTyped) {
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(PathOf(""))) +
+                          QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC.qlf");
+    const std::string onDisk = QFile::encodeName(shown).toStdString();
+    FillGrid();
+
+    dialogs_.saveAnswer = onDisk;
+    form_->Button4->click();
+    ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
+    EXPECT_TRUE(fs::exists(onDisk));
+    EXPECT_EQ(form_->C_File->currentText(), shown);
+    EXPECT_EQ(form_->LogW->toPlainText(),
+              QStringLiteral("\n100 regels, 3 records geschreven naar ") + shown);
+
+    dialogs_.openAnswer = onDisk;
+    form_->Button3->click();
+    EXPECT_TRUE(form_->LogW->toPlainText().endsWith(QStringLiteral("geladen uit ") + shown));
+
+    fs::remove(onDisk);
+    form_->Button3->click();
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(dialogs_.errors[0].text),
+              QStringLiteral("Cannot open file \"") + shown +
+                  QStringLiteral("\". No such file or directory."));
+}
+
+}  // namespace

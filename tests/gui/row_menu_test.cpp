@@ -1,0 +1,337 @@
+// Right clicks on the grid and the six commands of its context menu, driven through the real
+// window: the click goes through the window system, the command is chosen in the open menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/form1.hpp"
+#include "app/phonebook_model.hpp"
+#include "gui/answering_dialogs.hpp"
+
+namespace {
+
+class RowMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Small, at the screen's corner, with narrow columns: room to the right of the last
+        // column, and the menu fits on the screen.
+        form_ = std::make_unique<TForm1>(dialogs_, [](TForm1& f) {
+            f.move(0, 0);
+            f.resize(500, 420);
+        });
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        form_->SetColWidth(1, 120);
+        form_->SetColWidth(2, 120);
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+        form_.reset();
+    }
+
+    QTableView* Grid() const { return form_->Grid; }
+    quillet::PhonebookGrid& Cells() { return form_->GridCells(); }
+
+    // Point in the cell area at the middle of a store cell (rows 1..99, columns 1..2).
+    QPoint CellPoint(int col, int row) const {
+        return Grid()
+            ->visualRect(Grid()->model()->index(quillet::PhonebookModel::ModelRow(row),
+                                                quillet::PhonebookModel::ModelCol(col)))
+            .center();
+    }
+
+    // A right click through the window system at a point of one of the grid's viewports.
+    void RightClick(QWidget* viewport, QPoint point) {
+        QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
+                          viewport->mapTo(form_.get(), point));
+        QApplication::processEvents();
+    }
+    void RightClickCell(int col, int row) { RightClick(Grid()->viewport(), CellPoint(col, row)); }
+
+    // Chooses an item in the menu the last right click opened.
+    void Choose(QAction* action) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, form_->PUMenu);
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void CloseMenu() {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_EQ(menu, form_->PUMenu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    void SetRow(int row, const std::string& name, const std::string& number) {
+        Cells().SetCell(1, row, name);
+        Cells().SetCell(2, row, number);
+    }
+    std::vector<std::string> Names(int first, int last) {
+        std::vector<std::string> names;
+        for (int row = first; row <= last; ++row) names.push_back(Cells().Cell(1, row));
+        return names;
+    }
+    std::vector<bool> RowItemsEnabled() const {
+        return {form_->RowInsert->isEnabled(), form_->RowCopy->isEnabled(),
+                form_->RowPaste->isEnabled(), form_->RowDelete->isEnabled()};
+    }
+    void ExpectEntryNumbers() {
+        for (int row = 1; row <= 100; ++row)
+            ASSERT_EQ(Cells().Cell(0, row), std::to_string(row)) << "row " << row;
+    }
+
+    quillet::testing::AnsweringDialogs dialogs_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
+    enum class Where { NameCell, NumberColumn, Header, RightOfColumns };
+    const struct {
+        const char* what;
+        Where where;
+        int row;  // row under the pointer where it has one
+        std::string copied;
+        int clicked;
+        int current;  // -1: the current row stays where it was (row 5)
+        std::vector<bool> enabled;
+    } cases[] = {
+        {"filled row", Where::NameCell, 3, "", 3, 3, {true, true, false, true}},
+        {"filled, copied", Where::NameCell, 3, "A;1", 3, 3, {true, true, true, true}},
+        {"row with only a number", Where::NameCell, 7, "", 7, 7, {true, true, false, true}},
+        {"row of spaces", Where::NameCell, 4, "", 4, 4, {true, false, false, true}},
+        {"spaces, copied", Where::NameCell, 4, "A;1", 4, 4, {true, false, true, true}},
+        {"entry number, copied", Where::NumberColumn, 8, "A;1", 8, 8, {true, false, true, true}},
+        {"header row", Where::Header, 0, "A;1", 0, 0, {false, false, false, false}},
+        {"outside any cell", Where::RightOfColumns, 3, "A;1", -1, -1, {false, false, false, false}},
+    };
+    SetRow(3, "Jan", "0612");
+    SetRow(4, "  ", " \t");
+    SetRow(7, "", "201");
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Start from a data row current and every item enabled.
+        Grid()->setCurrentIndex(Grid()->model()->index(4, 0));
+        ASSERT_EQ(form_->CurrentRow(), 5);
+        for (QAction* action : form_->PUMenu->actions()) action->setEnabled(true);
+        form_->CopiedRow = c.copied;
+
+        switch (c.where) {
+            case Where::NameCell:
+                RightClickCell(1, c.row);
+                break;
+            case Where::NumberColumn: {
+                QHeaderView* numbers = Grid()->verticalHeader();
+                RightClick(numbers->viewport(), {10, CellPoint(1, c.row).y()});
+                break;
+            }
+            case Where::Header: {
+                QHeaderView* header = Grid()->horizontalHeader();
+                RightClick(header->viewport(), {CellPoint(1, 1).x(), header->height() / 2});
+                break;
+            }
+            case Where::RightOfColumns:
+                RightClick(Grid()->viewport(), {250, CellPoint(1, c.row).y()});
+                break;
+        }
+
+        EXPECT_EQ(form_->ClickedRow, c.clicked);
+        EXPECT_EQ(form_->CurrentRow(), c.current == -1 ? 5 : c.current);
+        EXPECT_EQ(RowItemsEnabled(), c.enabled);
+        EXPECT_TRUE(form_->Cleanup->isEnabled());
+        EXPECT_TRUE(form_->GridSort->isEnabled());
+        EXPECT_EQ(form_->CopiedRow, c.copied);
+        CloseMenu();
+    }
+    EXPECT_EQ(Cells().Cell(1, 3), "Jan");
+    EXPECT_EQ(Cells().Cell(1, 4), "  ");
+}
+
+// Text typed into an empty row is seen by the right click that follows at once.
+TEST_F(RowMenu, NameJustTypedEnablesCopy) {
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(5, 0));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Piet"));
+
+    // On the row's number: a right click on the open editor itself opens the editor's own menu.
+    RightClickCell(2, 6);
+    EXPECT_EQ(form_->ClickedRow, 6);
+    EXPECT_TRUE(form_->RowCopy->isEnabled());
+    Choose(form_->RowCopy);
+    EXPECT_EQ(form_->CopiedRow, "Piet;");
+}
+
+// A right click on the header makes the header row current and editable in place; a later
+// right click on a data row hands the current row back to the cells.
+TEST_F(RowMenu, HeaderRowBecomesCurrentAndEditable) {
+    Grid()->setCurrentIndex(Grid()->model()->index(1, 1));  // number of entry 2
+    QHeaderView* header = Grid()->horizontalHeader();
+    RightClick(header->viewport(), {CellPoint(1, 1).x(), header->height() / 2});
+    CloseMenu();
+    ASSERT_EQ(form_->CurrentRow(), 0);
+
+    // The header editor sits over the current column's section and holds its text.
+    auto* editor = form_->findChild<QLineEdit*>(QStringLiteral("HeaderEditor"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("Nummer"));
+    EXPECT_EQ(editor->geometry().left(), header->sectionViewportPosition(1));
+    EXPECT_EQ(editor->width(), header->sectionSize(1));
+
+    QTest::keyClicks(editor, QStringLiteral("s"));
+    EXPECT_EQ(Cells().Cell(2, 0), "Nummers");
+    EXPECT_EQ(Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nummers"));
+
+    // No command of the menu touches the header row, even if triggered by hand.
+    form_->RowInsertClick();
+    form_->RowDeleteClick();
+    form_->RowPasteClick();
+    EXPECT_EQ(Cells().Cell(1, 0), "Naam");
+    EXPECT_EQ(Cells().Cell(2, 0), "Nummers");
+
+    RightClickCell(1, 4);
+    CloseMenu();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(form_->CurrentRow(), 4);
+    EXPECT_EQ(Grid()->currentIndex(), Grid()->model()->index(3, 1));  // the column stays
+    EXPECT_EQ(Cells().Cell(2, 0), "Nummers");
+}
+
+// Each command chosen from the real menu, with the grid before and after (names of rows 1..5).
+TEST_F(RowMenu, CommandsChosenFromTheMenuChangeTheGrid) {
+    struct Step {
+        int row;
+        QAction* TForm1::*item;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> before;
+        std::vector<Step> steps;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"insert", {"A", "B", "C", "", ""}, {{2, &TForm1::RowInsert}}, {"A", "", "B", "C", ""}},
+        {"delete", {"A", "B", "C", "", ""}, {{2, &TForm1::RowDelete}}, {"A", "C", "", "", ""}},
+        {"copy then paste on a filled row",
+         {"A", "B", "C", "", ""},
+         {{1, &TForm1::RowCopy}, {3, &TForm1::RowPaste}},
+         {"A", "B", "A", "C", ""}},
+        {"copy then paste on a blank row",
+         {"A", "B", "", "", ""},
+         {{2, &TForm1::RowCopy}, {4, &TForm1::RowPaste}},
+         {"A", "B", "", "B", ""}},
+        {"clean up", {"", "B", "", "A", ""}, {{1, &TForm1::Cleanup}}, {"B", "A", "", "", ""}},
+        {"sort", {"c", "B", "", "a", "A"}, {{1, &TForm1::GridSort}}, {"A", "B", "a", "c", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int row = 1; row <= 99; ++row) SetRow(row, "", "");
+        for (int i = 0; i < 5; ++i)
+            SetRow(i + 1, c.before[i], c.before[i].empty() ? "" : "n" + c.before[i]);
+        SetRow(100, "Z", "n100");
+        form_->CopiedRow.clear();
+
+        for (const Step& step : c.steps) {
+            // The number column: the previous step's editor stays open over a name cell.
+            RightClickCell(2, step.row);
+            Choose(form_.get()->*step.item);
+            EXPECT_EQ(form_->ClickedRow, step.row);  // commands never change it
+        }
+        EXPECT_EQ(Names(1, 5), c.after);
+        // Each number moved with its name.
+        for (int row = 1; row <= 5; ++row) {
+            const std::string& name = Cells().Cell(1, row);
+            EXPECT_EQ(Cells().Cell(2, row), name.empty() ? "" : "n" + name) << "row " << row;
+        }
+        EXPECT_EQ(Cells().Cell(1, 100), "Z");
+        EXPECT_EQ(Cells().Cell(1, 0), "Naam");
+        ExpectEntryNumbers();
+    }
+}
+
+// However the menu's handlers are reached, a clicked row outside 1..99 changes nothing.
+TEST_F(RowMenu, RowCommandsIgnoreRowsOutsideTheDataRows) {
+    for (int row = 1; row <= 99; ++row) SetRow(row, "N" + std::to_string(row), "1");
+    SetRow(100, "Z", "n100");
+    const std::vector<std::string> before = Names(0, 100);
+    form_->CopiedRow = "kept;1";
+    for (const int clicked : {0, -1, 100, 101, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(clicked);
+        form_->ClickedRow = clicked;
+        form_->RowInsertClick();
+        form_->RowCopyClick();
+        form_->RowPasteClick();
+        form_->RowDeleteClick();
+        EXPECT_EQ(Names(0, 100), before);
+        EXPECT_EQ(form_->CopiedRow, "kept;1");
+    }
+    ExpectEntryNumbers();
+}
+
+// An open cell editor shows what a command wrote into its cell.
+TEST_F(RowMenu, OpenEditorShowsTheCommandsResult) {
+    SetRow(1, "A", "1");
+    SetRow(2, "B", "2");
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(1, 0));  // name of entry 2
+    QApplication::processEvents();
+
+    RightClickCell(1, 1);  // entry 1 becomes current, its editor opens
+    Choose(form_->RowDelete);
+    QLineEdit* editor = nullptr;
+    for (auto* child : Grid()->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) editor = child;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(form_->CurrentRow(), 1);
+    EXPECT_EQ(Cells().Cell(1, 1), "B");
+    EXPECT_EQ(editor->text(), QStringLiteral("B"));
+}
+
+// The sort pauses after every swap; a cell edited in a pause takes part in the rest of the sort.
+TEST_F(RowMenu, CellEditedWhileTheSortPausesIsHonoured) {
+    SetRow(1, "D", "nD");
+    SetRow(2, "C", "nC");
+    SetRow(3, "B", "nB");
+    SetRow(4, "A", "nA");
+
+    // Runs in every pause of the event loop; edits once, after the first swap (C before D).
+    QTimer editor;
+    editor.setInterval(0);
+    int edits = 0;
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+        if (edits == 0 && Cells().Cell(1, 1) == "C") {
+            QAbstractItemModel* model = Grid()->model();
+            model->setData(model->index(0, 0), QStringLiteral("Zed"));
+            ++edits;
+        }
+    });
+
+    RightClickCell(1, 1);
+    editor.start();
+    Choose(form_->GridSort);
+    editor.stop();
+
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(Names(1, 4), (std::vector<std::string>{"A", "B", "D", "Zed"}));
+    // The edited name kept the number of the row it was typed into.
+    EXPECT_EQ(Cells().Cell(2, 4), "nC");
+    EXPECT_EQ(Cells().Cell(2, 1), "nA");
+}
+
+}  // namespace
