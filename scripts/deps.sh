@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick x11-apps fonts-dejavu-core
-  hyperfine
+  hyperfine curl time
 )
 
 missing=()

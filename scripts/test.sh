@@ -7,3 +7,8 @@ scripts/deps.sh
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev "$@"
+
+# Fuzz targets (clang, ASan + UBSan): a short run of each from its seed corpus.
+cmake --preset fuzz
+cmake --build --preset fuzz
+fuzz/run.sh 20

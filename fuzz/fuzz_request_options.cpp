@@ -1,0 +1,48 @@
+// The request option list and the address splitter on any url and option text: every reader
+// of the list, and the start line, which must never show a password line.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/request_options.hpp"
+#include "core/text.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string url = input.ConsumeRandomLengthString(256);
+    const std::string text = input.ConsumeRemainingBytesAsString();
+
+    quillet::RequestOptions options(text);
+    const quillet::UrlParts parts = quillet::SplitUrl(url, options);
+    if (parts.host.find('/') != std::string::npos) std::abort();
+    if (!parts.objectPath.empty() && parts.objectPath.front() != '/') std::abort();
+
+    (void)quillet::RequestFlags(options);
+    (void)quillet::TimeoutMs(options);
+    (void)quillet::AcceptTypes(options);
+    (void)quillet::ContentTypeHeader(options);
+    for (const char* name : {"timeout", "SECURE", "password", "", "="}) {
+        (void)quillet::IsYes(options.Value(name));
+    }
+
+    // The log text is the option lines without the password lines, each ended by CR LF.
+    const std::string log = options.LogText();
+    std::string expected;
+    for (const auto& line : options.Lines()) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && quillet::SameText(line.substr(0, eq), "password")) {
+            continue;
+        }
+        expected += line + "\r\n";
+    }
+    if (log != expected) std::abort();
+    const std::string start = quillet::StartLine(parts.port, url, options);
+    if (start.size() < log.size() ||
+        start.compare(start.size() - log.size(), log.size(), log) != 0) {
+        std::abort();
+    }
+    return 0;
+}
