@@ -15,12 +15,14 @@
 #include "core/phonebook_grid.hpp"
 #include "core/row_commands.hpp"
 #include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace quillet::cli {
 namespace {
 
 namespace fs = std::filesystem;
 using test::PhoneSimProcess;
+using test::ReadFileBytes;
 
 struct Result {
     int status;
@@ -33,11 +35,6 @@ Result RunCli(const std::vector<std::string>& args) {
     std::ostringstream err;
     const int status = Main(args, out, err);
     return {status, out.str(), err.str()};
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A loopback port with nothing listening on it.
@@ -55,15 +52,6 @@ int RefusedPort() {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quillet-cli-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A simulated telephone whose directory lives in its own copy of a file (empty when none).
     std::unique_ptr<PhoneSimProcess> StartPhone(const std::string& name, const fs::path& from = {},
                                                 const std::string& model = "SPA922") {
@@ -80,7 +68,8 @@ protected:
         return r.out;
     }
 
-    fs::path dir_;
+    test::TempDir tmp_{"quillet-cli"};
+    const fs::path dir_ = tmp_.path();
 };
 
 TEST_F(CliTest, BackupThenRestoreGivesIdenticalEntries) {
@@ -97,7 +86,7 @@ TEST_F(CliTest, BackupThenRestoreGivesIdenticalEntries) {
 
     const std::string original = Print(source->Address());
     EXPECT_EQ(Print(target->Address()), original);
-    EXPECT_EQ(ReadFile(backup), original);  // print uses the file's line format
+    EXPECT_EQ(ReadFileBytes(backup), original);  // print uses the file's line format
 }
 
 TEST_F(CliTest, CopiesOneTelephoneToTwoOthers) {
@@ -189,7 +178,7 @@ TEST_F(CliTest, FailedFetchStopsTheRunSoNothingIsPosted) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("http: FAILURE"), std::string::npos) << r.err;
     EXPECT_EQ(Print(target->Address()), before);
-    EXPECT_EQ(ReadFile(dir_ / "target.qlf"), ReadFile(QUILLET_SAMPLE_DIRECTORY));
+    EXPECT_EQ(ReadFileBytes(dir_ / "target.qlf"), ReadFileBytes(QUILLET_SAMPLE_DIRECTORY));
 }
 
 TEST_F(CliTest, KeepGoingRunsTheRemainingStepsAndStillFails) {

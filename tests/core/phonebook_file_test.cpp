@@ -17,56 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.hpp"
+
 namespace quillet {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for each test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string("quillet-file-") + info->name() + "-" + std::to_string(::getpid());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
-
-void WriteBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << file;
-}
-
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
 
 struct LogLines {
     std::vector<std::string> lines;
@@ -108,7 +67,7 @@ TEST_P(LoadLinesTest, FillsRowsFromLinesAndLogsTheCounts) {
     const LineCase& c = GetParam();
     TempDir dir;
     const std::string file = dir.File("pb.qlf");
-    WriteBytes(file, c.file);
+    WriteFileBytes(file, c.file);
     PhonebookGrid grid = FullGrid();
     const PhonebookGrid before = grid;
     LogLines log;
@@ -193,7 +152,7 @@ TEST(PhonebookFileTest, SaveWritesHundredCrLfLinesAndLoadGivesThemBack) {
 
     std::string expected;
     for (int r = 1; r <= 100; ++r) expected += PhonebookLine(grid, r) + "\r\n";
-    EXPECT_EQ(ReadBytes(file), expected);
+    EXPECT_EQ(ReadFileBytes(file), expected);
     EXPECT_TRUE(
         expected.starts_with("1;Ren\xE9 M\xFCller;0612\r\n2;;200\r\n3; ;\r\nx4;;\r\n5;;\r\n"));
     EXPECT_TRUE(expected.ends_with("\r\n99;\x80uro \xC5;\r\n100;Entry 100;100\r\n"));
@@ -213,8 +172,8 @@ TEST(PhonebookFileTest, EmptyGridSavesHundredLinesAndNoRecords) {
     grid.InitLayout();
     LogLines log;
     SavePhonebookFile(grid, file, log.Sink());
-    EXPECT_EQ(ReadBytes(file).substr(0, 15), "1;;\r\n2;;\r\n3;;\r\n");
-    EXPECT_EQ(ReadBytes(file).size(), 100u * 4 + 9 + 90 * 2 + 3);  // separators, CR LF, digits
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), "1;;\r\n2;;\r\n3;;\r\n");
+    EXPECT_EQ(ReadFileBytes(file).size(), 100u * 4 + 9 + 90 * 2 + 3);  // separators, CR LF, digits
     EXPECT_EQ(log.lines, std::vector<std::string>{"100 regels, 0 records geschreven naar " + file});
 }
 
@@ -224,7 +183,7 @@ TEST(PhonebookFileTest, TenLineFileChangesOnlyRowsOneToTen) {
     std::string text;
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + ";New " + std::to_string(i) + ";9\r\n";
-    WriteBytes(file, text);
+    WriteFileBytes(file, text);
     PhonebookGrid grid = FullGrid();
     LogLines log;
 
@@ -247,7 +206,7 @@ TEST(PhonebookFileTest, LinesPastTheHundredthAreCountedButNotKept) {
     for (int i = 1; i <= 120; ++i) {
         text += std::to_string(i) + ";Name " + std::to_string(i) + ";" + std::to_string(i) + "\n";
     }
-    WriteBytes(file, text);
+    WriteFileBytes(file, text);
     PhonebookGrid grid;
     grid.InitLayout();
     LogLines log;
@@ -260,7 +219,7 @@ TEST(PhonebookFileTest, LinesPastTheHundredthAreCountedButNotKept) {
 
     const std::string saved = dir.File("saved.qlf");
     SavePhonebookFile(grid, saved, log.Sink());
-    const std::string savedText = ReadBytes(saved);
+    const std::string savedText = ReadFileBytes(saved);
     EXPECT_EQ(savedText.find("Name 101"), std::string::npos);
     EXPECT_EQ(log.lines.back(), "100 regels, 100 records geschreven naar " + saved);
 }
@@ -269,7 +228,7 @@ TEST(PhonebookFileTest, LinesPastTheHundredthAreCountedButNotKept) {
 TEST(PhonebookFileTest, ErrorsNameTheFullPathAndTheCause) {
     TempDir dir;
     const std::string plain = dir.File("plain.qlf");
-    WriteBytes(plain, "1;Kept;1\r\n");
+    WriteFileBytes(plain, "1;Kept;1\r\n");
     const std::string loop = dir.File("loop.qlf");
     fs::create_symlink("loop.qlf", loop);
     const std::string dangling = dir.File("dangling.qlf");
@@ -314,7 +273,7 @@ TEST(PhonebookFileTest, ErrorsNameTheFullPathAndTheCause) {
         EXPECT_TRUE(log.lines.empty()) << c.name;
         for (int r = 0; r <= 100; ++r) ASSERT_EQ(RowOf(grid, r), RowOf(before, r)) << c.name;
     }
-    EXPECT_EQ(ReadBytes(plain), "1;Kept;1\r\n");
+    EXPECT_EQ(ReadFileBytes(plain), "1;Kept;1\r\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"dangling.qlf", "loop.qlf", "plain.qlf"}));
 }
 
@@ -358,11 +317,11 @@ TEST(PhonebookFileTest, FailedWriteLeavesTheOldFileAsItWasAndNoTemporaryFile) {
     TempDir dir;
     const std::string file = dir.File("pb.qlf");
     const std::string old = "1;Old one;1\r\n2;Old two;2\r\n";
-    WriteBytes(file, old);
+    WriteFileBytes(file, old);
     const PhonebookGrid grid = FullGrid();  // well over 64 bytes of text
 
     EXPECT_EQ(SaveWithFileSizeLimit(grid, file, 64), "Stream write error");
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(ReadFileBytes(file), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pb.qlf"});
 
     // A new file that cannot be written is not left behind half-written either.
@@ -371,7 +330,7 @@ TEST(PhonebookFileTest, FailedWriteLeavesTheOldFileAsItWasAndNoTemporaryFile) {
 
     // The same child without the limit saves: the failure above came from the limit.
     EXPECT_EQ(SaveWithFileSizeLimit(grid, file, RLIM_INFINITY), "logged");
-    EXPECT_EQ(ReadBytes(file).substr(0, 13), "1;Old 1;01\r\n2");
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 13), "1;Old 1;01\r\n2");
 }
 
 TEST(PhonebookFileTest, SaveKeepsTheOldFilesModeAndGivesANewFileTheDefaultMode) {
@@ -380,7 +339,7 @@ TEST(PhonebookFileTest, SaveKeepsTheOldFilesModeAndGivesANewFileTheDefaultMode) 
     LogLines log;
     const mode_t oldMask = ::umask(022);
     const std::string existing = dir.File("existing.qlf");
-    WriteBytes(existing, "old");
+    WriteFileBytes(existing, "old");
     fs::permissions(existing, static_cast<fs::perms>(0640));
     const std::string fresh = dir.File("fresh.qlf");
 
@@ -393,14 +352,14 @@ TEST(PhonebookFileTest, SaveKeepsTheOldFilesModeAndGivesANewFileTheDefaultMode) 
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
-    EXPECT_EQ(ReadBytes(existing), ReadBytes(fresh));
+    EXPECT_EQ(ReadFileBytes(existing), ReadFileBytes(fresh));
 }
 
 TEST(PhonebookFileTest, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
     TempDir dir;
     fs::create_directory(dir.path() / "real");
     const std::string target = dir.File("real/pb.qlf");
-    WriteBytes(target, "old");
+    WriteFileBytes(target, "old");
     const std::string link = dir.File("link.qlf");
     fs::create_symlink("real/pb.qlf", link);
     const PhonebookGrid grid = FullGrid();
@@ -410,7 +369,7 @@ TEST(PhonebookFileTest, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "real/pb.qlf");
-    EXPECT_EQ(ReadBytes(target).substr(0, 12), "1;Old 1;01\r\n");
+    EXPECT_EQ(ReadFileBytes(target).substr(0, 12), "1;Old 1;01\r\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.qlf", "real"}));
     EXPECT_EQ(fs::directory_iterator(dir.path() / "real")->path().filename(), "pb.qlf");
     EXPECT_EQ(log.lines,

@@ -16,6 +16,7 @@
 #include "sim_directory.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/raw_listener.hpp"
+#include "support/temp_dir.hpp"
 
 namespace quillet {
 namespace {
@@ -67,9 +68,6 @@ PhonebookGrid FullGrid() {
 class PhonebookLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillet-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         phoneFile_ = dir_ / "phone.qlf";
         fs::copy_file(kSample, phoneFile_);
         ctx_.log = [this](const std::string& line) { log_.push_back(line); };
@@ -78,7 +76,6 @@ protected:
             names_[static_cast<size_t>(n)] = kSentinel;
         }
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     bool StateUnchanged(bool spa50x) const {
         if (isSpa50x_ != spa50x) return false;
@@ -105,7 +102,8 @@ protected:
         return stored;
     }
 
-    fs::path dir_;
+    test::TempDir tmp_{"quillet-e2e"};
+    const fs::path dir_ = tmp_.path();
     fs::path phoneFile_;
     HttpContext ctx_;
     Lines log_;

@@ -33,6 +33,7 @@
 #include "phonelink/http_request.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/raw_listener.hpp"
+#include "support/temp_dir.hpp"
 
 extern char** environ;
 
@@ -43,6 +44,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Lines = std::vector<std::string>;
 using test::PhoneSimProcess;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
 using test::UniqueFd;
 
 const std::string kSim = QUILLET_PHONE_SIM;
@@ -55,17 +59,6 @@ constexpr int kTimeoutMs = 1000;
 constexpr auto kSlack = std::chrono::seconds(2);
 // Faults that end at once must not wait for any time-out.
 constexpr auto kAtOnce = std::chrono::seconds(5);
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 std::string StartLine(const std::string& address, const std::string& path,
                       const std::string& options = "") {
@@ -104,26 +97,6 @@ std::string UserFile() {
     }
     return text;
 }
-
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillet-faults-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct CliRun {
     int exitStatus = -1;  // -1 when it did not exit normally
@@ -167,8 +140,8 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, Clock::
     run.elapsed = Clock::now() - start;
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     run.signalled = WIFSIGNALED(status);
-    run.out = ReadBytes(outFile);
-    run.err = ReadBytes(errFile);
+    run.out = ReadFileBytes(outFile);
+    run.err = ReadFileBytes(errFile);
     return run;
 }
 
@@ -281,9 +254,9 @@ TEST(FaultMatrixTest, CliEndsAtOnceLogsTheFailureAndChangesNothing) {
         TempDir dir;
         const fs::path userFile = dir.path() / "user.qlf";
         const fs::path phoneFile = dir.path() / "phone.qlf";
-        WriteBytes(userFile, user);
+        WriteFileBytes(userFile, user);
         fs::copy_file(kSample, phoneFile);
-        const std::string phoneBefore = ReadBytes(phoneFile);
+        const std::string phoneBefore = ReadFileBytes(phoneFile);
 
         std::unique_ptr<PhoneSimProcess> sim;
         std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
@@ -320,13 +293,13 @@ TEST(FaultMatrixTest, CliEndsAtOnceLogsTheFailureAndChangesNothing) {
         for (auto& line : fault.push(address)) expected.push_back(line);
         EXPECT_EQ(push.err, Joined(expected));
         EXPECT_EQ(push.out, "");
-        EXPECT_EQ(ReadBytes(userFile), user);
+        EXPECT_EQ(ReadFileBytes(userFile), user);
 
         if (sim) {
             // The telephone ran through every fault and still stores what it stored.
             EXPECT_EQ(sim->Stop(), 0) << "the simulated telephone did not end cleanly";
         }
-        EXPECT_EQ(ReadBytes(phoneFile), phoneBefore);
+        EXPECT_EQ(ReadFileBytes(phoneFile), phoneBefore);
     }
 }
 

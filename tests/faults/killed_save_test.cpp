@@ -20,38 +20,15 @@
 
 #include "core/phonebook_file.hpp"
 #include "core/phonebook_grid.hpp"
+#include "support/temp_dir.hpp"
 
 namespace quillet {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillet-kill-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::ReadFileBytes;
+using test::TempDir;
 
 // A grid whose 100 names are cellBytes long each.
 PhonebookGrid LargeGrid(std::size_t cellBytes) {
@@ -136,7 +113,7 @@ TEST(KilledSaveTest, KillWhileWritingLeavesTheOldFileByteIdentical) {
         const KilledSave save = SaveAndKill(grid, file, point.killAt);
         ASSERT_TRUE(save.caught) << "the save ended before it could be killed";
         ASSERT_TRUE(save.killed);
-        EXPECT_EQ(ReadBytes(file), old);
+        EXPECT_EQ(ReadFileBytes(file), old);
     }
 }
 
@@ -148,7 +125,7 @@ TEST(KilledSaveTest, KillAtAnyMomentLeavesTheOldFileOrTheWholeNewOne) {
     const auto start = Clock::now();
     SavePhonebookFile(grid, file.string(), {});
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    const std::string complete = ReadBytes(file);
+    const std::string complete = ReadFileBytes(file);
     const std::string old = "1;Old;1\r\n";
     std::mt19937 random(9);
     std::uniform_int_distribution<long> micros(
@@ -156,7 +133,7 @@ TEST(KilledSaveTest, KillAtAnyMomentLeavesTheOldFileOrTheWholeNewOne) {
     for (int round = 0; round < 20; ++round) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
         SaveAndKill(grid, file, -1, std::chrono::microseconds(micros(random)));
-        const std::string now = ReadBytes(file);
+        const std::string now = ReadFileBytes(file);
         EXPECT_TRUE(now == old || now == complete)
             << "round " << round << ": a file of " << now.size() << " bytes";
     }

@@ -13,6 +13,7 @@
 
 #include "app/file_dialog_component.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -96,13 +97,8 @@ void ChooseAndAccept(QFileDialog* dialog, const QString& path) {
 
 class QtDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillet_gui_" + std::to_string(QCoreApplication::applicationPid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    quillet::test::TempDir tmp_{"quillet-dialogs"};
+    const std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(QtDialogsTest, SaveDialogIsConfiguredAndAddsTheExtension) {

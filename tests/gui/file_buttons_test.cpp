@@ -14,29 +14,21 @@
 
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quillet::test::ReadFileBytes;
 using quillet::testing::AnsweringDialogs;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FileButtons : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillet-buttons-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         form_ = std::make_unique<TForm1>(dialogs_);
     }
     void TearDown() override {
         form_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // A path in the temporary folder, in the file system's bytes.
@@ -53,7 +45,8 @@ protected:
         cells.SetCell(1, 100, "Entry hundred");
     }
 
-    fs::path dir_;
+    quillet::test::TempDir tmp_{"quillet-buttons"};
+    const fs::path dir_ = tmp_.path();
     AnsweringDialogs dialogs_;
     std::unique_ptr<TForm1> form_;
 };
@@ -76,7 +69,7 @@ TEST_F(FileButtons, CancelChangesNothingAndLogsNothing) {
         EXPECT_TRUE(dialogs_.errors.empty());
         EXPECT_EQ(form_->GridCells().Cell(1, 1), "Receptie");
         EXPECT_EQ(form_->GridCells().Cell(1, 2), "");
-        EXPECT_EQ(ReadBytes(existing), "1;Old;1\r\n");
+        EXPECT_EQ(ReadFileBytes(existing), "1;Old;1\r\n");
     }
 }
 
@@ -119,7 +112,7 @@ TEST_F(FileButtons, SaveThenLoadRoundTripsThroughTheButtons) {
     ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
     EXPECT_EQ(FileText(), path);
     ASSERT_TRUE(fs::exists(path));
-    const std::string saved = ReadBytes(path);
+    const std::string saved = ReadFileBytes(path);
     const std::string head = "1;Receptie;200\r\n2;;201\r\n3;Caf\xE9 \x80;\r\n4;;\r\n";
     EXPECT_EQ(saved.substr(0, head.size()), head);
     EXPECT_EQ(LogText(), "\n100 regels, 3 records geschreven naar " + path);

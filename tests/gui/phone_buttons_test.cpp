@@ -11,6 +11,8 @@
 #include "app/phonebook_model.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -37,9 +39,7 @@ TEST(PhoneButtons, EmptyAddressIsReportedByBothButtons) {
 }
 
 TEST(PhoneButtons, FetchFillsTheVisibleGridAndWriteReachesTheTelephone) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("quillet-phone-buttons-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const quillet::test::TempDir dir("quillet-phone-buttons");
     const fs::path directory = dir / "phone.qlf";
     fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);
     PhoneSimProcess phone(QUILLET_PHONE_SIM,
@@ -77,7 +77,6 @@ TEST(PhoneButtons, FetchFillsTheVisibleGridAndWriteReachesTheTelephone) {
         EXPECT_EQ(again.GridCells().Cell(2, 99), "+31 20 1234");
     }
     phone.Stop();
-    fs::remove_all(dir);
 }
 
 }  // namespace

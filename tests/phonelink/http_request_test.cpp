@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/raw_listener.hpp"
+#include "support/temp_dir.hpp"
 
 namespace quillet {
 namespace {
@@ -18,6 +19,9 @@ using namespace std::chrono_literals;
 using test::HttpReply;
 using test::RawListener;
 using test::RawScript;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
 
 constexpr auto kLongStall = 20s;
 
@@ -47,35 +51,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines) all += l + "\n";
     return all;
-}
-
-// A per-test folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("quillet-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(HttpRequestWire, GetSendsExactRequestAndReturnsBody) {
@@ -366,7 +341,7 @@ TEST(HttpRequestFile, BodyGoesToTheFileWhenWhole) {
         {"stall before headers", {head, kLongStall}, false, true, "old content"},
     };
     for (const auto& c : cases) {
-        WriteFile(file, "old content");
+        WriteFileBytes(file, "old content");
         RawListener phone({c.script});
         const Outcome out =
             Request(phone.Address() + "/pdir.htm", "", "timeout=500<cr>TOFILE=" + file.string());
@@ -374,7 +349,7 @@ TEST(HttpRequestFile, BodyGoesToTheFileWhenWhole) {
         EXPECT_EQ(out.response, "") << c.name;
         EXPECT_EQ(out.log.size(), c.failureLine ? 2u : 1u) << c.name << "\n" << Joined(out.log);
         if (c.content) {
-            EXPECT_EQ(ReadFile(file), c.content) << c.name;
+            EXPECT_EQ(ReadFileBytes(file), c.content) << c.name;
         } else {
             EXPECT_FALSE(std::filesystem::exists(file)) << c.name;  // no truncated file stays
         }

@@ -21,43 +21,34 @@
 #include "core/directory_page.hpp"
 #include "core/phonebook_file.hpp"
 #include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace quillet {
 namespace {
 
 namespace fs = std::filesystem;
 using test::PhoneSimProcess;
+using test::ReadFileBytes;
 using Clock = std::chrono::steady_clock;
 
 const std::string kSim = QUILLET_PHONE_SIM;
 const std::string kSample = QUILLET_SAMPLE_QLF;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A folder of its own for each test, removed afterwards.
 class PhoneSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillet-sim-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         directory_ = dir_ / "phone.qlf";
         fs::copy_file(kSample, directory_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     httplib::Client Client(const PhoneSimProcess& sim) {
         httplib::Client client("127.0.0.1", sim.Port());
         client.set_read_timeout(std::chrono::seconds(10));
         return client;
     }
 
-    fs::path dir_;
+    test::TempDir tmp_{"quillet-sim"};
+    const fs::path dir_ = tmp_.path();
     fs::path directory_;
 };
 
@@ -178,7 +169,7 @@ TEST_F(PhoneSimTest, FormPostUpdatesThePageAndTheFile) {
         ASSERT_TRUE(after);
         EXPECT_NE(after->body.find("value=\"n=Caf\xe9 Nieuw;p=+31 20\""), std::string::npos);
 
-        const std::string file = ReadFile(directory_);
+        const std::string file = ReadFileBytes(directory_);
         EXPECT_EQ(file.rfind("1;Caf\xe9 Nieuw;+31 20\r\n2;;\r\n3;Sanne Bakker;202\r\n", 0), 0u);
         const size_t replaced = std::string(
                                     "1;Receptie;200"
@@ -188,7 +179,7 @@ TEST_F(PhoneSimTest, FormPostUpdatesThePageAndTheFile) {
                                    "1;Caf\xe9 Nieuw;+31 20"
                                    "2;;")
                                    .size();
-        EXPECT_EQ(file.size(), ReadFile(kSample).size() - replaced + written);
+        EXPECT_EQ(file.size(), ReadFileBytes(kSample).size() - replaced + written);
     }
 }
 
@@ -250,8 +241,8 @@ TEST_F(PhoneSimTest, AuthenticationIsDemandedAndThePasswordNeverShown) {
         EXPECT_EQ(posted->status, 200);
         EXPECT_EQ(sim.Announcement().find(secret), std::string::npos);
     }
-    EXPECT_EQ(ReadFile(errors).find(secret), std::string::npos);
-    EXPECT_NE(ReadFile(errors).find("GET /pdir.htm 401"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(errors).find(secret), std::string::npos);
+    EXPECT_NE(ReadFileBytes(errors).find("GET /pdir.htm 401"), std::string::npos);
 }
 
 TEST_F(PhoneSimTest, HttpFaultModes) {
@@ -283,7 +274,7 @@ TEST_F(PhoneSimTest, HttpFaultModes) {
         }
     }
     // The failed post leaves the directory as it was.
-    EXPECT_EQ(ReadFile(directory_), ReadFile(kSample));
+    EXPECT_EQ(ReadFileBytes(directory_), ReadFileBytes(kSample));
 }
 
 TEST_F(PhoneSimTest, StallsAndResets) {
