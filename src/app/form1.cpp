@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,10 +239,12 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(-8, 0, 241, 65);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QPixmap logo(QStringLiteral(":/quillet/logo.jpg"));
-    if (!logo.isNull())
-        Image1->setPixmap(
-            logo.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Decoded at the size it is shown, keeping its aspect ratio: the JPEG reader then scales
+    // while decoding, cheaper than decoding the whole picture and scaling it down afterwards.
+    QImageReader logo(QStringLiteral(":/quillet/logo.jpg"));
+    logo.setScaledSize(logo.size().scaled(Image1->size(), Qt::KeepAspectRatio));
+    const QImage picture = logo.read();
+    if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));
 
     StaticText1 =
         MakeLabel(Panel3, "StaticText1", QStringLiteral("Quillet - telephone directory editor"),
@@ -421,7 +425,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::OpenGridMenu(QWidget* from, QPoint pos) { PUMenu->popup(from->mapToGlobal(pos)); }
-
 
 void TForm1::Button1Click() {
     quillet::FetchDirectory(PhoneLink(), cells_, IsSpa50x, FieldNames, AddressText());

@@ -1,4 +1,5 @@
-// One HTTP/1.0 request over a libcurl easy handle.
+// One HTTP/1.0 request over a libcurl easy handle. libcurl is opened by the request itself (see
+// CurlLibrary); when it cannot be loaded, the session step fails.
 //
 // The steps follow the telephone link's original engine: session (the easy handle and its
 // agent), connection (host, port, credentials), connect time-out, request (flags, accept types,
@@ -8,9 +9,11 @@
 //
 // Error texts are "Error: " + curl's numeric code + " - " + curl_easy_strerror(code): one fixed
 // message per code, as a system message table gives it.
+//
+// Every curl call goes through CurlLibrary's function pointers, so curl's compile-time checks of
+// curl_easy_setopt and curl_easy_getinfo arguments do not apply; Setter::Set and GetInfo check
+// the argument type against the option's or item's type class instead.
 #include "phonelink/http_request.hpp"
-
-#include <curl/curl.h>
 
 #include <chrono>
 #include <cstdint>
@@ -18,8 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <type_traits>
 
 #include "core/request_options.hpp"
+#include "phonelink/curl_library.hpp"
 
 namespace quillet {
 
@@ -31,23 +36,22 @@ using Clock = std::chrono::steady_clock;
 constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
 constexpr std::uint32_t kDefaultTimeoutMs = 30000;
 
-struct EasyCleanup {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+// Releases a curl object with the library's own release function.
+template <typename T>
+struct CurlRelease {
+    void (*release)(T*) = nullptr;
+    void operator()(T* object) const { release(object); }
 };
-struct UrlCleanup {
-    void operator()(CURLU* h) const { curl_url_cleanup(h); }
-};
-struct SlistCleanup {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
-using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
-using HeaderList = std::unique_ptr<curl_slist, SlistCleanup>;
+using EasyHandle = std::unique_ptr<CURL, CurlRelease<CURL>>;
+using UrlHandle = std::unique_ptr<CURLU, CurlRelease<CURLU>>;
+using HeaderList = std::unique_ptr<curl_slist, CurlRelease<curl_slist>>;
 
-std::string LastErrorText(CURLcode code) {
-    return "Error: " + std::to_string(static_cast<unsigned>(code)) + " - " +
-           curl_easy_strerror(code);
+std::string ErrorText(CURLcode code, const std::string& text) {
+    return "Error: " + std::to_string(static_cast<unsigned>(code)) + " - " + text;
 }
+
+// curl_easy_strerror(CURLE_FAILED_INIT), for when the library itself is missing.
+constexpr const char* kFailedInitText = "Failed initialization";
 
 void Log(const HttpContext& ctx, const std::string& text) {
     if (ctx.log) ctx.log(text);
@@ -156,13 +160,46 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
     return 0;
 }
 
+template <typename T>
+constexpr bool IsFunctionPointer() {
+    return std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>;
+}
+template <typename T>
+constexpr bool IsDataPointer() {
+    return std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>;
+}
+
+// Whether a value of type T is what libcurl reads for this option: its number tells the class.
+template <CURLoption Option, typename T>
+constexpr bool OptionTakes() {
+    if constexpr (Option < CURLOPTTYPE_OBJECTPOINT) {
+        return std::is_same_v<T, long>;
+    } else if constexpr (Option < CURLOPTTYPE_FUNCTIONPOINT) {
+        return IsDataPointer<T>();
+    } else if constexpr (Option < CURLOPTTYPE_OFF_T) {
+        return IsFunctionPointer<T>();
+    } else if constexpr (Option < CURLOPTTYPE_BLOB) {
+        return std::is_same_v<T, curl_off_t>;
+    } else {
+        return false;
+    }
+}
+
 // Sets options in order and keeps the first error libcurl reports; later sets are skipped.
 class Setter {
 public:
-    explicit Setter(CURL* h) : h_(h) {}
-    template <typename T>
-    void operator()(CURLoption option, T value) {
-        if (code_ == CURLE_OK) code_ = curl_easy_setopt(h_, option, value);
+    Setter(const CurlFunctions& curl, CURL* h) : curl_(curl), h_(h) {}
+    template <CURLoption Option, typename T>
+    void Set(T value) {
+        static_assert(OptionTakes<Option, T>(), "wrong argument type for this curl option");
+        if (code_ != CURLE_OK) return;
+        // libcurl reads data pointers other than strings as void*.
+        if constexpr (IsDataPointer<T>() &&
+                      !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
+            code_ = curl_.easy_setopt(h_, Option, static_cast<void*>(value));
+        } else {
+            code_ = curl_.easy_setopt(h_, Option, value);
+        }
     }
     void Fail(CURLcode code) {
         if (code_ == CURLE_OK) code_ = code;
@@ -170,6 +207,7 @@ public:
     CURLcode code() const { return code_; }
 
 private:
+    const CurlFunctions& curl_;
     CURL* h_;
     CURLcode code_ = CURLE_OK;
 };
@@ -198,7 +236,10 @@ public:
           parts_(parts),
           flags_(RequestFlags(options)),
           timeoutMs_(EffectiveTimeout(options)),
-          transfer_(ctx, std::chrono::milliseconds(timeoutMs_)) {}
+          transfer_(ctx, std::chrono::milliseconds(timeoutMs_)),
+          address_(nullptr, {curl_.url_cleanup}),
+          headers_(nullptr, {curl_.slist_free_all}),
+          easy_(nullptr, {curl_.easy_cleanup}) {}
 
     bool Run(std::string& response, long* status) {
         if (!OpenSession() || !Connect()) return false;
@@ -216,25 +257,46 @@ private:
         return ms == 0 ? kDefaultTimeoutMs : ms;
     }
 
+    // Loads libcurl (see CurlLibrary), then makes the easy handle with its agent.
     bool OpenSession() {
-        easy_.reset(curl_easy_init());
-        if (!easy_) return SessionFailed(CURLE_FAILED_INIT);
-        Setter set(easy_.get());
-        set(CURLOPT_NOSIGNAL, 1L);
-        if (!agent_.empty()) set(CURLOPT_USERAGENT, agent_.c_str());
-        return set.code() == CURLE_OK || SessionFailed(set.code());
+        if (!library_.Loaded()) {
+            return SessionFailed(ErrorText(CURLE_FAILED_INIT, kFailedInitText) + " (" +
+                                 library_.Error() + ")");
+        }
+        easy_.reset(curl_.easy_init());
+        if (!easy_) return SessionFailed(LastErrorText(CURLE_FAILED_INIT));
+        Setter set = MakeSetter();
+        set.Set<CURLOPT_NOSIGNAL>(1L);
+        if (!agent_.empty()) set.Set<CURLOPT_USERAGENT>(agent_.c_str());
+        return set.code() == CURLE_OK || SessionFailed(LastErrorText(set.code()));
     }
 
-    bool SessionFailed(CURLcode code) {
-        Log(ctx_, "HTTP Error: Cannot retrieve handle from internetOpen: " + LastErrorText(code));
+    bool SessionFailed(const std::string& error) {
+        Log(ctx_, "HTTP Error: Cannot retrieve handle from internetOpen: " + error);
         return false;
+    }
+
+    std::string LastErrorText(CURLcode code) const {
+        return ErrorText(code, curl_.easy_strerror(code));
+    }
+
+    Setter MakeSetter() const { return Setter(curl_, easy_.get()); }
+
+    // Reads one item of the answer; T must be the type libcurl writes for the item's class.
+    template <CURLINFO Info, typename T>
+    void GetInfo(T* value) const {
+        constexpr int kType = Info & CURLINFO_TYPEMASK;
+        static_assert((kType == CURLINFO_LONG && std::is_same_v<T, long>) ||
+                          (kType == CURLINFO_OFF_T && std::is_same_v<T, curl_off_t>),
+                      "wrong result type for this curl item");
+        curl_.easy_getinfo(easy_.get(), Info, value);
     }
 
     // Host, port and credentials. A port of 0 (after taking it as 16 bits) leaves the scheme's
     // own port. Credentials are offered when the server asks, with the scheme it asks for.
     bool Connect() {
-        Setter set(easy_.get());
-        address_.reset(curl_url());
+        Setter set = MakeSetter();
+        address_.reset(curl_.url());
         if (!address_) set.Fail(CURLE_OUT_OF_MEMORY);
         if (set.code() == CURLE_OK) set.Fail(UrlCode(SetUrlPart(CURLUPART_HOST, parts_.host)));
         const auto port = static_cast<std::uint16_t>(parts_.port);
@@ -242,9 +304,9 @@ private:
             set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(port))));
         }
         if ((!username_.empty() || !password_.empty()) && !(flags_ & request_flag::kNoAuth)) {
-            set(CURLOPT_USERNAME, username_.c_str());
-            set(CURLOPT_PASSWORD, password_.c_str());
-            set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+            set.Set<CURLOPT_USERNAME>(username_.c_str());
+            set.Set<CURLOPT_PASSWORD>(password_.c_str());
+            set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
         if (set.code() == CURLE_OK) return true;
         Log(ctx_, "Error establish connection: " + LastErrorText(set.code()));
@@ -252,14 +314,15 @@ private:
     }
 
     CURLUcode SetUrlPart(CURLUPart part, const std::string& value) {
-        return curl_url_set(address_.get(), part, value.c_str(), 0);
+        return curl_.url_set(address_.get(), part, value.c_str(), 0);
     }
 
     // The time-out bounds the connection attempt here, and every stall of the transfer in the
     // progress callback.
     void SetTimeout() {
-        const CURLcode code =
-            curl_easy_setopt(easy_.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs_));
+        Setter set = MakeSetter();
+        set.Set<CURLOPT_CONNECTTIMEOUT_MS>(static_cast<long>(timeoutMs_));
+        const CURLcode code = set.code();
         if (code != CURLE_OK) {
             Log(ctx_,
                 "Error setting timeout " + std::to_string(timeoutMs_) + ": " + LastErrorText(code));
@@ -269,7 +332,7 @@ private:
     // Scheme, path, HTTP/1.0, headers, verb and body, TLS checks and the callbacks. A failure
     // is logged here; the request then cannot be sent, which the send step reports too.
     CURLcode OpenRequest() {
-        Setter set(easy_.get());
+        Setter set = MakeSetter();
         const bool post = !body_.empty();
         AddHeader(set, "Accept: " + AcceptTypes(options_));
         if (flags_ & (request_flag::kReload | request_flag::kPragmaNoCache)) {
@@ -286,33 +349,34 @@ private:
         if (set.code() == CURLE_OK && !parts_.objectPath.empty()) {
             set.Fail(UrlCode(SetUrlPart(CURLUPART_PATH, parts_.objectPath)));
         }
-        set(CURLOPT_CURLU, address_.get());
-        set(CURLOPT_PATH_AS_IS, 1L);
-        set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-        set(CURLOPT_HTTPHEADER, headers_.get());
-        set(CURLOPT_FOLLOWLOCATION, 0L);
-        set(CURLOPT_SSL_VERIFYPEER, 1L);
-        set(CURLOPT_SSL_VERIFYHOST, (flags_ & request_flag::kIgnoreCertCnInvalid) ? 0L : 2L);
-        if (!referer_.empty()) set(CURLOPT_REFERER, referer_.c_str());
+        set.Set<CURLOPT_CURLU>(address_.get());
+        set.Set<CURLOPT_PATH_AS_IS>(1L);
+        set.Set<CURLOPT_HTTP_VERSION>(static_cast<long>(CURL_HTTP_VERSION_1_0));
+        set.Set<CURLOPT_HTTPHEADER>(headers_.get());
+        set.Set<CURLOPT_FOLLOWLOCATION>(0L);
+        set.Set<CURLOPT_SSL_VERIFYPEER>(1L);
+        set.Set<CURLOPT_SSL_VERIFYHOST>((flags_ & request_flag::kIgnoreCertCnInvalid) ? 0L : 2L);
+        if (!referer_.empty()) set.Set<CURLOPT_REFERER>(referer_.c_str());
         if (post) {
-            set(CURLOPT_POST, 1L);
-            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-            set(CURLOPT_POSTFIELDS, body_.data());
+            set.Set<CURLOPT_POST>(1L);
+            set.Set<CURLOPT_POSTFIELDSIZE_LARGE>(static_cast<curl_off_t>(body_.size()));
+            set.Set<CURLOPT_POSTFIELDS>(body_.data());
         } else {
-            set(CURLOPT_HTTPGET, 1L);
+            set.Set<CURLOPT_HTTPGET>(1L);
         }
 
         Transfer& t = transfer_;
         t.fileName = options_.Value("TOFILE");
         t.toFile = !t.fileName.empty();
-        set(CURLOPT_WRITEFUNCTION, OnBody);
-        set(CURLOPT_WRITEDATA, &t);
-        set(CURLOPT_HEADERFUNCTION, OnHeader);
-        set(CURLOPT_HEADERDATA, &t);
-        set(CURLOPT_XFERINFOFUNCTION, OnProgress);
-        set(CURLOPT_XFERINFODATA, &t);
-        set(CURLOPT_NOPROGRESS, 0L);
-        if (!t.toFile) set(CURLOPT_MAXFILESIZE_LARGE, kMaxTextBody);
+        // The casts also check that each callback has exactly the type libcurl calls.
+        set.Set<CURLOPT_WRITEFUNCTION>(static_cast<curl_write_callback>(OnBody));
+        set.Set<CURLOPT_WRITEDATA>(&t);
+        set.Set<CURLOPT_HEADERFUNCTION>(static_cast<curl_write_callback>(OnHeader));
+        set.Set<CURLOPT_HEADERDATA>(&t);
+        set.Set<CURLOPT_XFERINFOFUNCTION>(static_cast<curl_xferinfo_callback>(OnProgress));
+        set.Set<CURLOPT_XFERINFODATA>(&t);
+        set.Set<CURLOPT_NOPROGRESS>(0L);
+        if (!t.toFile) set.Set<CURLOPT_MAXFILESIZE_LARGE>(kMaxTextBody);
 
         if (set.code() != CURLE_OK) {
             Log(ctx_, "HttpOpenRequest: " + parts_.objectPath + " : " + std::to_string(timeoutMs_) +
@@ -323,7 +387,7 @@ private:
 
     void AddHeader(Setter& set, const std::string& line) {
         if (set.code() != CURLE_OK) return;
-        curl_slist* grown = curl_slist_append(headers_.get(), line.c_str());
+        curl_slist* grown = curl_.slist_append(headers_.get(), line.c_str());
         if (!grown) return set.Fail(CURLE_OUT_OF_MEMORY);
         headers_.release();
         headers_.reset(grown);
@@ -331,11 +395,11 @@ private:
 
     CURLcode Perform(long* status) {
         transfer_.Touch();
-        CURLcode code = curl_easy_perform(easy_.get());
+        CURLcode code = curl_.easy_perform(easy_.get());
         if (code != CURLE_OK && transfer_.abortReason != CURLE_OK) code = transfer_.abortReason;
         if (status) {
             long answered = 0;
-            curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &answered);
+            GetInfo<CURLINFO_RESPONSE_CODE>(&answered);
             *status = answered;
         }
         return code;
@@ -366,7 +430,7 @@ private:
             return t.total > 0;
         }
         curl_off_t expected = -1;
-        curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        GetInfo<CURLINFO_CONTENT_LENGTH_DOWNLOAD_T>(&expected);
         const bool ok = expected >= 0 ? t.total == expected : t.total > 0;
         if (!ok) DropFile();
         return ok;
@@ -389,6 +453,9 @@ private:
         std::filesystem::remove(t.fileName, ignored);
     }
 
+    // Declared first: the library stays open until the curl objects below are released.
+    const CurlLibrary library_;
+    const CurlFunctions& curl_ = library_.Functions();
     const HttpContext& ctx_;
     const std::string& url_;
     const std::string& body_;

@@ -1,0 +1,55 @@
+// libcurl opened at run time on the first request rather than linked into the program: a
+// process that makes no request (the window at start, most of its life) never loads libcurl
+// and the two dozen libraries it depends on.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+namespace quillet {
+
+// The curl functions the HTTP engine calls, with the types of their declarations.
+struct CurlFunctions {
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Opens "libcurl.so.4" and resolves every function of CurlFunctions; closes it again when
+// destroyed. The library is opened with RTLD_NODELETE, so once loaded it stays mapped for the
+// rest of the run and every later CurlLibrary costs a reference count and a few look-ups.
+// The function pointers are null unless Loaded() is true.
+class CurlLibrary {
+public:
+    CurlLibrary();
+    CurlLibrary(const CurlLibrary&) = delete;
+    CurlLibrary& operator=(const CurlLibrary&) = delete;
+
+    // True when the library opened and every function was found.
+    bool Loaded() const { return loaded_; }
+    // The dynamic loader's reason when Loaded() is false; empty otherwise.
+    const std::string& Error() const { return error_; }
+    const CurlFunctions& Functions() const { return functions_; }
+
+private:
+    struct Close {
+        void operator()(void* handle) const;
+    };
+
+    std::unique_ptr<void, Close> handle_;
+    CurlFunctions functions_;
+    bool loaded_ = false;
+    std::string error_;
+};
+
+}  // namespace quillet
