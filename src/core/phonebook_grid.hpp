@@ -18,6 +18,11 @@ public:
     static constexpr int kStoreRows = 101;  // rows 0..100
     static constexpr int kEntries = 100;
 
+    // Columns: the entry number (also the header column), the name and the telephone number.
+    static constexpr int kEntryColumn = 0;
+    static constexpr int kNameColumn = 1;
+    static constexpr int kNumberColumn = 2;
+
     using Observer = std::function<void(int col, int row)>;
 
     PhonebookGrid();
