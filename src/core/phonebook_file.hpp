@@ -2,18 +2,13 @@
 // program's single-byte code page, each line ended by CR LF.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "core/phonebook_grid.hpp"
+#include "core/regular_file.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
-
-// A file that cannot be opened, created, read or written; what() is the text for the error box.
-class FileError : public std::runtime_error {
-    using runtime_error::runtime_error;
-};
 
 // One line of the file, without its line end: cell 0, ";", cell 1, ";", cell 2.
 std::string PhonebookLine(const PhonebookGrid& grid, int row);

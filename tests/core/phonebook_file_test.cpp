@@ -376,26 +376,5 @@ TEST(PhonebookFileTest, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
               std::vector<std::string>{"100 regels, 100 records geschreven naar " + link});
 }
 
-TEST(PhonebookFileTest, SaveToAPipeWritesIntoItInsteadOfReplacingIt) {
-    TempDir dir;
-    const std::string fifo = dir.File("pipe.qlf");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    PhonebookGrid grid;
-    grid.InitLayout();
-    LogLines log;
-
-    SavePhonebookFile(grid, fifo, log.Sink());
-
-    std::string received(4096, '\0');
-    const ssize_t n = ::read(reader, received.data(), received.size());
-    ::close(reader);
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(received.substr(0, 10), "1;;\r\n2;;\r\n");
-    EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_EQ(log.lines.size(), 1u);
-}
-
 }  // namespace
 }  // namespace quillet

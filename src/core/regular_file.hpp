@@ -1,0 +1,35 @@
+// Whole-file reads and writes of a small text file, on regular files only: a pipe, device, socket
+// or folder is refused at once instead of blocking or streaming without end, and a read is bounded.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// A file that cannot be opened, created, read or written; what() is the text for the error box.
+class FileError : public std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+// The largest file a read accepts: a phonebook file is a few kilobytes.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
+
+// The whole content of a regular file of at most maxBytes bytes, read before anything else
+// happens; at most maxBytes + 1 bytes are ever read, whatever the file claims its size is.
+// Errors: "Cannot open file "<path>". <cause>", the cause being the system's text, "Not a regular
+// file", "Is a directory" or "File too large (over 16 MiB)"; "Stream read error" when a read fails.
+std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes = kMaxReadBytes);
+
+// Makes the file hold exactly data. Symbolic links are followed; the file they end at is replaced
+// by a new file written in the same folder, flushed and renamed over it, so that a failure leaves
+// the old file as it was; the new file keeps the old one's permissions and, where the process may
+// set them, its owner and group. A file with other hard links, or one whose folder refuses the new
+// file or the rename, is rewritten in place instead, as a plain save does.
+// Errors: "Cannot create file "<path>". <cause>" (the system's text, "Not a regular file" or
+// "Is a directory") before anything is written; "Stream write error" when writing fails.
+void WriteRegularFile(const std::string& fileName, std::string_view data);
+
+}  // namespace quillet
