@@ -1,9 +1,12 @@
 #include "cli/cli.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <exception>
 #include <map>
 #include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 #include "core/error_text.hpp"
 #include "core/phonebook_file.hpp"
@@ -44,6 +47,13 @@ bool ParseRow(const std::string& text, int& row) {
     if (text.empty() || text.size() > 2) return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), row);
     return ec == std::errc() && end == text.data() + text.size() && row >= 1 && row <= 99;
+}
+
+// A full disk or a closed standard output, with the system's cause where the write left one.
+std::string OutputErrorText(int err) {
+    std::string text = "Cannot write to standard output";
+    if (err != 0) text += ". " + std::error_code(err, std::generic_category()).message();
+    return text;
 }
 
 // The grid and the window state the commands share, as the window holds them.
@@ -98,11 +108,13 @@ private:
                 SortRows(grid_, {});
                 return true;
             case StepKind::Print:
+                errno = 0;
                 for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
                     out_ << PhonebookLine(grid_, row) << "\r\n";
                 }
                 out_.flush();
-                return static_cast<bool>(out_);
+                if (!out_) throw std::runtime_error(OutputErrorText(errno));
+                return true;
         }
         return false;
     }
