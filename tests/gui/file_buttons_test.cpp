@@ -2,6 +2,7 @@
 // log line and error box, on real files in a temporary folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QFile>
@@ -84,7 +85,13 @@ TEST_F(FileButtons, FailureKeepsTheChosenNameAndShowsTheErrorBox) {
          "Cannot open file \"" + PathOf("missing.qlf") + "\". No such file or directory."},
         {true, PathOf("no-folder/out.qlf"),
          "Cannot create file \"" + PathOf("no-folder/out.qlf") + "\". No such file or directory."},
+        // A pipe must not hold the window: nobody writes to it or reads from it.
+        {false, PathOf("pipe.qlf"),
+         "Cannot open file \"" + PathOf("pipe.qlf") + "\". Not a regular file."},
+        {true, PathOf("pipe.qlf"),
+         "Cannot create file \"" + PathOf("pipe.qlf") + "\". Not a regular file."},
     };
+    ASSERT_EQ(::mkfifo(PathOf("pipe.qlf").c_str(), 0600), 0);
     FillGrid();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
