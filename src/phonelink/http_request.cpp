@@ -10,41 +10,27 @@
 // Error texts are "Error: " + curl's numeric code + " - " + curl_easy_strerror(code): one fixed
 // message per code, as a system message table gives it.
 //
-// Every curl call goes through CurlLibrary's function pointers, so curl's compile-time checks of
-// curl_easy_setopt and curl_easy_getinfo arguments do not apply; Setter::Set and GetInfo check
-// the argument type against the option's or item's type class instead.
+// The option setter and the handle owners are in curl_options.hpp, the transfer callbacks in
+// curl_transfer.*. GetInfo below checks its result type against the item's type class, since
+// curl calls go through CurlLibrary's function pointers.
 #include "phonelink/http_request.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <type_traits>
 
 #include "core/request_options.hpp"
 #include "phonelink/curl_library.hpp"
+#include "phonelink/curl_options.hpp"
+#include "phonelink/curl_transfer.hpp"
 
 namespace quillet {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A directory page is a few tens of kilobytes; a text body beyond this is refused.
-constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
 constexpr std::uint32_t kDefaultTimeoutMs = 30000;
-
-// Releases a curl object with the library's own release function.
-template <typename T>
-struct CurlRelease {
-    void (*release)(T*) = nullptr;
-    void operator()(T* object) const { release(object); }
-};
-using EasyHandle = std::unique_ptr<CURL, CurlRelease<CURL>>;
-using UrlHandle = std::unique_ptr<CURLU, CurlRelease<CURLU>>;
-using HeaderList = std::unique_ptr<curl_slist, CurlRelease<curl_slist>>;
 
 std::string ErrorText(CURLcode code, const std::string& text) {
     return "Error: " + std::to_string(static_cast<unsigned>(code)) + " - " + text;
@@ -55,172 +41,6 @@ constexpr const char* kFailedInitText = "Failed initialization";
 
 void Log(const HttpContext& ctx, const std::string& text) {
     if (ctx.log) ctx.log(text);
-}
-
-// What the callbacks of one transfer share.
-struct Transfer {
-    Transfer(const HttpContext& context, std::chrono::milliseconds limit)
-        : ctx(context), stallLimit(limit) {}
-
-    const HttpContext& ctx;
-    std::chrono::milliseconds stallLimit;
-    Clock::time_point lastActivity = Clock::now();
-    curl_off_t lastDownloaded = 0;
-    curl_off_t lastUploaded = 0;
-
-    bool toFile = false;
-    std::string fileName;
-    std::ofstream file;
-    bool fileCreated = false;
-
-    std::string text;      // text mode: the body so far
-    curl_off_t total = 0;  // body bytes received
-
-    CURLcode abortReason = CURLE_OK;  // why a callback stopped the transfer
-    bool errorRaised = false;         // an ordinary error was raised inside a callback
-    std::exception_ptr foreign;       // anything else thrown inside a callback
-
-    void Touch() { lastActivity = Clock::now(); }
-
-    bool CreateFile() {
-        file.open(fileName, std::ios::binary | std::ios::trunc);
-        fileCreated = file.is_open();
-        return fileCreated;
-    }
-
-    void Abort(CURLcode reason) {
-        if (abortReason == CURLE_OK) abortReason = reason;
-    }
-
-    // Runs a callback body, turning anything it throws into a stopped transfer.
-    template <typename F>
-    bool Guard(F&& f) {
-        try {
-            return f();
-        } catch (const std::exception&) {
-            errorRaised = true;
-        } catch (...) {
-            foreign = std::current_exception();
-        }
-        return false;
-    }
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
-    const size_t length = size * count;
-    t.Touch();
-    const bool ok = t.Guard([&] {
-        if (t.toFile) {
-            if (!t.fileCreated && !t.CreateFile()) {
-                t.Abort(CURLE_WRITE_ERROR);
-                return false;
-            }
-            t.file.write(data, static_cast<std::streamsize>(length));
-            if (!t.file) {
-                t.Abort(CURLE_WRITE_ERROR);
-                return false;
-            }
-        } else {
-            if (t.total + static_cast<curl_off_t>(length) > kMaxTextBody) {
-                t.Abort(CURLE_FILESIZE_EXCEEDED);
-                return false;
-            }
-            t.text.append(data, length);
-        }
-        t.total += static_cast<curl_off_t>(length);
-        return true;
-    });
-    return ok ? length : 0;
-}
-
-size_t OnHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->Touch();
-    return size * count;
-}
-
-// Called about ten times a second while the transfer runs, also while nothing arrives: keeps
-// the caller's window repainting and stops a transfer that has stalled for the time-out.
-int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
-    auto& t = *static_cast<Transfer*>(user);
-    if (downloaded != t.lastDownloaded || uploaded != t.lastUploaded) {
-        t.lastDownloaded = downloaded;
-        t.lastUploaded = uploaded;
-        t.Touch();
-    }
-    const bool ok = t.Guard([&] {
-        if (t.ctx.processEvents) t.ctx.processEvents();
-        return true;
-    });
-    if (!ok) return 1;
-    if (Clock::now() - t.lastActivity >= t.stallLimit) {
-        t.Abort(CURLE_OPERATION_TIMEDOUT);
-        return 1;
-    }
-    return 0;
-}
-
-template <typename T>
-constexpr bool IsFunctionPointer() {
-    return std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>;
-}
-template <typename T>
-constexpr bool IsDataPointer() {
-    return std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>;
-}
-
-// Whether a value of type T is what libcurl reads for this option: its number tells the class.
-template <CURLoption Option, typename T>
-constexpr bool OptionTakes() {
-    if constexpr (Option < CURLOPTTYPE_OBJECTPOINT) {
-        return std::is_same_v<T, long>;
-    } else if constexpr (Option < CURLOPTTYPE_FUNCTIONPOINT) {
-        return IsDataPointer<T>();
-    } else if constexpr (Option < CURLOPTTYPE_OFF_T) {
-        return IsFunctionPointer<T>();
-    } else if constexpr (Option < CURLOPTTYPE_BLOB) {
-        return std::is_same_v<T, curl_off_t>;
-    } else {
-        return false;
-    }
-}
-
-// Sets options in order and keeps the first error libcurl reports; later sets are skipped.
-class Setter {
-public:
-    Setter(const CurlFunctions& curl, CURL* h) : curl_(curl), h_(h) {}
-    template <CURLoption Option, typename T>
-    void Set(T value) {
-        static_assert(OptionTakes<Option, T>(), "wrong argument type for this curl option");
-        if (code_ != CURLE_OK) return;
-        // libcurl reads data pointers other than strings as void*.
-        if constexpr (IsDataPointer<T>() &&
-                      !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
-            code_ = curl_.easy_setopt(h_, Option, static_cast<void*>(value));
-        } else {
-            code_ = curl_.easy_setopt(h_, Option, value);
-        }
-    }
-    void Fail(CURLcode code) {
-        if (code_ == CURLE_OK) code_ = code;
-    }
-    CURLcode code() const { return code_; }
-
-private:
-    const CurlFunctions& curl_;
-    CURL* h_;
-    CURLcode code_ = CURLE_OK;
-};
-
-CURLcode UrlCode(CURLUcode code) {
-    switch (code) {
-        case CURLUE_OK:
-            return CURLE_OK;
-        case CURLUE_OUT_OF_MEMORY:
-            return CURLE_OUT_OF_MEMORY;
-        default:
-            return CURLE_URL_MALFORMAT;
-    }
 }
 
 // One call of the engine after its start line, step by step. Members are declared so that the

@@ -1,0 +1,79 @@
+// The state one transfer's callbacks share, and the callbacks libcurl calls during it: body
+// bytes to a string or a file, header bytes, and progress (repainting and stall detection).
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "phonelink/curl_library.hpp"
+#include "phonelink/http_request.hpp"
+
+namespace quillet {
+
+// A directory page is a few tens of kilobytes; a text body beyond this is refused.
+inline constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
+
+struct Transfer {
+    using Clock = std::chrono::steady_clock;
+
+    Transfer(const HttpContext& context, std::chrono::milliseconds limit)
+        : ctx(context), stallLimit(limit) {}
+
+    const HttpContext& ctx;
+    std::chrono::milliseconds stallLimit;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastDownloaded = 0;
+    curl_off_t lastUploaded = 0;
+
+    bool toFile = false;
+    std::string fileName;
+    std::ofstream file;
+    bool fileCreated = false;
+
+    std::string text;      // text mode: the body so far
+    curl_off_t total = 0;  // body bytes received
+
+    CURLcode abortReason = CURLE_OK;  // why a callback stopped the transfer
+    bool errorRaised = false;         // an ordinary error was raised inside a callback
+    std::exception_ptr foreign;       // anything else thrown inside a callback
+
+    void Touch() { lastActivity = Clock::now(); }
+
+    bool CreateFile() {
+        file.open(fileName, std::ios::binary | std::ios::trunc);
+        fileCreated = file.is_open();
+        return fileCreated;
+    }
+
+    void Abort(CURLcode reason) {
+        if (abortReason == CURLE_OK) abortReason = reason;
+    }
+
+    // Runs a callback body, turning anything it throws into a stopped transfer.
+    template <typename F>
+    bool Guard(F&& f) {
+        try {
+            return f();
+        } catch (const std::exception&) {
+            errorRaised = true;
+        } catch (...) {
+            foreign = std::current_exception();
+        }
+        return false;
+    }
+};
+
+// CURLOPT_WRITEFUNCTION: stores body bytes; user is the Transfer.
+size_t OnBody(char* data, size_t size, size_t count, void* user);
+
+// CURLOPT_HEADERFUNCTION: header bytes count as activity; user is the Transfer.
+size_t OnHeader(char* data, size_t size, size_t count, void* user);
+
+// CURLOPT_XFERINFOFUNCTION: called about ten times a second while the transfer runs, also while
+// nothing arrives: keeps the caller's window repainting and stops a transfer that has stalled
+// for the time-out.
+int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
+
+}  // namespace quillet
