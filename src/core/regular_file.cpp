@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/unique_fd.hpp"
+
 namespace quillet {
 namespace {
 
@@ -26,27 +28,6 @@ constexpr int kMaxSymlinkHops = 40;
 constexpr int kTempNameTries = 16;
 constexpr std::size_t kTempStemMax = 64;
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-// Owns a file descriptor.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd& operator=(UniqueFd&&) = delete;
-
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    // Closes now and tells whether it succeeded: close() may report a deferred write error.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 // Removes a temporary file on every path except the one where it has been renamed into place.
 class TempFileGuard {

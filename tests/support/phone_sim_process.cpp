@@ -44,10 +44,11 @@ PhoneSimProcess::PhoneSimProcess(const std::string& binary, std::vector<std::str
     }
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    stdoutFd_ = pipeFds[0];
+    stdoutFd_ = UniqueFd(pipeFds[0]);
+    UniqueFd writeEnd(pipeFds[1]);
 
     FileActions actions;
-    posix_spawn_file_actions_adddup2(actions.get(), pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), STDOUT_FILENO);
     if (!stderrFile.empty()) {
         posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, stderrFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -59,10 +60,10 @@ PhoneSimProcess::PhoneSimProcess(const std::string& binary, std::vector<std::str
     argv.push_back(nullptr);
     const int spawned =
         posix_spawn(&pid_, binary.c_str(), actions.get(), nullptr, argv.data(), environ);
-    ::close(pipeFds[1]);
+    writeEnd.Reset();
     if (spawned != 0) {
         pid_ = -1;
-        ::close(stdoutFd_);
+        stdoutFd_.Reset();
         throw std::runtime_error("cannot start " + binary);
     }
 
@@ -71,11 +72,11 @@ PhoneSimProcess::PhoneSimProcess(const std::string& binary, std::vector<std::str
     while (announcement_.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd p{stdoutFd_, POLLIN, 0};
+        pollfd p{stdoutFd_.get(), POLLIN, 0};
         char buffer[256];
         ssize_t got = 0;
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
-            (got = ::read(stdoutFd_, buffer, sizeof buffer)) <= 0) {
+            (got = ::read(stdoutFd_.get(), buffer, sizeof buffer)) <= 0) {
             Stop();
             throw std::runtime_error("the simulated telephone announced no address: " +
                                      announcement_);
@@ -111,10 +112,7 @@ int PhoneSimProcess::Stop() {
         status_ = status;
         pid_ = -1;
     }
-    if (stdoutFd_ >= 0) {
-        ::close(stdoutFd_);
-        stdoutFd_ = -1;
-    }
+    stdoutFd_.Reset();
     return status_;
 }
 

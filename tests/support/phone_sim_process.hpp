@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/unique_fd.hpp"
+
 namespace quillet::test {
 
 class PhoneSimProcess {
@@ -32,7 +34,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    int stdoutFd_ = -1;
+    UniqueFd stdoutFd_;
     int status_ = -1;
     int port_ = 0;
     std::string address_;

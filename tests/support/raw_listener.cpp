@@ -61,19 +61,6 @@ bool RequestComplete(const std::string& raw) {
 
 }  // namespace
 
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 std::string HttpReply(const std::string& statusLine, const std::string& body,
                       const std::string& headers, long long contentLength) {
     std::string reply = statusLine + "\r\n" + headers;

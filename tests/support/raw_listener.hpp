@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/unique_fd.hpp"
+
 namespace quillet::test {
 
 // What the listener does on one connection, after it has read the request (its header block
@@ -36,22 +38,7 @@ struct RawScript {
 std::string HttpReply(const std::string& statusLine, const std::string& body,
                       const std::string& headers = "", long long contentLength = -1);
 
-// Owns one socket descriptor and closes it.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd();
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+using quillet::UniqueFd;
 
 class RawListener {
 public:
