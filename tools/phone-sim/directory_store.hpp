@@ -1,0 +1,34 @@
+// The telephone's directory, shared by the serving threads: kept in memory and, when a file is
+// given, loaded from it at start and stored to it after every accepted form.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "core/phonebook_grid.hpp"
+#include "sim_directory.hpp"
+
+namespace quillet::sim {
+
+class DirectoryStore {
+public:
+    DirectoryStore(Model model, std::string file);
+
+    // Reads the directory file; nothing when no file is given. Throws FileError when it
+    // cannot be read.
+    void Load();
+
+    // The directory page as it stands.
+    std::string Page();
+
+    // Applies a posted form and stores the directory; false when the file cannot be written.
+    bool Post(const std::string& body, int& changed);
+
+private:
+    std::mutex mutex_;
+    Model model_;
+    std::string file_;
+    PhonebookGrid grid_;
+};
+
+}  // namespace quillet::sim
