@@ -8,10 +8,10 @@
 
 namespace quillet::cli {
 
-enum class StepKind { Fetch, Push, Load, Save, Insert, Copy, Paste, Delete, Cleanup, Sort, Print };
+struct StepDefinition;  // step_table.hpp
 
 struct Step {
-    StepKind kind;
+    const StepDefinition* definition = nullptr;
     std::string argument;  // address or file name
     int row = 0;           // data row 1..99 of the row commands
 };

@@ -1,0 +1,74 @@
+// The row commands of the grid's right-click menu, and the two that tidy the whole grid.
+#include "cli/session.hpp"
+#include "cli/step_table.hpp"
+#include "core/row_commands.hpp"
+
+namespace quillet::cli {
+namespace {
+
+bool Insert(Session& s, const Step& step) {
+    InsertRow(s.grid, step.row);
+    return true;
+}
+
+bool Copy(Session& s, const Step& step) {
+    // The menu offers "copy" only on a filled row.
+    if (RowHasData(s.grid, step.row)) s.copiedRow = CopyRow(s.grid, step.row);
+    return true;
+}
+
+bool Paste(Session& s, const Step& step) {
+    // ... and "paste" only once something was copied.
+    if (!s.copiedRow.empty()) PasteRow(s.grid, step.row, s.copiedRow);
+    return true;
+}
+
+bool Delete(Session& s, const Step& step) {
+    DeleteRow(s.grid, step.row);
+    return true;
+}
+
+bool Cleanup(Session& s, const Step&) {
+    RemoveEmptyRows(s.grid);
+    return true;
+}
+
+bool Sort(Session& s, const Step&) {
+    SortRows(s.grid, {});
+    return true;
+}
+
+constexpr StepDefinition kSteps[] = {
+    {"insert", ArgumentKind::Row,
+     "  insert ROW      insert an empty row at ROW (1-99)     quillet-cli load a.qlf insert 1 save "
+     "a.qlf\n",
+     Insert},
+    {"copy", ArgumentKind::Row,
+     "  copy ROW        copy row ROW (a row without data is not copied)\n"
+     "                                                         quillet-cli load a.qlf copy 3 paste "
+     "1 save a.qlf\n",
+     Copy},
+    {"paste", ArgumentKind::Row,
+     "  paste ROW       paste the copied row at ROW (nothing is pasted before a copy)\n"
+     "                                                         quillet-cli load a.qlf copy 3 paste "
+     "10 save a.qlf\n",
+     Paste},
+    {"delete", ArgumentKind::Row,
+     "  delete ROW      delete row ROW                        quillet-cli load a.qlf delete 5 save "
+     "a.qlf\n",
+     Delete},
+    {"cleanup", ArgumentKind::None,
+     "  cleanup         remove empty rows between entries     quillet-cli load a.qlf cleanup save "
+     "a.qlf\n",
+     Cleanup},
+    {"sort", ArgumentKind::None,
+     "  sort            remove empty rows, sort by name       quillet-cli load a.qlf sort save "
+     "a.qlf\n",
+     Sort},
+};
+
+}  // namespace
+
+std::span<const StepDefinition> RowSteps() { return kSteps; }
+
+}  // namespace quillet::cli
