@@ -1,20 +1,9 @@
 #include "core/request_options.hpp"
 
+#include "core/name_value.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
-
-namespace {
-
-constexpr int kDefaultTimeoutMs = 30000;
-
-// The name of an option line: the text before its first "="; lines without "=" have none.
-bool NameIs(const std::string& line, std::string_view name) {
-    const auto eq = line.find('=');
-    return eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), name);
-}
-
-}  // namespace
 
 RequestOptions::RequestOptions(std::string_view text) {
     std::string expanded;
@@ -32,27 +21,23 @@ RequestOptions::RequestOptions(std::string_view text) {
 }
 
 std::string RequestOptions::Value(std::string_view name) const {
-    for (const auto& line : lines_) {
-        if (NameIs(line, name)) return line.substr(line.find('=') + 1);
-    }
-    return {};
+    const auto at = FindNamedLine(lines_, name);
+    return at ? std::string(ValueOfLine(lines_[*at])) : std::string();
 }
 
 void RequestOptions::SetValue(std::string_view name, std::string_view value) {
     std::string line = std::string(name) + "=" + std::string(value);
-    for (auto& existing : lines_) {
-        if (NameIs(existing, name)) {
-            existing = std::move(line);
-            return;
-        }
+    if (const auto at = FindNamedLine(lines_, name)) {
+        lines_[*at] = std::move(line);
+    } else {
+        lines_.push_back(std::move(line));
     }
-    lines_.push_back(std::move(line));
 }
 
 std::string RequestOptions::LogText() const {
     std::string text;
     for (const auto& line : lines_) {
-        if (NameIs(line, "password")) continue;
+        if (LineIsNamed(line, "password")) continue;
         text += line;
         text += "\r\n";
     }
@@ -117,7 +102,8 @@ std::string StartLine(int port, const std::string& url, const RequestOptions& op
 }
 
 std::uint32_t TimeoutMs(const RequestOptions& options) {
-    return static_cast<std::uint32_t>(StrToIntDef(options.Value("timeout"), kDefaultTimeoutMs));
+    return static_cast<std::uint32_t>(
+        StrToIntDef(options.Value("timeout"), static_cast<int>(kDefaultTimeoutMs)));
 }
 
 std::string AcceptTypes(const RequestOptions& options) {

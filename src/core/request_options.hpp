@@ -9,6 +9,9 @@
 
 namespace quillet {
 
+// The connect and stall time-out of a request that names none.
+inline constexpr std::uint32_t kDefaultTimeoutMs = 30000;
+
 // Request flag bits, with the values the telephone link has always used for them.
 namespace request_flag {
 inline constexpr std::uint32_t kReload = 0x80000000u;
@@ -76,7 +79,7 @@ std::uint32_t RequestFlags(const RequestOptions& options);
 std::string StartLine(int port, const std::string& url, const RequestOptions& options);
 
 // The connect and stall time-out in milliseconds: the "timeout" option read as an integer
-// (30000 when not a number), taken as an unsigned 32-bit number.
+// (kDefaultTimeoutMs when not a number), taken as an unsigned 32-bit number.
 std::uint32_t TimeoutMs(const RequestOptions& options);
 
 // The accepted media types: the "accept" option when not empty, else "*/*".

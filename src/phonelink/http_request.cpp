@@ -30,8 +30,6 @@ namespace quillet {
 
 namespace {
 
-constexpr std::uint32_t kDefaultTimeoutMs = 30000;
-
 std::string ErrorText(CURLcode code, const std::string& text) {
     return "Error: " + std::to_string(static_cast<unsigned>(code)) + " - " + text;
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <stdexcept>
 
+#include "core/name_value.hpp"
 #include "core/text.hpp"
 #include "settings/ansi_text.hpp"
 #include "settings/component_codec.hpp"
@@ -18,23 +19,8 @@ namespace {
 
 const char* const kDuplicateMessage = "You should only place 1 TAutoRegistry on a form!";
 
-// An item's name is the part of its line before the first "="; a line without "=" has none.
-std::string NameOf(const std::string& line) {
-    const auto at = line.find('=');
-    return at == std::string::npos ? std::string() : line.substr(0, at);
-}
-
-std::string ValueOf(const std::string& line) {
-    const auto at = line.find('=');
-    return at == std::string::npos ? std::string() : line.substr(at + 1);
-}
-
-int IndexOfName(const std::vector<std::string>& lines, const std::string& name) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (SameText(NameOf(lines[i]), name)) return static_cast<int>(i);
-    }
-    return -1;
-}
+std::string NameOf(const std::string& line) { return std::string(NameOfLine(line)); }
+std::string ValueOf(const std::string& line) { return std::string(ValueOfLine(line)); }
 
 // Takes the next ","-separated name off the front of list.
 std::string TakeName(std::string& list) {
@@ -226,7 +212,7 @@ void TAutoRegistry::LoadFromRegistry() {
         items_.clear();
         while (!names.empty()) {
             const std::string name = TakeName(names);
-            if (IndexOfName(items_, name) < 0) items_.push_back(name + "=");
+            if (!FindNamedLine(items_, name)) items_.push_back(name + "=");
         }
 
         for (std::string& line : items_) {
@@ -294,16 +280,15 @@ TWindowState TAutoRegistry::DefaultWindowState() const {
 }
 
 std::string TAutoRegistry::ItemValue(const std::string& name) const {
-    const int index = IndexOfName(items_, name);
-    return index < 0 ? std::string() : ValueOf(items_[static_cast<size_t>(index)]);
+    const auto index = FindNamedLine(items_, name);
+    return index ? ValueOf(items_[*index]) : std::string();
 }
 
 void TAutoRegistry::SetItemValue(const std::string& name, const std::string& value) {
-    const int index = IndexOfName(items_, name);
-    if (index < 0) {
-        items_.push_back(name + "=" + value);
+    if (const auto index = FindNamedLine(items_, name)) {
+        items_[*index] = name + "=" + value;
     } else {
-        items_[static_cast<size_t>(index)] = name + "=" + value;
+        items_.push_back(name + "=" + value);
     }
 }
 
