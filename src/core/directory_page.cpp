@@ -44,9 +44,9 @@ bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, bool& isSpa5
         fieldNames[static_cast<size_t>(n)] = Copy(fieldName, 1, static_cast<int>(kFieldNameMax));
         if (namesOnly) continue;
         const EntryValue entry = SplitEntryValue(value);
-        grid.SetCell(0, n, std::to_string(n));
-        grid.SetCell(1, n, entry.name);
-        grid.SetCell(2, n, entry.number);
+        grid.SetCell(PhonebookGrid::kEntryColumn, n, std::to_string(n));
+        grid.SetCell(PhonebookGrid::kNameColumn, n, entry.name);
+        grid.SetCell(PhonebookGrid::kNumberColumn, n, entry.number);
     }
     return true;
 }

@@ -40,8 +40,10 @@ std::string BuildFormBody(const PhonebookGrid& grid, const FieldNameArray& field
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         body += fieldNames[static_cast<size_t>(n)];
         body += '=';
-        const std::string& name = grid.Cell(1, n);
-        if (!name.empty()) body += EncodeEntry(EntryText(name, grid.Cell(2, n)));
+        const std::string& name = grid.Cell(PhonebookGrid::kNameColumn, n);
+        if (!name.empty()) {
+            body += EncodeEntry(EntryText(name, grid.Cell(PhonebookGrid::kNumberColumn, n)));
+        }
         if (n < PhonebookGrid::kEntries) body += '&';
     }
     return body;

@@ -20,7 +20,9 @@ std::string TakeField(std::string& s) {
 }  // namespace
 
 std::string PhonebookLine(const PhonebookGrid& grid, int row) {
-    return grid.Cell(0, row) + ";" + grid.Cell(1, row) + ";" + grid.Cell(2, row);
+    return grid.Cell(PhonebookGrid::kEntryColumn, row) + ";" +
+           grid.Cell(PhonebookGrid::kNameColumn, row) + ";" +
+           grid.Cell(PhonebookGrid::kNumberColumn, row);
 }
 
 void SavePhonebookFile(const PhonebookGrid& grid, const std::string& fileName, const LogSink& log) {
@@ -30,7 +32,7 @@ void SavePhonebookFile(const PhonebookGrid& grid, const std::string& fileName, c
     for (int r = 1; r <= n; ++r) {
         data += PhonebookLine(grid, r);
         data += "\r\n";
-        if (!grid.Cell(1, r).empty()) ++records;
+        if (!grid.Cell(PhonebookGrid::kNameColumn, r).empty()) ++records;
     }
     WriteRegularFile(fileName, data);
     if (log) {
@@ -53,9 +55,9 @@ void LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName, const L
         std::string phone = p == 0 ? s : Copy(s, 1, p - 1);
         // Lines past the last entry are counted but belong to no row.
         if (row > PhonebookGrid::kEntries) continue;
-        grid.SetCell(0, row, std::move(number));
-        grid.SetCell(1, row, std::move(name));
-        grid.SetCell(2, row, std::move(phone));
+        grid.SetCell(PhonebookGrid::kEntryColumn, row, std::move(number));
+        grid.SetCell(PhonebookGrid::kNameColumn, row, std::move(name));
+        grid.SetCell(PhonebookGrid::kNumberColumn, row, std::move(phone));
     }
     if (log) {
         log(std::to_string(lines.size()) + " regels, " + std::to_string(records) +

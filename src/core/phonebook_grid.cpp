@@ -17,9 +17,9 @@ void PhonebookGrid::SetCell(int col, int row, std::string text) {
 }
 
 void PhonebookGrid::InitLayout() {
-    SetCell(1, 0, "Naam");
-    SetCell(2, 0, "Nummer");
-    for (int n = 1; n <= kEntries; ++n) SetCell(0, n, std::to_string(n));
+    SetCell(kNameColumn, 0, "Naam");
+    SetCell(kNumberColumn, 0, "Nummer");
+    for (int n = 1; n <= kEntries; ++n) SetCell(kEntryColumn, n, std::to_string(n));
 }
 
 }  // namespace quillet

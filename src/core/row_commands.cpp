@@ -8,22 +8,19 @@
 namespace quillet {
 namespace {
 
-constexpr int kNameCol = 1;
-constexpr int kNumberCol = 2;
-
 bool IsDataRow(int row) { return row >= kFirstDataRow && row <= kLastDataRow; }
 
 bool HasVisibleByte(const std::string& s) { return !Trim(s).empty(); }
 
 // Copies name, then number, of row `from` into row `to`.
 void MoveRow(PhonebookGrid& grid, int from, int to) {
-    grid.SetCell(kNameCol, to, grid.Cell(kNameCol, from));
-    grid.SetCell(kNumberCol, to, grid.Cell(kNumberCol, from));
+    grid.SetCell(PhonebookGrid::kNameColumn, to, grid.Cell(PhonebookGrid::kNameColumn, from));
+    grid.SetCell(PhonebookGrid::kNumberColumn, to, grid.Cell(PhonebookGrid::kNumberColumn, from));
 }
 
 void EmptyRow(PhonebookGrid& grid, int row) {
-    grid.SetCell(kNameCol, row, "");
-    grid.SetCell(kNumberCol, row, "");
+    grid.SetCell(PhonebookGrid::kNameColumn, row, "");
+    grid.SetCell(PhonebookGrid::kNumberColumn, row, "");
 }
 
 // Strict byte order with bytes taken as unsigned codes; a prefix comes before the longer text.
@@ -36,7 +33,8 @@ bool NameGreater(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool RowHasData(const PhonebookGrid& grid, int row) {
-    return HasVisibleByte(grid.Cell(kNameCol, row)) || HasVisibleByte(grid.Cell(kNumberCol, row));
+    return HasVisibleByte(grid.Cell(PhonebookGrid::kNameColumn, row)) ||
+           HasVisibleByte(grid.Cell(PhonebookGrid::kNumberColumn, row));
 }
 
 void InsertRow(PhonebookGrid& grid, int row) {
@@ -47,15 +45,17 @@ void InsertRow(PhonebookGrid& grid, int row) {
 
 std::string CopyRow(const PhonebookGrid& grid, int row) {
     if (!IsDataRow(row)) return {};
-    return grid.Cell(kNameCol, row) + ";" + grid.Cell(kNumberCol, row);
+    return grid.Cell(PhonebookGrid::kNameColumn, row) + ";" +
+           grid.Cell(PhonebookGrid::kNumberColumn, row);
 }
 
 void PasteRow(PhonebookGrid& grid, int row, const std::string& copiedRow) {
     if (!IsDataRow(row)) return;
     if (RowHasData(grid, row)) InsertRow(grid, row);
     const int p = Pos(";", copiedRow);
-    grid.SetCell(kNameCol, row, Copy(copiedRow, 1, p - 1));
-    grid.SetCell(kNumberCol, row, Copy(copiedRow, p + 1, std::numeric_limits<int>::max()));
+    grid.SetCell(PhonebookGrid::kNameColumn, row, Copy(copiedRow, 1, p - 1));
+    grid.SetCell(PhonebookGrid::kNumberColumn, row,
+                 Copy(copiedRow, p + 1, std::numeric_limits<int>::max()));
 }
 
 void DeleteRow(PhonebookGrid& grid, int row) {
@@ -77,11 +77,11 @@ void RemoveEmptyRows(PhonebookGrid& grid) {
 
 void SwapRows(PhonebookGrid& grid, int a, int b) {
     if (!IsDataRow(a) || !IsDataRow(b)) return;
-    const std::string name = grid.Cell(kNameCol, a);
-    const std::string number = grid.Cell(kNumberCol, a);
+    const std::string name = grid.Cell(PhonebookGrid::kNameColumn, a);
+    const std::string number = grid.Cell(PhonebookGrid::kNumberColumn, a);
     MoveRow(grid, b, a);
-    grid.SetCell(kNameCol, b, name);
-    grid.SetCell(kNumberCol, b, number);
+    grid.SetCell(PhonebookGrid::kNameColumn, b, name);
+    grid.SetCell(PhonebookGrid::kNumberColumn, b, number);
 }
 
 void SortRows(PhonebookGrid& grid, const std::function<void()>& afterSwap) {
@@ -92,7 +92,8 @@ void SortRows(PhonebookGrid& grid, const std::function<void()>& afterSwap) {
     for (int pass = 1; pass < n; ++pass) {
         for (int i = 1; i < n; ++i) {
             // Names are read afresh for every comparison: the hook may have edited them.
-            if (NameGreater(grid.Cell(kNameCol, i), grid.Cell(kNameCol, i + 1))) {
+            if (NameGreater(grid.Cell(PhonebookGrid::kNameColumn, i),
+                            grid.Cell(PhonebookGrid::kNameColumn, i + 1))) {
                 SwapRows(grid, i, i + 1);
                 if (afterSwap) afterSwap();
             }

@@ -95,7 +95,9 @@ std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries) {
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         page += "<tr><td>" + std::to_string(n) + ".<td>&nbsp;<input class=\"" +
                 (n % 2 == 1 ? "inputc" : "input") + "\" size=\"40\" name=\"" + FieldName(model, n) +
-                "\" value=\"" + HtmlEscape(EntryValueText(entries.Cell(1, n), entries.Cell(2, n))) +
+                "\" value=\"" +
+                HtmlEscape(EntryValueText(entries.Cell(PhonebookGrid::kNameColumn, n),
+                                          entries.Cell(PhonebookGrid::kNumberColumn, n))) +
                 "\" maxlength=63>\n";
     }
     page +=
@@ -168,9 +170,12 @@ int ApplyFormPost(Model model, std::string_view body, PhonebookGrid& entries) {
         const int n = EntryOfField(model, field);
         if (n == 0) continue;
         const StoredEntry entry = ParseEntryText(value);
-        if (entries.Cell(1, n) != entry.name || entries.Cell(2, n) != entry.number) ++changed;
-        entries.SetCell(1, n, entry.name);
-        entries.SetCell(2, n, entry.number);
+        if (entries.Cell(PhonebookGrid::kNameColumn, n) != entry.name ||
+            entries.Cell(PhonebookGrid::kNumberColumn, n) != entry.number) {
+            ++changed;
+        }
+        entries.SetCell(PhonebookGrid::kNameColumn, n, entry.name);
+        entries.SetCell(PhonebookGrid::kNumberColumn, n, entry.number);
     }
     return changed;
 }
