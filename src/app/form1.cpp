@@ -426,13 +426,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::OpenGridMenu(QWidget* from, QPoint pos) { PUMenu->popup(from->mapToGlobal(pos)); }
 
-void TForm1::Button1Click() {
-    quillet::FetchDirectory(PhoneLink(), cells_, IsSpa50x, FieldNames, AddressText());
-}
+void TForm1::Button1Click() { quillet::FetchDirectory(PhoneLink(), cells_, Phone, AddressText()); }
 
-void TForm1::Button2Click() {
-    quillet::PushDirectory(PhoneLink(), cells_, IsSpa50x, FieldNames, AddressText());
-}
+void TForm1::Button2Click() { quillet::PushDirectory(PhoneLink(), cells_, Phone, AddressText()); }
 
 std::string TForm1::AddressText() const {
     return quillet::Utf8ToCp1252(C_IPList->currentText().toStdString());

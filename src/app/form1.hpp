@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/dialogs.hpp"
+#include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
 #include "phonelink/http_request.hpp"
@@ -77,8 +78,7 @@ public:
     QAction* GridSort = nullptr;
 
     // Window state shared by the commands.
-    bool IsSpa50x = false;
-    quillet::FieldNameArray FieldNames;
+    quillet::PhoneForm Phone;  // the telephone's form, as the last page read told it
     int ClickedRow = 0;
     std::string CopiedRow;
 

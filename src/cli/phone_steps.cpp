@@ -7,11 +7,11 @@ namespace quillet::cli {
 namespace {
 
 bool Fetch(Session& s, const Step& step) {
-    return FetchDirectory(s.ctx, s.grid, s.isSpa50x, s.fieldNames, step.argument);
+    return FetchDirectory(s.ctx, s.grid, s.phoneForm, step.argument);
 }
 
 bool Push(Session& s, const Step& step) {
-    return PushDirectory(s.ctx, s.grid, s.isSpa50x, s.fieldNames, step.argument);
+    return PushDirectory(s.ctx, s.grid, s.phoneForm, step.argument);
 }
 
 constexpr StepDefinition kSteps[] = {

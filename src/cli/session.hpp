@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli.hpp"
+#include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 #include "phonelink/http_request.hpp"
 #include "phonelink/phonebook_link.hpp"
@@ -22,8 +23,7 @@ struct Session {
     std::ostream& err;
     PhonebookGrid grid;
     HttpContext ctx;
-    bool isSpa50x = false;
-    FieldNameArray fieldNames;
+    PhoneForm phoneForm;
     std::string copiedRow;
 };
 

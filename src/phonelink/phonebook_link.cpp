@@ -17,22 +17,25 @@ void Log(const HttpContext& ctx, const std::string& text) {
 
 }  // namespace
 
-bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
-                   FieldNameArray& fieldNames, const std::string& address, bool namesOnly) {
+bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
+                   const std::string& address, bool namesOnly) {
     std::string page;
     if (!HttpRequest(ctx, address + "/pdir.htm", "", "", page)) return false;
-    return ApplyDirectoryPage(page, grid, isSpa50x, fieldNames, namesOnly, ctx.log);
+    return ApplyDirectoryPage(page, grid, form.isSpa50x, form.fieldNames, namesOnly, ctx.log);
 }
 
-bool WritePhonebook(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
-                    FieldNameArray& fieldNames, const std::string& address) {
-    if (!ReadPhonebook(ctx, grid, isSpa50x, fieldNames, address, true)) return false;
+bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                    const std::string& address) {
+    // Names only: the page refreshes the form and leaves the grid alone, so a scratch grid
+    // stands in for the caller's, which stays const.
+    PhonebookGrid untouched;
+    if (!ReadPhonebook(ctx, untouched, form, address, true)) return false;
 
-    const std::string body = BuildFormBody(grid, fieldNames);
+    const std::string body = BuildFormBody(grid, form.fieldNames);
     std::string response;
     long status = 0;
-    const bool sent = HttpRequest(ctx, address + FormPath(isSpa50x), body, FormPostOptions(address),
-                                  response, &status);
+    const bool sent = HttpRequest(ctx, address + FormPath(form.isSpa50x), body,
+                                  FormPostOptions(address), response, &status);
     if (sent && status < kFirstErrorStatus) {
         Log(ctx, response);
         return true;
@@ -42,22 +45,22 @@ bool WritePhonebook(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
     return false;
 }
 
-bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
-                    FieldNameArray& fieldNames, const std::string& addressText) {
+bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
+                    const std::string& addressText) {
     if (addressText.empty()) {
         Log(ctx, kNoAddress);
         return false;
     }
-    return ReadPhonebook(ctx, grid, isSpa50x, fieldNames, addressText, false);
+    return ReadPhonebook(ctx, grid, form, addressText, false);
 }
 
-bool PushDirectory(const HttpContext& ctx, PhonebookGrid& grid, bool& isSpa50x,
-                   FieldNameArray& fieldNames, const std::string& addressText) {
+bool PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                   const std::string& addressText) {
     if (addressText.empty()) {
         Log(ctx, kNoAddress);
         return false;
     }
-    return WritePhonebook(ctx, grid, isSpa50x, fieldNames, addressText);
+    return WritePhonebook(ctx, grid, form, addressText);
 }
 
 }  // namespace quillet

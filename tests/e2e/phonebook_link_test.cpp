@@ -73,27 +73,23 @@ protected:
         ctx_.log = [this](const std::string& line) { log_.push_back(line); };
         for (int n = 1; n <= 100; ++n) {
             for (int c = 0; c < 3; ++c) grid_.SetCell(c, n, kSentinel);
-            names_[static_cast<size_t>(n)] = kSentinel;
+            form_.fieldNames[static_cast<size_t>(n)] = kSentinel;
         }
     }
 
     bool StateUnchanged(bool spa50x) const {
-        if (isSpa50x_ != spa50x) return false;
+        if (form_.isSpa50x != spa50x) return false;
         for (int n = 1; n <= 100; ++n) {
             for (int c = 0; c < 3; ++c) {
                 if (grid_.Cell(c, n) != kSentinel) return false;
             }
-            if (names_[static_cast<size_t>(n)] != kSentinel) return false;
+            if (form_.fieldNames[static_cast<size_t>(n)] != kSentinel) return false;
         }
         return true;
     }
 
-    bool Fetch(const std::string& address) {
-        return FetchDirectory(ctx_, grid_, isSpa50x_, names_, address);
-    }
-    bool Push(const std::string& address) {
-        return PushDirectory(ctx_, grid_, isSpa50x_, names_, address);
-    }
+    bool Fetch(const std::string& address) { return FetchDirectory(ctx_, grid_, form_, address); }
+    bool Push(const std::string& address) { return PushDirectory(ctx_, grid_, form_, address); }
 
     // What the telephone stored, read from the file it keeps.
     PhonebookGrid PhoneContents() const {
@@ -108,15 +104,14 @@ protected:
     HttpContext ctx_;
     Lines log_;
     PhonebookGrid grid_;
-    bool isSpa50x_ = false;
-    FieldNameArray names_;
+    PhoneForm form_;
 };
 
 TEST_F(PhonebookLinkTest, FetchFillsTheGridFromTheTelephone) {
     PhoneSimProcess sim(kSim, {"--model", "SPA502G", "--directory", phoneFile_.string()});
     ASSERT_TRUE(Fetch(sim.Address()));
     EXPECT_EQ(log_, Lines{FetchLine(sim.Address())});
-    EXPECT_TRUE(isSpa50x_);
+    EXPECT_TRUE(form_.isSpa50x);
     PhonebookGrid sample;
     LoadPhonebookFile(sample, kSample, {});
     for (int n = 1; n <= 100; ++n) {
@@ -124,7 +119,7 @@ TEST_F(PhonebookLinkTest, FetchFillsTheGridFromTheTelephone) {
         EXPECT_EQ(grid_.Cell(0, n), std::to_string(n));
         EXPECT_EQ(grid_.Cell(1, n), sample.Cell(1, n));
         EXPECT_EQ(grid_.Cell(2, n), sample.Cell(2, n));
-        EXPECT_EQ(names_[static_cast<size_t>(n)], sim::FieldName(sim::Model::Spa502G, n));
+        EXPECT_EQ(form_.fieldNames[static_cast<size_t>(n)], sim::FieldName(sim::Model::Spa502G, n));
     }
     EXPECT_EQ(grid_.Cell(1, 5), "Zo\xeb Brouwer");
     EXPECT_EQ(grid_.Cell(2, 7), "101@10.0.0.1");
@@ -148,15 +143,15 @@ TEST_F(PhonebookLinkTest, WriteThenFetchGivesBackEveryEntry) {
         ASSERT_TRUE(Push(sim.Address()));
         EXPECT_EQ(log_, (Lines{FetchLine(sim.Address()), PostLine(sim.Address(), c.form),
                                sim::RenderConfirmationPage(c.simModel, 100)}));
-        EXPECT_EQ(isSpa50x_, c.simModel == sim::Model::Spa502G);
+        EXPECT_EQ(form_.isSpa50x, c.simModel == sim::Model::Spa502G);
         for (int n = 1; n <= 100; ++n) {
-            EXPECT_EQ(names_[static_cast<size_t>(n)], sim::FieldName(c.simModel, n));
+            EXPECT_EQ(form_.fieldNames[static_cast<size_t>(n)], sim::FieldName(c.simModel, n));
             for (int col = 0; col < 3; ++col) EXPECT_EQ(grid_.Cell(col, n), written.Cell(col, n));
         }
 
         const PhonebookGrid stored = PhoneContents();
         PhonebookGrid fetched;
-        ASSERT_TRUE(FetchDirectory(ctx_, fetched, isSpa50x_, names_, sim.Address()));
+        ASSERT_TRUE(FetchDirectory(ctx_, fetched, form_, sim.Address()));
         for (int n = 1; n <= 100; ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(stored.Cell(1, n), written.Cell(1, n));
@@ -219,7 +214,7 @@ TEST_F(PhonebookLinkTest, EmptyAddressStartsNoRequest) {
 TEST_F(PhonebookLinkTest, UnreachableTelephoneLogsTheEngineLinesAndChangesNothing) {
     const std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
     const std::string failure = "http: FAILURE " + address + "/pdir.htm () Error: 7 - ";
-    isSpa50x_ = true;
+    form_.isSpa50x = true;
     EXPECT_FALSE(Fetch(address));
     EXPECT_FALSE(Push(address));
     ASSERT_EQ(log_.size(), 4u);
@@ -281,7 +276,7 @@ TEST_F(PhonebookLinkTest, MissingMarkerStopsTheWriteBeforeAnyPost) {
     // The names-only read renewed the field names before the gap and nothing else.
     for (int n = 1; n <= 100; ++n) {
         const std::string expected = n < 57 ? sim::FieldName(sim::Model::Spa922, n) : kSentinel;
-        EXPECT_EQ(names_[static_cast<size_t>(n)], expected) << n;
+        EXPECT_EQ(form_.fieldNames[static_cast<size_t>(n)], expected) << n;
         EXPECT_EQ(grid_.Cell(1, n), kSentinel);
     }
 
@@ -328,7 +323,7 @@ TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
 
         ASSERT_TRUE(phone.WaitForRequests(2, std::chrono::seconds(5)));
         const std::string post = phone.Request(1);
-        const std::string body = BuildFormBody(FullGrid(), names_);
+        const std::string body = BuildFormBody(FullGrid(), form_.fieldNames);
         EXPECT_EQ(post.rfind("POST /pdir.spa HTTP/1.0\r\n", 0), 0u);
         EXPECT_NE(post.find("\r\nReferer: http://" + phone.Address() + "/pdir.htm\r\n"),
                   std::string::npos);

@@ -126,10 +126,10 @@ TEST(Form1, StartsAtTheDefaultPlaceWithEmptyState) {
     EXPECT_EQ(form.pos(), QPoint(192, 117));
     EXPECT_EQ(form.size(), QSize(1305, 675));
     EXPECT_EQ(form.windowState(), Qt::WindowNoState);
-    EXPECT_FALSE(form.IsSpa50x);
+    EXPECT_FALSE(form.Phone.isSpa50x);
     EXPECT_EQ(form.ClickedRow, 0);
     EXPECT_TRUE(form.CopiedRow.empty());
-    for (const std::string& name : form.FieldNames) EXPECT_TRUE(name.empty());
+    for (const std::string& name : form.Phone.fieldNames) EXPECT_TRUE(name.empty());
 }
 
 TEST(Form1, LoadedHookRunsBetweenControlsAndFormCreate) {

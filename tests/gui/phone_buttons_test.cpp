@@ -52,7 +52,7 @@ TEST(PhoneButtons, FetchFillsTheVisibleGridAndWriteReachesTheTelephone) {
         form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
 
-        EXPECT_TRUE(form.IsSpa50x);
+        EXPECT_TRUE(form.Phone.isSpa50x);
         EXPECT_EQ(Shown(form, 1, 1), QString::fromUtf8("Receptie"));
         EXPECT_EQ(Shown(form, 2, 1), QString::fromUtf8("Jan de Vries"));
         // Windows-1252 bytes from the telephone show as their characters.
