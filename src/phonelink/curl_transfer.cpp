@@ -47,6 +47,10 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
         return true;
     });
     if (!ok) return 1;
+    if (t.ctx.cancelled && t.ctx.cancelled()) {
+        t.Abort(CURLE_ABORTED_BY_CALLBACK);
+        return 1;
+    }
     if (Transfer::Clock::now() - t.lastActivity >= t.stallLimit) {
         t.Abort(CURLE_OPERATION_TIMEDOUT);
         return 1;

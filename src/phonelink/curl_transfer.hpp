@@ -72,8 +72,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user);
 size_t OnHeader(char* data, size_t size, size_t count, void* user);
 
 // CURLOPT_XFERINFOFUNCTION: called about ten times a second while the transfer runs, also while
-// nothing arrives: keeps the caller's window repainting and stops a transfer that has stalled
-// for the time-out.
+// nothing arrives: keeps the caller's window repainting, and stops a transfer that the caller
+// cancelled or that has stalled for the time-out.
 int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
 
 }  // namespace quillet

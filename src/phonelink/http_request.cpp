@@ -53,7 +53,7 @@ public:
           options_(options),
           parts_(parts),
           flags_(RequestFlags(options)),
-          timeoutMs_(EffectiveTimeout(options)),
+          timeoutMs_(EffectiveTimeout(ctx, options)),
           transfer_(ctx, std::chrono::milliseconds(timeoutMs_)),
           address_(nullptr, {curl_.url_cleanup}),
           headers_(nullptr, {curl_.slist_free_all}),
@@ -69,10 +69,20 @@ public:
     }
 
 private:
-    // A time-out of 0 would stop every transfer at once; it means the default.
-    static std::uint32_t EffectiveTimeout(const RequestOptions& options) {
-        const std::uint32_t ms = TimeoutMs(options);
+    // The request's own "timeout" option, else the context's; a time-out of 0 would stop every
+    // transfer at once, so it means the default.
+    static std::uint32_t EffectiveTimeout(const HttpContext& ctx, const RequestOptions& options) {
+        const std::uint32_t ms = options.Value("timeout").empty() && ctx.timeoutMs != 0
+                                     ? ctx.timeoutMs
+                                     : TimeoutMs(options);
         return ms == 0 ? kDefaultTimeoutMs : ms;
+    }
+
+    // The request's own credentials, else the context's.
+    static Credentials EffectiveCredentials(const HttpContext& ctx, const RequestOptions& options) {
+        Credentials own{options.Value("username"), options.Value("password")};
+        if (own.user.empty() && own.password.empty() && ctx.credentials) return *ctx.credentials;
+        return own;
     }
 
     // Loads libcurl (see CurlLibrary), then makes the easy handle with its agent.
@@ -121,9 +131,10 @@ private:
         if (set.code() == CURLE_OK && port != 0) {
             set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(port))));
         }
-        if ((!username_.empty() || !password_.empty()) && !(flags_ & request_flag::kNoAuth)) {
-            set.Set<CURLOPT_USERNAME>(username_.c_str());
-            set.Set<CURLOPT_PASSWORD>(password_.c_str());
+        const Credentials& login = credentials_;
+        if ((!login.user.empty() || !login.password.empty()) && !(flags_ & request_flag::kNoAuth)) {
+            set.Set<CURLOPT_USERNAME>(login.user.c_str());
+            set.Set<CURLOPT_PASSWORD>(login.password.c_str());
             set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
         if (set.code() == CURLE_OK) return true;
@@ -215,11 +226,10 @@ private:
         transfer_.Touch();
         CURLcode code = curl_.easy_perform(easy_.get());
         if (code != CURLE_OK && transfer_.abortReason != CURLE_OK) code = transfer_.abortReason;
-        if (status) {
-            long answered = 0;
-            GetInfo<CURLINFO_RESPONSE_CODE>(&answered);
-            *status = answered;
-        }
+        long answered = 0;
+        GetInfo<CURLINFO_RESPONSE_CODE>(&answered);
+        if (status) *status = answered;
+        if (ctx_.answered) ctx_.answered(answered);
         return code;
     }
 
@@ -282,8 +292,7 @@ private:
     const std::uint32_t flags_;
     const std::uint32_t timeoutMs_;
     const std::string agent_ = options_.Value("agent");
-    const std::string username_ = options_.Value("username");
-    const std::string password_ = options_.Value("password");
+    const Credentials credentials_ = EffectiveCredentials(ctx_, options_);
     const std::string referer_ = options_.Value("Referer");
     Transfer transfer_;
     UrlHandle address_;

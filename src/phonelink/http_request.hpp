@@ -1,18 +1,35 @@
 // One HTTP GET or POST steered by a request option list; logs its start line and every failure.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/text.hpp"
 
 namespace quillet {
 
+// A user name and password for a telephone's web pages.
+struct Credentials {
+    std::string user;
+    std::string password;
+};
+
 // What a request needs of its caller: where its log lines go, and an optional hook that is
 // called repeatedly while a transfer waits (the window repaints there, user input excluded).
 struct HttpContext {
     LogSink log;
     std::function<void()> processEvents;
+    // Polled while a transfer waits; true ends the transfer as cancelled by the user.
+    std::function<bool()> cancelled{};
+    // Offered when the telephone asks for them (basic or digest, as it asks), unless the
+    // request's own options name a user or a password.
+    std::optional<Credentials> credentials{};
+    // Time-out of every request in milliseconds when its options set none; 0: the default.
+    std::uint32_t timeoutMs = 0;
+    // Told the HTTP status of every answer (0 when none arrived), e.g. to notice a 401.
+    std::function<void(long status)> answered{};
 };
 
 // Performs the request. An empty body makes a GET, any other body a POST. options is the
