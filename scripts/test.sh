@@ -12,3 +12,6 @@ ctest --preset dev "$@"
 cmake --preset fuzz
 cmake --build --preset fuzz
 fuzz/run.sh 20
+
+# The Debian package: lint, validators, install, try, remove (whole runs only).
+if [ $# -eq 0 ]; then scripts/package-check.sh; fi

@@ -25,6 +25,10 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
             invocation.help = true;
             return invocation;
         }
+        if (args[i] == "--version") {
+            invocation.version = true;
+            return invocation;
+        }
         if (args[i] == "--keep-going" || args[i] == "-k") {
             invocation.keepGoing = true;
         } else if (args[i] == "--") {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/session.hpp"
+#include "quillet_version.hpp"
 
 namespace quillet::cli {
 
@@ -27,6 +28,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const auto& invocation = std::get<Invocation>(parsed);
     if (invocation.help) {
         PrintHelp(out);
+        return 0;
+    }
+    if (invocation.version) {
+        out << "quillet-cli " << kVersion << '\n';
         return 0;
     }
     return RunSteps(invocation, out, err);

@@ -18,6 +18,7 @@ struct Step {
 
 struct Invocation {
     bool help = false;
+    bool version = false;
     bool keepGoing = false;
     std::vector<Step> steps;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "core/phonebook_file.hpp"
@@ -158,6 +159,18 @@ TEST_F(CliTest, HelpShowsTheBackupExample) {
     const Result r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("quillet-cli fetch 10.0.0.5 save backup.qlf"), std::string::npos);
+}
+
+TEST_F(CliTest, VersionIsOneLineOnStandardOutput) {
+    // --version ends the options: steps after it do not run.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"--keep-going", "--version"}, {"--version", "print"}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
+        EXPECT_TRUE(std::regex_match(r.out, std::regex("quillet-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 TEST_F(CliTest, FileErrorIsOneLineWithTheBoxText) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +210,20 @@ TEST_F(PhoneSimTest, MissingDirectoryFileOrBadArgumentsStopTheStart) {
     EXPECT_THROW(PhoneSimProcess(kSim, {"--directory", (dir_ / "none.qlf").string()}),
                  std::runtime_error);
     EXPECT_THROW(PhoneSimProcess(kSim, {"--model", "SPA999"}), std::runtime_error);
+}
+
+TEST_F(PhoneSimTest, VersionPrintsOneLineAndServesNothing) {
+    const std::string command = kSim + " --version --port 1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int raw = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_TRUE(std::regex_match(out, std::regex("quillet-phone-sim [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << out;
 }
 
 TEST_F(PhoneSimTest, AuthenticationIsDemandedAndThePasswordNeverShown) {

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(SimUsage().c_str(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
+    if (options.version) {
+        std::fputs(SimVersion().c_str(), stdout);
+        return 0;
+    }
 
     // SIGINT and SIGTERM are taken by sigwait below; every thread started later inherits the
     // mask, so none of them is interrupted.

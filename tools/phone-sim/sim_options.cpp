@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "quillet_version.hpp"
+
 namespace quillet::sim {
 
 namespace {
@@ -31,6 +33,8 @@ bool ParsePort(const std::string& text, int& port) {
 
 }  // namespace
 
+std::string SimVersion() { return "quillet-phone-sim " + std::string(kVersion) + "\n"; }
+
 std::string SimUsage() {
     return "usage: quillet-phone-sim [--port N] [--bind ADDR] [--model SPA922|SPA502G]\n"
            "                         [--directory FILE.qlf] [--user NAME --password SECRET]\n"
@@ -44,6 +48,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") return false;
+        if (flag == "--version") {
+            options.version = true;
+            return true;
+        }
         if (i + 1 >= args.size()) {
             error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument " + flag;
             return false;

@@ -29,6 +29,7 @@ struct SimOptions {
     std::string user;
     std::string password;  // with user: HTTP Basic authentication is demanded
     Fault fault = Fault::None;
+    bool version = false;  // --version: print SimVersion() and stop
 };
 
 // Parses the arguments (without the program name). On a mistake returns false and sets error
@@ -36,5 +37,8 @@ struct SimOptions {
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
 
 std::string SimUsage();
+
+// "quillet-phone-sim " and the release version, one line.
+std::string SimVersion();
 
 }  // namespace quillet::sim

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders quillet.svg to the PNG sizes an application menu uses. The PNGs are committed, so a
+# build needs no SVG renderer; run this again after changing the SVG (needs librsvg2-bin).
+set -euo pipefail
+cd "$(dirname "$0")"
+for size in 16 22 24 32 48 64 128 256; do
+  rsvg-convert --width "$size" --height "$size" --output "quillet-$size.png" quillet.svg
+done
