@@ -27,6 +27,7 @@ SignInDialog::SignInDialog(const SignInRequest& request, QWidget* parent)
             : QStringLiteral("Het toestel <b>%1</b> vraagt een gebruikersnaam en wachtwoord.")
                   .arg(address));
     message_->setWordWrap(true);
+    setMinimumWidth(360);
 
     user_->setObjectName(QStringLiteral("gebruikersnaam"));
     user_->setText(QString::fromStdString(request.user));
