@@ -23,6 +23,7 @@ struct FileDialogSettings {
 };
 
 // What the sign-in dialog shows: the telephone asked for credentials (again, when retry).
+// Texts of the sign-in dialog are UTF-8, as the keyring keeps them and browsers send them.
 struct SignInRequest {
     std::string address;           // as the user typed it
     std::string user;              // filled in beforehand; empty when none is known
