@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/sign_in_dialog.hpp"
+
 namespace quillet {
 
 namespace {
@@ -52,6 +54,12 @@ std::string WithDefaultExt(const std::string& fileName, const std::string& ext) 
         std::string_view(fileName).substr(slash == std::string::npos ? 0 : slash + 1);
     if (base.empty() || base.find('.') != std::string_view::npos) return fileName;
     return fileName + "." + ext;
+}
+
+std::optional<SignInAnswer> QtDialogs::AskCredentials(const SignInRequest& request) {
+    SignInDialog dialog(request, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Answer();
 }
 
 }  // namespace quillet

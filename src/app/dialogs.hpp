@@ -22,6 +22,21 @@ struct FileDialogSettings {
     std::string initialDir;        // empty: no start folder
 };
 
+// What the sign-in dialog shows: the telephone asked for credentials (again, when retry).
+// Texts of the sign-in dialog are UTF-8, as the keyring keeps them and browsers send them.
+struct SignInRequest {
+    std::string address;           // as the user typed it
+    std::string user;              // filled in beforehand; empty when none is known
+    bool retry = false;            // the last credentials were not accepted
+    bool keyringAvailable = true;  // "remember" is offered only with a keyring to keep it in
+};
+
+struct SignInAnswer {
+    std::string user;
+    std::string password;
+    bool remember = false;
+};
+
 // File names are in the file system's own encoding (QFile::encodeName).
 class Dialogs {
 public:
@@ -33,6 +48,8 @@ public:
                                                      const std::string& initialName) = 0;
     // A modal error box (error icon, OK button).
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+    // Asks for a user name and password for a telephone; nothing when the user cancels.
+    virtual std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox, parented to a window.
@@ -46,6 +63,7 @@ public:
     std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
                                              const std::string& initialName) override;
     void ShowError(const std::string& caption, const std::string& text) override;
+    std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) override;
 
 private:
     QWidget* parent_;  // not owned

@@ -117,4 +117,8 @@ std::string ContentTypeHeader(const RequestOptions& options) {
            (type.empty() ? std::string("application/x-www-form-urlencoded") : type);
 }
 
+bool UsesNetrc(const RequestOptions& options) {
+    return IsYes(options.Value("netrc")) || !options.Value("netrc-file").empty();
+}
+
 }  // namespace quillet

@@ -82,6 +82,10 @@ std::string StartLine(int port, const std::string& url, const RequestOptions& op
 // (kDefaultTimeoutMs when not a number), taken as an unsigned 32-bit number.
 std::uint32_t TimeoutMs(const RequestOptions& options);
 
+// Whether credentials are to be looked up per host in a netrc file: "netrc" holds a yes-value
+// (the user's ~/.netrc) or "netrc-file" names a file.
+bool UsesNetrc(const RequestOptions& options);
+
 // The accepted media types: the "accept" option when not empty, else "*/*".
 std::string AcceptTypes(const RequestOptions& options);
 

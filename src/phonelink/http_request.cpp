@@ -137,6 +137,11 @@ private:
             set.Set<CURLOPT_PASSWORD>(login.password.c_str());
             set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
+        if (UsesNetrc(options_) && !(flags_ & request_flag::kNoAuth)) {
+            set.Set<CURLOPT_NETRC>(static_cast<long>(CURL_NETRC_OPTIONAL));
+            if (!netrcFile_.empty()) set.Set<CURLOPT_NETRC_FILE>(netrcFile_.c_str());
+            set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        }
         if (set.code() == CURLE_OK) return true;
         Log(ctx_, "Error establish connection: " + LastErrorText(set.code()));
         return false;
@@ -293,6 +298,7 @@ private:
     const std::uint32_t timeoutMs_;
     const std::string agent_ = options_.Value("agent");
     const Credentials credentials_ = EffectiveCredentials(ctx_, options_);
+    const std::string netrcFile_ = options_.Value("netrc-file");
     const std::string referer_ = options_.Value("Referer");
     Transfer transfer_;
     UrlHandle address_;

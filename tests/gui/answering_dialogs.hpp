@@ -21,6 +21,9 @@ public:
     std::vector<std::string> openedWith;  // initial names the dialogs were started with
     std::vector<FileDialogSettings> settingsSeen;
     std::vector<Error> errors;
+    // Answers to the sign-in dialog, taken in order; nothing (cancel) once they run out.
+    std::vector<std::optional<SignInAnswer>> signInAnswers;
+    std::vector<SignInRequest> signInRequests;
 
     std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
                                              const std::string& initialName) override {
@@ -36,6 +39,11 @@ public:
     }
     void ShowError(const std::string& caption, const std::string& text) override {
         errors.push_back({caption, text});
+    }
+    std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) override {
+        signInRequests.push_back(request);
+        if (signInRequests.size() > signInAnswers.size()) return std::nullopt;
+        return signInAnswers[signInRequests.size() - 1];
     }
 };
 

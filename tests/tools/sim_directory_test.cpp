@@ -166,6 +166,11 @@ TEST(SimOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(o.user, "admin");
     EXPECT_EQ(o.password, "geheim");
     EXPECT_EQ(o.fault, Fault::StallMidBody);
+    EXPECT_EQ(o.auth, AuthScheme::Basic);
+    SimOptions digest;
+    ASSERT_TRUE(
+        ParseSimOptions({"--auth", "digest", "--user", "a", "--password", "b"}, digest, error));
+    EXPECT_EQ(digest.auth, AuthScheme::Digest);
 
     SimOptions defaults;
     ASSERT_TRUE(ParseSimOptions({}, defaults, error));
@@ -174,9 +179,12 @@ TEST(SimOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(defaults.fault, Fault::None);
 
     const std::vector<std::vector<std::string>> wrong = {
-        {"--port", "65536"},   {"--port", "-1"},    {"--port", "80x"},   {"--port"},
-        {"--model", "spa922"}, {"--fault", "slow"}, {"--user", "admin"}, {"--password", "x"},
+        {"--port", "65536"},   {"--port", "-1"},
+        {"--port", "80x"},     {"--port"},
+        {"--model", "spa922"}, {"--fault", "slow"},
+        {"--user", "admin"},   {"--password", "x"},
         {"--bind", ""},        {"stray"},
+        {"--auth", "digest"},  {"--user", "a", "--password", "b", "--auth", "ntlm"},
     };
     for (const auto& args : wrong) {
         SimOptions ignored;

@@ -11,6 +11,7 @@
 
 #include "directory_store.hpp"
 #include "raw_fault_server.hpp"
+#include "sim_auth.hpp"
 #include "sim_note.hpp"
 
 namespace quillet::sim {
@@ -30,21 +31,15 @@ const char kUnauthorizedPage[] =
     "<html><head><title>401 Unauthorized</title></head><body><h1>401 Unauthorized</h1>"
     "</body></html>\n";
 
-// Compares without an early exit, so the time taken does not tell how much of a secret matched.
-bool SameSecret(const std::string& a, const std::string& b) {
-    unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (size_t i = 0; i < a.size(); ++i) {
-        diff |= static_cast<unsigned char>(a[i] ^ (i < b.size() ? b[i] : 0));
-    }
-    return diff == 0;
-}
-
 }  // namespace
 
 class PhoneSim::Impl {
 public:
     explicit Impl(SimOptions options)
-        : options_(std::move(options)), directory_(options_.model, options_.directoryFile) {}
+        : options_(std::move(options)),
+          directory_(options_.model, options_.directoryFile),
+          auth_(options_.auth, std::string(ModelName(options_.model)), options_.user,
+                options_.password) {}
 
     ~Impl() { Stop(); }
 
@@ -95,13 +90,6 @@ public:
     }
 
 private:
-    bool Authorized(const httplib::Request& req) const {
-        if (options_.user.empty()) return true;
-        const std::string expected =
-            httplib::make_basic_authentication_header(options_.user, options_.password).second;
-        return SameSecret(req.get_header_value("Authorization"), expected);
-    }
-
     void Configure(httplib::Server& server) {
         using Handled = httplib::Server::HandlerResponse;
         server.set_payload_max_length(kMaxFormBody);
@@ -112,10 +100,10 @@ private:
             Note(req.method + " " + req.path + " " + std::to_string(res.status));
         });
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            if (!Authorized(req)) {
+            if (const auto challenge =
+                    auth_.Refuse(req.method, req.target, req.get_header_value("Authorization"))) {
                 res.status = 401;
-                res.set_header("WWW-Authenticate",
-                               "Basic realm=\"" + std::string(ModelName(options_.model)) + "\"");
+                res.set_header("WWW-Authenticate", *challenge);
                 res.set_content(kUnauthorizedPage, "text/html");
                 return Handled::Handled;
             }
@@ -173,6 +161,7 @@ private:
 
     SimOptions options_;
     DirectoryStore directory_;
+    AuthGate auth_;
     std::atomic<bool> stopping_{false};
     std::unique_ptr<httplib::Server> http_;
     std::unique_ptr<RawFaultServer> raw_;

@@ -37,7 +37,8 @@ std::string SimVersion() { return "quillet-phone-sim " + std::string(kVersion) +
 
 std::string SimUsage() {
     return "usage: quillet-phone-sim [--port N] [--bind ADDR] [--model SPA922|SPA502G]\n"
-           "                         [--directory FILE.qlf] [--user NAME --password SECRET]\n"
+           "                         [--directory FILE.qlf]\n"
+           "                         [--user NAME --password SECRET [--auth basic|digest]]\n"
            "                         [--fault stall|stall-mid-body|reset-mid-body|empty-body|\n"
            "                                  not-found|post-error|garbage|huge]\n";
 }
@@ -45,6 +46,7 @@ std::string SimUsage() {
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
                      std::string& error) {
     error.clear();
+    bool authGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") return false;
@@ -77,6 +79,13 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
             options.user = value;
         } else if (flag == "--password") {
             options.password = value;
+        } else if (flag == "--auth") {
+            if (value != "basic" && value != "digest") {
+                error = "--auth is basic or digest";
+                return false;
+            }
+            options.auth = value == "basic" ? AuthScheme::Basic : AuthScheme::Digest;
+            authGiven = true;
         } else if (flag == "--fault") {
             bool known = false;
             for (const auto& [name, fault] : kFaults) {
@@ -96,6 +105,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
     }
     if (options.user.empty() != options.password.empty()) {
         error = "--user and --password go together";
+        return false;
+    }
+    if (authGiven && options.user.empty()) {
+        error = "--auth needs --user and --password";
         return false;
     }
     if (options.bind.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim_auth.hpp"
 #include "sim_directory.hpp"
 
 namespace quillet::sim {
@@ -27,7 +28,8 @@ struct SimOptions {
     Model model = Model::Spa922;
     std::string directoryFile;  // empty: an empty directory kept in memory only
     std::string user;
-    std::string password;  // with user: HTTP Basic authentication is demanded
+    std::string password;  // with user: HTTP authentication is demanded
+    AuthScheme auth = AuthScheme::Basic;
     Fault fault = Fault::None;
     bool version = false;  // --version: print SimVersion() and stop
 };

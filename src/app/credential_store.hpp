@@ -1,0 +1,52 @@
+// Telephone credentials in the desktop's keyring (Secret Service, Credential Store, Keychain)
+// through QtKeychain. Nothing is ever kept in the clear: no fallback to a settings file.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace quillet {
+
+struct StoredCredentials {
+    std::string user;
+    std::string password;
+
+    bool operator==(const StoredCredentials&) const = default;
+};
+
+// The keyring's jobs run asynchronously; each call here waits for its job in a local event loop,
+// at most the time-out, so the caller gets an answer and a keyring that does not respond
+// cannot hang the window.
+class CredentialStore {
+public:
+    explicit CredentialStore(QString service = QStringLiteral("Quillet"),
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Whether a keyring answers at all: decided once, by a real read job, and remembered. A
+    // keyring that fails later makes it false too.
+    bool Available();
+
+    // The credentials stored for the telephone at this address (its host and port), or nullopt
+    // when none are stored or the keyring is not available.
+    std::optional<StoredCredentials> Lookup(const std::string& address);
+
+    // Stores or replaces the credentials for the telephone at this address. False when the
+    // keyring is not available or refuses.
+    bool Store(const std::string& address, const StoredCredentials& credentials);
+
+    // The entry's key: the telephone's host, lower-cased, ":" and its port ("10.0.0.5:80").
+    static QString KeyFor(const std::string& address);
+
+private:
+    enum class Outcome { Done, NotFound, Unavailable };
+    Outcome Read(const QString& key, QString& secret);
+    Outcome Write(const QString& key, const QString& secret);
+
+    QString service_;
+    std::chrono::milliseconds timeout_;
+    std::optional<bool> available_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,134 @@
+#include "cli/credentials.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
+
+namespace quillet::cli {
+
+namespace {
+
+// Switches a terminal's echo off for its lifetime and restores the settings it found.
+class EchoOff {
+public:
+    explicit EchoOff(int fd) : fd_(fd) {
+        if (::tcgetattr(fd_, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff() {
+        if (active_) ::tcsetattr(fd_, TCSAFLUSH, &saved_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    int fd_;
+    termios saved_{};
+    bool active_ = false;
+};
+
+bool SplitsOptionList(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
+           value.find("<cr>") != std::string_view::npos;
+}
+
+}  // namespace
+
+PasswordSources SystemPasswordSources(std::ostream& err) {
+    return {
+        [](const std::string& name) -> std::optional<std::string> {
+            const char* value = std::getenv(name.c_str());
+            if (value == nullptr) return std::nullopt;
+            return std::string(value);
+        },
+        [] { return ::isatty(STDIN_FILENO) == 1; },
+        [&err](const std::string& prompt) { return ReadHiddenLine(STDIN_FILENO, prompt, err); },
+    };
+}
+
+std::string ResolvePassword(Credentials& credentials, const std::string& address,
+                            const PasswordSources& sources) {
+    if (credentials.user.empty()) return "";
+    if (auto fromEnvironment = sources.environment(kPasswordVariable)) {
+        credentials.password = std::move(*fromEnvironment);
+        return "";
+    }
+    if (sources.stdinIsTerminal()) {
+        if (auto typed =
+                sources.askHidden("Password for " + credentials.user + " at " + address + ": ")) {
+            credentials.password = std::move(*typed);
+            return "";
+        }
+        return "no password was typed for " + credentials.user;
+    }
+    if (credentials.netrc || !credentials.netrcFile.empty()) return "";
+    return std::string("--user needs a password: set ") + kPasswordVariable +
+           " or run from a terminal";
+}
+
+std::optional<std::string> CredentialOptionText(const Credentials& credentials,
+                                                std::string& error) {
+    error.clear();
+    for (const std::string* value :
+         {&credentials.user, &credentials.password, &credentials.netrcFile}) {
+        if (SplitsOptionList(*value)) {
+            error = value == &credentials.password
+                        ? "the password holds a line break or \"<cr>\""
+                        : "\"" +
+                              std::string(value == &credentials.user ? "--user" : "--netrc-file") +
+                              "\" holds a line break or \"<cr>\"";
+            return std::nullopt;
+        }
+    }
+    std::string text;
+    const auto add = [&text](const std::string& line) {
+        if (!text.empty()) text += "<cr>";
+        text += line;
+    };
+    if (!credentials.user.empty()) {
+        add("username=" + credentials.user);
+        if (!credentials.password.empty()) add("password=" + credentials.password);
+    }
+    if (!credentials.netrcFile.empty()) {
+        add("netrc-file=" + credentials.netrcFile);
+    } else if (credentials.netrc) {
+        add("netrc=yes");
+    }
+    return text;
+}
+
+std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std::ostream& err) {
+    if (::isatty(fd) != 1) return std::nullopt;
+    err << prompt << std::flush;
+    std::string line;
+    bool complete = false;
+    {
+        const EchoOff quiet(fd);
+        if (!quiet.Active()) return std::nullopt;
+        char c = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd, &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            if (c == '\n') {
+                complete = true;
+                break;
+            }
+            line += c;
+        }
+    }
+    err << "\n" << std::flush;
+    if (!complete) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace quillet::cli
