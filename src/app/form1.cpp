@@ -483,11 +483,12 @@ void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift
     ClickedRow = cell.x() < 0 || cell.y() < 0 ? -1 : cell.y();
     if (ClickedRow >= 0) SetCurrentRow(ClickedRow);
 
-    const bool dataRow = ClickedRow > 0;
-    RowInsert->setEnabled(dataRow);
-    RowCopy->setEnabled(dataRow && quillet::RowHasData(cells_, ClickedRow));
-    RowPaste->setEnabled(dataRow && !CopiedRow.empty());
-    RowDelete->setEnabled(dataRow);
+    const quillet::EnabledRowCommands enabled =
+        quillet::RowCommandsFor(cells_, ClickedRow, CopiedRow);
+    RowInsert->setEnabled(enabled.insert);
+    RowCopy->setEnabled(enabled.copy);
+    RowPaste->setEnabled(enabled.paste);
+    RowDelete->setEnabled(enabled.remove);
 }
 
 int TForm1::CurrentRow() const {
@@ -568,9 +569,7 @@ void TForm1::HeaderTextChanged(int col) {
     headerEditor_->setCursorPosition(cursor);
 }
 
-bool TForm1::ClickedDataRow() const {
-    return ClickedRow >= quillet::kFirstDataRow && ClickedRow <= quillet::kLastDataRow;
-}
+bool TForm1::ClickedDataRow() const { return quillet::IsDataRow(ClickedRow); }
 
 // The row commands act on ClickedRow only when it is a data row; a menu opened without a right
 // click on one (the keyboard's menu key) changes nothing.
