@@ -2,6 +2,7 @@
 // answer them without running a modal loop.
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -22,15 +23,16 @@ struct FileDialogSettings {
     std::string initialDir;        // empty: no start folder
 };
 
-// File names are in the file system's own encoding (QFile::encodeName).
+// File names are as the user sees them; the file system's bytes are made only where a file is
+// opened (QFile::encodeName).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // The chosen file name, or nothing when the user cancels.
-    virtual std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
-                                                     const std::string& initialName) = 0;
-    virtual std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
-                                                     const std::string& initialName) = 0;
+    virtual std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
+                                                 const QString& initialName) = 0;
+    virtual std::optional<QString> RunSaveDialog(const FileDialogSettings& settings,
+                                                 const QString& initialName) = 0;
     // A modal error box (error icon, OK button).
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;
 };
@@ -41,10 +43,10 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
-    std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
-                                             const std::string& initialName) override;
-    std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
-                                             const std::string& initialName) override;
+    std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
+                                         const QString& initialName) override;
+    std::optional<QString> RunSaveDialog(const FileDialogSettings& settings,
+                                         const QString& initialName) override;
     void ShowError(const std::string& caption, const std::string& text) override;
 
 private:
@@ -52,6 +54,6 @@ private:
 };
 
 // Appends "." + ext when the last path component has no extension; an empty ext changes nothing.
-std::string WithDefaultExt(const std::string& fileName, const std::string& ext);
+QString WithDefaultExt(const QString& fileName, const QString& ext);
 
 }  // namespace quillet

@@ -101,40 +101,32 @@ quillet::HttpContext TForm1::PhoneLink() {
     return {Logger(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
 }
 
-std::string TForm1::FileNameText() const {
-    return QFile::encodeName(C_File->currentText()).toStdString();
+std::string TForm1::FilePath(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
 }
 
-quillet::LogSink TForm1::FileLogger(const std::string& fileName) {
-    // The log takes Windows-1252 bytes; the name is shown as C_File shows it, with "?" for a
-    // character outside the code page. The rest of each line is ASCII.
-    const std::string shown =
-        quillet::Utf8ToCp1252(QFile::decodeName(QByteArray::fromStdString(fileName)).toStdString());
-    return [this, fileName, shown](const std::string& line) {
-        if (line.size() >= fileName.size() &&
-            line.compare(line.size() - fileName.size(), fileName.size(), fileName) == 0) {
-            Log(line.substr(0, line.size() - fileName.size()) + shown);
-        } else {
-            Log(line);
-        }
-    };
+std::string TForm1::ShownName(const QString& fileName) {
+    // The log takes Windows-1252 bytes: "?" stands for a character outside the code page.
+    return quillet::Utf8ToCp1252(fileName.toStdString());
 }
 
 void TForm1::Button3Click() {
-    C_Openfile->FileName = FileNameText();
+    C_Openfile->FileName = C_File->currentText();
     if (!C_Openfile->Execute(dialogs_)) return;
     // The chosen name stays in C_File even when the load fails.
-    C_File->setCurrentText(QFile::decodeName(QByteArray::fromStdString(C_Openfile->FileName)));
-    const std::string fileName = FileNameText();
-    quillet::LoadPhonebookFile(cells_, fileName, FileLogger(fileName));
+    C_File->setCurrentText(C_Openfile->FileName);
+    const QString fileName = C_File->currentText();
+    Log(quillet::LoadedLogLine(quillet::LoadPhonebookFile(cells_, FilePath(fileName)),
+                               ShownName(fileName)));
 }
 
 void TForm1::Button4Click() {
-    C_Savefile->FileName = FileNameText();
+    C_Savefile->FileName = C_File->currentText();
     if (!C_Savefile->Execute(dialogs_)) return;
-    C_File->setCurrentText(QFile::decodeName(QByteArray::fromStdString(C_Savefile->FileName)));
-    const std::string fileName = FileNameText();
-    quillet::SavePhonebookFile(cells_, fileName, FileLogger(fileName));
+    C_File->setCurrentText(C_Savefile->FileName);
+    const QString fileName = C_File->currentText();
+    Log(quillet::SavedLogLine(quillet::SavePhonebookFile(cells_, FilePath(fileName)),
+                              ShownName(fileName)));
 }
 
 void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, QPoint pos) {

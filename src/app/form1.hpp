@@ -140,11 +140,10 @@ private:
     void PlaceRightAnchored();
     // True when ClickedRow names a data row, the only rows the row commands act on.
     bool ClickedDataRow() const;
-    // The text of C_File in the file system's encoding.
-    std::string FileNameText() const;
-    // Log sink for a phonebook file command: the core names the file by its file-system bytes,
-    // the log line shows it as C_File does.
-    quillet::LogSink FileLogger(const std::string& fileName);
+    // A file name as the file system takes it.
+    static std::string FilePath(const QString& fileName);
+    // A file name as a log line shows it, in Windows-1252 bytes.
+    static std::string ShownName(const QString& fileName);
     // The address as typed, in Windows-1252 bytes.
     std::string AddressText() const;
     // The phone link's log sink and repaint hook.
