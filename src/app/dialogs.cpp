@@ -1,6 +1,5 @@
 #include "app/dialogs.hpp"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -10,9 +9,8 @@ namespace quillet {
 
 namespace {
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,
-                                         const std::string& initialName,
-                                         QFileDialog::AcceptMode mode) {
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,
+                                     const QString& initialName, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, QString::fromStdString(settings.title),
                        QString::fromStdString(settings.initialDir));
     dialog.setAcceptMode(mode);
@@ -22,22 +20,22 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettin
     dialog.setDefaultSuffix(QString::fromStdString(settings.defaultExt));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.overwritePrompt);
     dialog.setSizeGripEnabled(settings.resizable);
-    if (!initialName.empty()) dialog.selectFile(QFile::decodeName(initialName.c_str()));
+    if (!initialName.isEmpty()) dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return QFile::encodeName(files.first()).toStdString();
+    return files.first();
 }
 
 }  // namespace
 
-std::optional<std::string> QtDialogs::RunOpenDialog(const FileDialogSettings& settings,
-                                                    const std::string& initialName) {
+std::optional<QString> QtDialogs::RunOpenDialog(const FileDialogSettings& settings,
+                                                const QString& initialName) {
     return RunFileDialog(parent_, settings, initialName, QFileDialog::AcceptOpen);
 }
 
-std::optional<std::string> QtDialogs::RunSaveDialog(const FileDialogSettings& settings,
-                                                    const std::string& initialName) {
+std::optional<QString> QtDialogs::RunSaveDialog(const FileDialogSettings& settings,
+                                                const QString& initialName) {
     return RunFileDialog(parent_, settings, initialName, QFileDialog::AcceptSave);
 }
 
@@ -47,13 +45,11 @@ void QtDialogs::ShowError(const std::string& caption, const std::string& text) {
     box.exec();
 }
 
-std::string WithDefaultExt(const std::string& fileName, const std::string& ext) {
-    if (ext.empty() || fileName.empty()) return fileName;
-    const auto slash = fileName.find_last_of('/');
-    const std::string_view base =
-        std::string_view(fileName).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (base.empty() || base.find('.') != std::string_view::npos) return fileName;
-    return fileName + "." + ext;
+QString WithDefaultExt(const QString& fileName, const QString& ext) {
+    if (ext.isEmpty() || fileName.isEmpty()) return fileName;
+    const QStringView base = QStringView(fileName).mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    if (base.isEmpty() || base.contains(QLatin1Char('.'))) return fileName;
+    return fileName + QLatin1Char('.') + ext;
 }
 
 std::optional<SignInAnswer> QtDialogs::AskCredentials(const SignInRequest& request) {

@@ -2,6 +2,7 @@
 // answer them without running a modal loop.
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -37,15 +38,16 @@ struct SignInAnswer {
     bool remember = false;
 };
 
-// File names are in the file system's own encoding (QFile::encodeName).
+// File names are as the user sees them; the file system's bytes are made only where a file is
+// opened (QFile::encodeName).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // The chosen file name, or nothing when the user cancels.
-    virtual std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
-                                                     const std::string& initialName) = 0;
-    virtual std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
-                                                     const std::string& initialName) = 0;
+    virtual std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
+                                                 const QString& initialName) = 0;
+    virtual std::optional<QString> RunSaveDialog(const FileDialogSettings& settings,
+                                                 const QString& initialName) = 0;
     // A modal error box (error icon, OK button).
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;
     // Asks for a user name and password for a telephone; nothing when the user cancels.
@@ -58,10 +60,10 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
-    std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
-                                             const std::string& initialName) override;
-    std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
-                                             const std::string& initialName) override;
+    std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
+                                         const QString& initialName) override;
+    std::optional<QString> RunSaveDialog(const FileDialogSettings& settings,
+                                         const QString& initialName) override;
     void ShowError(const std::string& caption, const std::string& text) override;
     std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) override;
 
@@ -70,6 +72,6 @@ private:
 };
 
 // Appends "." + ext when the last path component has no extension; an empty ext changes nothing.
-std::string WithDefaultExt(const std::string& fileName, const std::string& ext);
+QString WithDefaultExt(const QString& fileName, const QString& ext);
 
 }  // namespace quillet

@@ -11,7 +11,7 @@ bool FileDialogComponent::Execute(Dialogs& dialogs) {
     const auto chosen = kind_ == Kind::Open ? dialogs.RunOpenDialog(settings_, FileName)
                                             : dialogs.RunSaveDialog(settings_, FileName);
     if (!chosen) return false;
-    FileName = WithDefaultExt(*chosen, settings_.defaultExt);
+    FileName = WithDefaultExt(*chosen, QString::fromStdString(settings_.defaultExt));
     return true;
 }
 

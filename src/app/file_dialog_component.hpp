@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QObject>
-#include <string>
+#include <QString>
 
 #include "app/dialogs.hpp"
 
@@ -23,7 +23,7 @@ public:
     // extension appended when it has none, and returns true; on cancel FileName stays.
     bool Execute(Dialogs& dialogs);
 
-    std::string FileName;
+    QString FileName;
 
 private:
     Kind kind_;

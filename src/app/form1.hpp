@@ -3,7 +3,8 @@
 //
 // Handlers keep the names of the window's events (FormCreate, Button1Click, ...). They are thin:
 // the work is done by the core on the grid store, the address and the log sink. Every button
-// and menu handler runs through RunCommand, the one place where a raised error is shown.
+// and menu handler runs through RunCommand, the one place where a raised error is shown. The
+// controls are built and placed in form1_layout.cpp; the grid is a PhonebookView.
 #pragma once
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/dialogs.hpp"
+#include "app/phonebook_view.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
@@ -20,11 +22,9 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
 
 namespace quillet {
 class FileDialogComponent;
@@ -61,7 +61,7 @@ public:
     QComboBox* C_File = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
-    QTableView* Grid = nullptr;
+    quillet::PhonebookView* Grid = nullptr;
     QPlainTextEdit* LogW = nullptr;
     QWidget* Panel3 = nullptr;
     QLabel* Image1 = nullptr;
@@ -102,16 +102,6 @@ public:
     // application's title, and the program goes on.
     void RunCommand(const std::function<void()>& command);
 
-    // Width of a grid column; column 0 is the entry numbers.
-    int ColWidth(int col) const;
-    void SetColWidth(int col, int width);
-    // Store column and row of a point in Grid's coordinates: row 0 is the header row, column 0
-    // the entry numbers; -1 where the point hits no cell.
-    QPoint MouseToCell(QPoint gridPos) const;
-    // Store row of the grid's current cell: 0 while the header row is current (after a right
-    // click on it), -1 when no cell is current.
-    int CurrentRow() const;
-
     // Window events.
     void FormCreate();
     void FormResize();
@@ -148,21 +138,12 @@ private:
     void CreateMenu();
     void SetTabOrder();
     void PlaceRightAnchored();
-    void OpenGridMenu(QWidget* from, QPoint pos);
-    // Makes a store row (0..99) the current row, keeping the current column; row 0 opens the
-    // header editor over that column's header section.
-    void SetCurrentRow(int row);
-    void ShowHeaderEditor(int col);
-    void HideHeaderEditor();
-    void PlaceHeaderEditor();
-    void HeaderTextChanged(int col);
     // True when ClickedRow names a data row, the only rows the row commands act on.
     bool ClickedDataRow() const;
-    // The text of C_File in the file system's encoding.
-    std::string FileNameText() const;
-    // Log sink for a phonebook file command: the core names the file by its file-system bytes,
-    // the log line shows it as C_File does.
-    quillet::LogSink FileLogger(const std::string& fileName);
+    // A file name as the file system takes it.
+    static std::string FilePath(const QString& fileName);
+    // A file name as a log line shows it, in Windows-1252 bytes.
+    static std::string ShownName(const QString& fileName);
     // The address as typed, in Windows-1252 bytes.
     std::string AddressText() const;
     // The phone link's log sink and repaint hook.
@@ -172,7 +153,4 @@ private:
     quillet::PhonebookGrid cells_;
     // Declared after cells_ so it is destroyed first: it is the store's observer.
     std::unique_ptr<quillet::PhonebookModel> model_;
-    // In-place editor of the header row while it is current; owned by the header's viewport.
-    QLineEdit* headerEditor_ = nullptr;
-    int headerEditorCol_ = 1;  // store column the header editor covers
 };

@@ -41,7 +41,7 @@ bool PhonebookModel::setData(const QModelIndex& index, const QVariant& value, in
 QVariant PhonebookModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal) return Decode(grid_.Cell(StoreCol(section), 0));
-    return Decode(grid_.Cell(0, StoreRow(section)));
+    return Decode(grid_.Cell(PhonebookGrid::kEntryColumn, StoreRow(section)));
 }
 
 Qt::ItemFlags PhonebookModel::flags(const QModelIndex& index) const {
@@ -53,10 +53,10 @@ void PhonebookModel::CellChanged(int col, int row) {
     const int modelRow = ModelRow(row);
     const int modelCol = ModelCol(col);
     if (row == 0) {
-        if (col > 0) emit headerDataChanged(Qt::Horizontal, modelCol, modelCol);
+        if (col != PhonebookGrid::kEntryColumn) emit headerDataChanged(Qt::Horizontal, modelCol, modelCol);
     } else if (modelRow >= rowCount()) {
         // Store row 100: no visible row.
-    } else if (col == 0) {
+    } else if (col == PhonebookGrid::kEntryColumn) {
         emit headerDataChanged(Qt::Vertical, modelRow, modelRow);
     } else {
         const QModelIndex cell = index(modelRow, modelCol);

@@ -19,11 +19,11 @@ public:
     explicit PhonebookModel(PhonebookGrid& grid, QObject* parent = nullptr);
     ~PhonebookModel() override;
 
-    // Store coordinates of a model cell and back.
+    // Store coordinates of a model cell and back; model column 0 is the name column.
     static int StoreRow(int modelRow) { return modelRow + 1; }
-    static int StoreCol(int modelCol) { return modelCol + 1; }
+    static int StoreCol(int modelCol) { return modelCol + PhonebookGrid::kNameColumn; }
     static int ModelRow(int storeRow) { return storeRow - 1; }
-    static int ModelCol(int storeCol) { return storeCol - 1; }
+    static int ModelCol(int storeCol) { return storeCol - PhonebookGrid::kNameColumn; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

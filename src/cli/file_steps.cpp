@@ -7,12 +7,12 @@ namespace quillet::cli {
 namespace {
 
 bool Load(Session& s, const Step& step) {
-    LoadPhonebookFile(s.grid, step.argument, s.ctx.log);
+    s.ctx.log(LoadedLogLine(LoadPhonebookFile(s.grid, step.argument), step.argument));
     return true;
 }
 
 bool Save(Session& s, const Step& step) {
-    SavePhonebookFile(s.grid, step.argument, s.ctx.log);
+    s.ctx.log(SavedLogLine(SavePhonebookFile(s.grid, step.argument), step.argument));
     return true;
 }
 

@@ -12,14 +12,14 @@ bool Insert(Session& s, const Step& step) {
 }
 
 bool Copy(Session& s, const Step& step) {
-    // The menu offers "copy" only on a filled row.
-    if (RowHasData(s.grid, step.row)) s.copiedRow = CopyRow(s.grid, step.row);
+    // Only what the window's menu would offer for this row runs.
+    if (RowCommandsFor(s.grid, step.row, s.copiedRow).copy) s.copiedRow = CopyRow(s.grid, step.row);
     return true;
 }
 
 bool Paste(Session& s, const Step& step) {
-    // ... and "paste" only once something was copied.
-    if (!s.copiedRow.empty()) PasteRow(s.grid, step.row, s.copiedRow);
+    if (RowCommandsFor(s.grid, step.row, s.copiedRow).paste)
+        PasteRow(s.grid, step.row, s.copiedRow);
     return true;
 }
 

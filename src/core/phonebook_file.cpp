@@ -25,31 +25,32 @@ std::string PhonebookLine(const PhonebookGrid& grid, int row) {
            grid.Cell(PhonebookGrid::kNumberColumn, row);
 }
 
-void SavePhonebookFile(const PhonebookGrid& grid, const std::string& fileName, const LogSink& log) {
+PhonebookFileCounts SavePhonebookFile(const PhonebookGrid& grid, const std::string& fileName,
+                                      const LogSink& log) {
     const int n = grid.RowCount();
     std::string data;
-    int records = 0;
+    PhonebookFileCounts counts;
     for (int r = 1; r <= n; ++r) {
         data += PhonebookLine(grid, r);
         data += "\r\n";
-        if (!grid.Cell(PhonebookGrid::kNameColumn, r).empty()) ++records;
+        if (!grid.Cell(PhonebookGrid::kNameColumn, r).empty()) ++counts.records;
     }
     WriteRegularFile(fileName, data);
-    if (log) {
-        log(std::to_string(n) + " regels, " + std::to_string(records) +
-            " records geschreven naar " + fileName);
-    }
+    counts.lines = static_cast<std::size_t>(n);
+    if (log) log(SavedLogLine(counts, fileName));
+    return counts;
 }
 
-void LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName, const LogSink& log) {
+PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName,
+                                      const LogSink& log) {
     const std::vector<std::string> lines = SplitLines(ReadRegularFile(fileName));
-    int records = 0;
+    PhonebookFileCounts counts{.lines = lines.size()};
     int row = 0;
     for (std::string s : lines) {
         ++row;
         std::string number = TakeField(s);
         std::string name = TakeField(s);
-        if (!name.empty()) ++records;
+        if (!name.empty()) ++counts.records;
         // Text after a third ";" is ignored.
         const int p = Pos(";", s);
         std::string phone = p == 0 ? s : Copy(s, 1, p - 1);
@@ -59,10 +60,8 @@ void LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName, const L
         grid.SetCell(PhonebookGrid::kNameColumn, row, std::move(name));
         grid.SetCell(PhonebookGrid::kNumberColumn, row, std::move(phone));
     }
-    if (log) {
-        log(std::to_string(lines.size()) + " regels, " + std::to_string(records) +
-            " records geladen uit " + fileName);
-    }
+    if (log) log(LoadedLogLine(counts, fileName));
+    return counts;
 }
 
 }  // namespace quillet

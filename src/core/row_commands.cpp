@@ -8,8 +8,6 @@
 namespace quillet {
 namespace {
 
-bool IsDataRow(int row) { return row >= kFirstDataRow && row <= kLastDataRow; }
-
 bool HasVisibleByte(const std::string& s) { return !Trim(s).empty(); }
 
 // Copies name, then number, of row `from` into row `to`.
@@ -31,6 +29,17 @@ bool NameGreater(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+bool IsDataRow(int row) { return row >= kFirstDataRow && row <= kLastDataRow; }
+
+EnabledRowCommands RowCommandsFor(const PhonebookGrid& grid, int clickedRow,
+                                  const std::string& copiedRow) {
+    if (!IsDataRow(clickedRow)) return {};
+    return {.insert = true,
+            .copy = RowHasData(grid, clickedRow),
+            .paste = !copiedRow.empty(),
+            .remove = true};
+}
 
 bool RowHasData(const PhonebookGrid& grid, int row) {
     return HasVisibleByte(grid.Cell(PhonebookGrid::kNameColumn, row)) ||

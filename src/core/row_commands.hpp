@@ -16,6 +16,20 @@ namespace quillet {
 inline constexpr int kFirstDataRow = 1;
 inline constexpr int kLastDataRow = 99;
 
+// True for rows 1..99, the only rows the row commands act on.
+bool IsDataRow(int row);
+
+// The row commands a right click on a store row offers: insert and delete on any data row, copy
+// on a data row with data, paste on a data row once a row has been copied.
+struct EnabledRowCommands {
+    bool insert = false;
+    bool copy = false;
+    bool paste = false;
+    bool remove = false;
+};
+EnabledRowCommands RowCommandsFor(const PhonebookGrid& grid, int clickedRow,
+                                  const std::string& copiedRow);
+
 // True when the row's name, or else its number, holds a byte with a code above 32.
 bool RowHasData(const PhonebookGrid& grid, int row);
 

@@ -72,8 +72,10 @@ TEST_P(LoadLinesTest, FillsRowsFromLinesAndLogsTheCounts) {
     const PhonebookGrid before = grid;
     LogLines log;
 
-    LoadPhonebookFile(grid, file, log.Sink());
+    const PhonebookFileCounts counts = LoadPhonebookFile(grid, file, log.Sink());
 
+    EXPECT_EQ(counts.lines, static_cast<std::size_t>(c.lines));
+    EXPECT_EQ(counts.records, static_cast<std::size_t>(c.records));
     for (size_t i = 0; i < c.rows.size(); ++i) {
         EXPECT_EQ(RowOf(grid, static_cast<int>(i) + 1), c.rows[i]) << "row " << i + 1;
     }
@@ -148,8 +150,10 @@ TEST(PhonebookFileTest, SaveWritesHundredCrLfLinesAndLoadGivesThemBack) {
     grid.SetCell(2, 100, "100");
     LogLines log;
 
-    SavePhonebookFile(grid, file, log.Sink());
+    const PhonebookFileCounts counts = SavePhonebookFile(grid, file, log.Sink());
 
+    EXPECT_EQ(counts.lines, 100u);
+    EXPECT_EQ(counts.records, 4u);
     std::string expected;
     for (int r = 1; r <= 100; ++r) expected += PhonebookLine(grid, r) + "\r\n";
     EXPECT_EQ(ReadFileBytes(file), expected);

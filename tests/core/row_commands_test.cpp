@@ -234,6 +234,30 @@ TEST(RowHasDataTest, ABytAbove32InNameOrNumberMakesARowFilled) {
     }
 }
 
+TEST(RowCommandsForTest, OffersCommandsOnDataRowsOnly) {
+    const PhonebookGrid grid = MakeGrid({{3, {"Jan", "06"}}, {100, {"E", "100"}}});
+    const struct {
+        int row;
+        std::string copied;
+        bool insert, copy, paste, remove;
+    } cases[] = {
+        {3, "", true, true, false, true},         // filled row, nothing copied
+        {3, "A;1", true, true, true, true},       // filled row, something copied
+        {4, "A;1", true, false, true, true},      // blank row: nothing to copy
+        {4, ";", true, false, true, true},        // a copied blank row still pastes
+        {0, "A;1", false, false, false, false},   // header row
+        {-1, "A;1", false, false, false, false},  // no cell hit
+        {100, "A;1", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const EnabledRowCommands enabled = RowCommandsFor(grid, c.row, c.copied);
+        EXPECT_EQ(enabled.insert, c.insert) << c.row << " '" << c.copied << "'";
+        EXPECT_EQ(enabled.copy, c.copy) << c.row << " '" << c.copied << "'";
+        EXPECT_EQ(enabled.paste, c.paste) << c.row << " '" << c.copied << "'";
+        EXPECT_EQ(enabled.remove, c.remove) << c.row << " '" << c.copied << "'";
+    }
+}
+
 TEST(CopyRowTest, JoinsNameAndNumberUntrimmed) {
     const PhonebookGrid grid = MakeGrid({{7, {" Jan ", " 06 "}}, {100, {"E", "100"}}});
     EXPECT_EQ(CopyRow(grid, 7), " Jan ; 06 ");

@@ -16,23 +16,23 @@ public:
         std::string text;
     };
 
-    std::optional<std::string> openAnswer;
-    std::optional<std::string> saveAnswer;
-    std::vector<std::string> openedWith;  // initial names the dialogs were started with
+    std::optional<QString> openAnswer;
+    std::optional<QString> saveAnswer;
+    std::vector<QString> openedWith;  // initial names the dialogs were started with
     std::vector<FileDialogSettings> settingsSeen;
     std::vector<Error> errors;
     // Answers to the sign-in dialog, taken in order; nothing (cancel) once they run out.
     std::vector<std::optional<SignInAnswer>> signInAnswers;
     std::vector<SignInRequest> signInRequests;
 
-    std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings,
-                                             const std::string& initialName) override {
+    std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
+                                         const QString& initialName) override {
         settingsSeen.push_back(settings);
         openedWith.push_back(initialName);
         return openAnswer;
     }
-    std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings,
-                                             const std::string& initialName) override {
+    std::optional<QString> RunSaveDialog(const FileDialogSettings& settings,
+                                         const QString& initialName) override {
         settingsSeen.push_back(settings);
         openedWith.push_back(initialName);
         return saveAnswer;

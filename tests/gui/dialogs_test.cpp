@@ -33,8 +33,13 @@ TEST(WithDefaultExt, AppendsOnlyWhenTheNameHasNoExtension) {
         {"", ""},
         {"/tmp/dir/", "/tmp/dir/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(quillet::WithDefaultExt(c.name, "qlf"), c.result);
-    EXPECT_EQ(quillet::WithDefaultExt("/tmp/book", ""), "/tmp/book");
+    const QString qlf = QStringLiteral("qlf");
+    for (const auto& c : cases)
+        EXPECT_EQ(quillet::WithDefaultExt(QString::fromUtf8(c.name), qlf), c.result) << c.name;
+    EXPECT_EQ(quillet::WithDefaultExt(QStringLiteral("/tmp/book"), QString()), "/tmp/book");
+    // A name outside ASCII keeps its characters.
+    EXPECT_EQ(quillet::WithDefaultExt(QString::fromUtf8("/tmp/caf\u00e9"), qlf),
+              QString::fromUtf8("/tmp/caf\u00e9.qlf"));
 }
 
 FileDialogSettings QlfSettings(const char* title) {
@@ -58,7 +63,7 @@ TEST(FileDialogComponent, ExecuteStartsAtFileNameAndKeepsItOnCancel) {
     dialogs.saveAnswer = "/tmp/new";
     EXPECT_TRUE(save.Execute(dialogs));
     EXPECT_EQ(save.FileName, "/tmp/new.qlf");
-    EXPECT_EQ(dialogs.openedWith, (std::vector<std::string>{"/tmp/old.qlf", "/tmp/old.qlf"}));
+    EXPECT_EQ(dialogs.openedWith, (std::vector<QString>{"/tmp/old.qlf", "/tmp/old.qlf"}));
     EXPECT_EQ(dialogs.settingsSeen.back().title, "Save");
 
     FileDialogComponent open(FileDialogComponent::Kind::Open, QlfSettings("Open"));
@@ -122,7 +127,7 @@ TEST_F(QtDialogsTest, SaveDialogIsConfiguredAndAddsTheExtension) {
     });
     ASSERT_TRUE(save.Execute(dialogs));
     EXPECT_TRUE(checked);
-    EXPECT_EQ(save.FileName, (dir_ / "book.qlf").string());
+    EXPECT_EQ(save.FileName.toStdString(), (dir_ / "book.qlf").string());
 }
 
 TEST_F(QtDialogsTest, OpenDialogAcceptsAFileThatDoesNotExist) {
@@ -139,7 +144,7 @@ TEST_F(QtDialogsTest, OpenDialogAcceptsAFileThatDoesNotExist) {
     });
     ASSERT_TRUE(open.Execute(dialogs));
     EXPECT_TRUE(checked);
-    EXPECT_EQ(open.FileName, (dir_ / "missing.qlf").string());
+    EXPECT_EQ(open.FileName.toStdString(), (dir_ / "missing.qlf").string());
 }
 
 TEST(QtDialogs, ErrorBoxHasCaptionIconTextAndOk) {

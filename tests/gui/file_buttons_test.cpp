@@ -64,7 +64,7 @@ TEST_F(FileButtons, CancelChangesNothingAndLogsNothing) {
 
         // The dialog started at the name in C_File.
         ASSERT_EQ(dialogs_.openedWith.size(), 1u);
-        EXPECT_EQ(dialogs_.openedWith[0], existing);
+        EXPECT_EQ(dialogs_.openedWith[0].toStdString(), existing);
         EXPECT_EQ(FileText(), existing);
         EXPECT_EQ(LogText(), "");
         EXPECT_TRUE(dialogs_.errors.empty());
@@ -97,7 +97,7 @@ TEST_F(FileButtons, FailureKeepsTheChosenNameAndShowsTheErrorBox) {
         SCOPED_TRACE(c.chosen);
         dialogs_.errors.clear();
         form_->C_File->setCurrentText(QStringLiteral("before.qlf"));
-        (c.save ? dialogs_.saveAnswer : dialogs_.openAnswer) = c.chosen;
+        (c.save ? dialogs_.saveAnswer : dialogs_.openAnswer) = QString::fromStdString(c.chosen);
         (c.save ? form_->Button4 : form_->Button3)->click();
 
         EXPECT_EQ(FileText(), c.chosen);
@@ -113,7 +113,7 @@ TEST_F(FileButtons, FailureKeepsTheChosenNameAndShowsTheErrorBox) {
 TEST_F(FileButtons, SaveThenLoadRoundTripsThroughTheButtons) {
     FillGrid();
     // Typed without an extension: the dialog adds ".qlf".
-    dialogs_.saveAnswer = PathOf("pb");
+    dialogs_.saveAnswer = QString::fromStdString(PathOf("pb"));
     form_->Button4->click();
     const std::string path = PathOf("pb.qlf");
     ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
@@ -130,10 +130,10 @@ TEST_F(FileButtons, SaveThenLoadRoundTripsThroughTheButtons) {
         cells.SetCell(1, row, "x");
         cells.SetCell(2, row, "y");
     }
-    dialogs_.openAnswer = path;
+    dialogs_.openAnswer = QString::fromStdString(path);
     form_->Button3->click();
     ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
-    EXPECT_EQ(dialogs_.openedWith.back(), path);
+    EXPECT_EQ(dialogs_.openedWith.back().toStdString(), path);
     EXPECT_EQ(LogText(), "\n100 regels, 3 records geschreven naar " + path +
                              "\n100 regels, 3 records geladen uit " + path);
     EXPECT_EQ(cells.Cell(1, 1), "Receptie");
@@ -147,24 +147,26 @@ TEST_F(FileButtons, SaveThenLoadRoundTripsThroughTheButtons) {
 }
 
 // A name outside ASCII: the file is found under the file system's bytes, and C_File, the log
-// line and the error box all show the name as typed.
+// line and the error box all show the name as chosen. A character outside Windows-1252 shows as
+// "?" in the log.
 TEST_F(FileButtons, NonAsciiFileNameShowsAsTyped) {
-    const QString shown = QFile::decodeName(QByteArray::fromStdString(PathOf(""))) +
-                          QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC.qlf");
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(PathOf("")));
+    const QString shown = folder + QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x86\x92.qlf");
+    const QString logged = folder + QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC ?.qlf");
     const std::string onDisk = QFile::encodeName(shown).toStdString();
     FillGrid();
 
-    dialogs_.saveAnswer = onDisk;
+    dialogs_.saveAnswer = shown;
     form_->Button4->click();
     ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
     EXPECT_TRUE(fs::exists(onDisk));
     EXPECT_EQ(form_->C_File->currentText(), shown);
     EXPECT_EQ(form_->LogW->toPlainText(),
-              QStringLiteral("\n100 regels, 3 records geschreven naar ") + shown);
+              QStringLiteral("\n100 regels, 3 records geschreven naar ") + logged);
 
-    dialogs_.openAnswer = onDisk;
+    dialogs_.openAnswer = shown;
     form_->Button3->click();
-    EXPECT_TRUE(form_->LogW->toPlainText().endsWith(QStringLiteral("geladen uit ") + shown));
+    EXPECT_TRUE(form_->LogW->toPlainText().endsWith(QStringLiteral("geladen uit ") + logged));
 
     fs::remove(onDisk);
     form_->Button3->click();

@@ -145,7 +145,7 @@ TEST(Form1, LoadedHookRunsBetweenControlsAndFormCreate) {
     EXPECT_TRUE(sawControls);
     EXPECT_EQ(headerAtHook, "");  // FormCreate had not run yet
     EXPECT_EQ(form.pos(), QPoint(10, 20));
-    EXPECT_EQ(form.ColWidth(1), (700 - 84) / 2);
+    EXPECT_EQ(form.Grid->ColWidth(1), (700 - 84) / 2);
 }
 
 TEST(Form1, OnDestroyRunsWhileControlsExist) {
@@ -171,24 +171,24 @@ TEST_P(Form1ColumnWidths, CreateThenResize) {
     const WidthCase c = GetParam();
     AnsweringDialogs dialogs;
     TForm1 form(dialogs, [&](TForm1& f) { f.resize(c.width, 675); });
-    EXPECT_EQ(form.ColWidth(0), 50);
-    EXPECT_EQ(form.ColWidth(1), c.afterCreate);
-    EXPECT_EQ(form.ColWidth(2), c.afterCreate);
+    EXPECT_EQ(form.Grid->ColWidth(0), 50);
+    EXPECT_EQ(form.Grid->ColWidth(1), c.afterCreate);
+    EXPECT_EQ(form.Grid->ColWidth(2), c.afterCreate);
 
     // The first size the shown window receives is a resize.
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_EQ(form.width(), c.width);
-    EXPECT_EQ(form.ColWidth(0), 50);
+    EXPECT_EQ(form.Grid->ColWidth(0), 50);
     EXPECT_EQ(form.Grid->verticalHeader()->width(), 50);
-    EXPECT_EQ(form.ColWidth(1), c.afterResize);
-    EXPECT_EQ(form.ColWidth(2), c.afterResize);
+    EXPECT_EQ(form.Grid->ColWidth(1), c.afterResize);
+    EXPECT_EQ(form.Grid->ColWidth(2), c.afterResize);
 
     // A resize undoes widths set by dragging.
     form.Grid->setColumnWidth(0, 33);
     form.resize(c.width + 20, 675);
     form.resize(c.width, 675);
-    EXPECT_EQ(form.ColWidth(1), c.afterResize);
+    EXPECT_EQ(form.Grid->ColWidth(1), c.afterResize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Form1ColumnWidths,
@@ -348,11 +348,13 @@ TEST(Form1, MouseToCellMapsHeaderNumbersAndCells) {
     const QRect nameOfEntry3 = grid->visualRect(grid->model()->index(2, 0));
     const QRect numberOfEntry1 = grid->visualRect(grid->model()->index(0, 1));
 
-    EXPECT_EQ(form.MouseToCell(cellOrigin + nameOfEntry3.center()), QPoint(1, 3));
-    EXPECT_EQ(form.MouseToCell(cellOrigin + numberOfEntry1.center()), QPoint(2, 1));
+    EXPECT_EQ(form.Grid->MouseToCell(cellOrigin + nameOfEntry3.center()), QPoint(1, 3));
+    EXPECT_EQ(form.Grid->MouseToCell(cellOrigin + numberOfEntry1.center()), QPoint(2, 1));
     // Header row over the name column, and the entry-number column beside entry 3.
-    EXPECT_EQ(form.MouseToCell({cellOrigin.x() + nameOfEntry3.center().x(), 5}), QPoint(1, 0));
-    EXPECT_EQ(form.MouseToCell({10, cellOrigin.y() + nameOfEntry3.center().y()}), QPoint(0, 3));
+    EXPECT_EQ(form.Grid->MouseToCell({cellOrigin.x() + nameOfEntry3.center().x(), 5}),
+              QPoint(1, 0));
+    EXPECT_EQ(form.Grid->MouseToCell({10, cellOrigin.y() + nameOfEntry3.center().y()}),
+              QPoint(0, 3));
 }
 
 TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentColumn) {

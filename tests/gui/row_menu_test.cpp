@@ -34,8 +34,8 @@ protected:
         form_->show();
         QApplication::setActiveWindow(form_.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-        form_->SetColWidth(1, 120);
-        form_->SetColWidth(2, 120);
+        form_->Grid->SetColWidth(1, 120);
+        form_->Grid->SetColWidth(2, 120);
     }
     void TearDown() override {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
@@ -126,7 +126,7 @@ TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
         SCOPED_TRACE(c.what);
         // Start from a data row current and every item enabled.
         Grid()->setCurrentIndex(Grid()->model()->index(4, 0));
-        ASSERT_EQ(form_->CurrentRow(), 5);
+        ASSERT_EQ(form_->Grid->CurrentRow(), 5);
         for (QAction* action : form_->PUMenu->actions()) action->setEnabled(true);
         form_->CopiedRow = c.copied;
 
@@ -150,7 +150,7 @@ TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
         }
 
         EXPECT_EQ(form_->ClickedRow, c.clicked);
-        EXPECT_EQ(form_->CurrentRow(), c.current == -1 ? 5 : c.current);
+        EXPECT_EQ(form_->Grid->CurrentRow(), c.current == -1 ? 5 : c.current);
         EXPECT_EQ(RowItemsEnabled(), c.enabled);
         EXPECT_TRUE(form_->Cleanup->isEnabled());
         EXPECT_TRUE(form_->GridSort->isEnabled());
@@ -185,7 +185,7 @@ TEST_F(RowMenu, HeaderRowBecomesCurrentAndEditable) {
     QHeaderView* header = Grid()->horizontalHeader();
     RightClick(header->viewport(), {CellPoint(1, 1).x(), header->height() / 2});
     CloseMenu();
-    ASSERT_EQ(form_->CurrentRow(), 0);
+    ASSERT_EQ(form_->Grid->CurrentRow(), 0);
 
     // The header editor sits over the current column's section and holds its text.
     auto* editor = form_->findChild<QLineEdit*>(QStringLiteral("HeaderEditor"));
@@ -209,7 +209,7 @@ TEST_F(RowMenu, HeaderRowBecomesCurrentAndEditable) {
     RightClickCell(1, 4);
     CloseMenu();
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(form_->CurrentRow(), 4);
+    EXPECT_EQ(form_->Grid->CurrentRow(), 4);
     EXPECT_EQ(Grid()->currentIndex(), Grid()->model()->index(3, 1));  // the column stays
     EXPECT_EQ(Cells().Cell(2, 0), "Nummers");
 }
@@ -298,7 +298,7 @@ TEST_F(RowMenu, OpenEditorShowsTheCommandsResult) {
     for (auto* child : Grid()->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) editor = child;
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(form_->CurrentRow(), 1);
+    EXPECT_EQ(form_->Grid->CurrentRow(), 1);
     EXPECT_EQ(Cells().Cell(1, 1), "B");
     EXPECT_EQ(editor->text(), QStringLiteral("B"));
 }

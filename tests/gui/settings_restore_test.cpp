@@ -37,7 +37,7 @@ TEST(SettingsRestore, FirstRunDefaultsThenPlaceSizeAndBoxesComeBack) {
         EXPECT_EQ(form.C_IPList->currentText(), QStringLiteral("10.0.0.5:8080"));
         EXPECT_EQ(form.C_File->currentText(), QString::fromUtf8("/tmp/caf\u00e9.qlf"));
         // FormCreate ran on the restored width.
-        EXPECT_EQ(form.ColWidth(1), (900 - 84) / 2);
+        EXPECT_EQ(form.Grid->ColWidth(1), (900 - 84) / 2);
     }
 }
 

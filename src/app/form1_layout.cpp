@@ -1,0 +1,251 @@
+// Building the window's controls and their places.
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/file_dialog_component.hpp"
+#include "app/form1.hpp"
+#include "app/phonebook_model.hpp"
+#include "app/phonebook_view.hpp"
+
+namespace {
+
+// Heights of the stacked parts; the grid takes the rest.
+constexpr int kTopPanelHeight = 73;
+constexpr int kLogHeight = 89;
+constexpr int kBottomPanelHeight = 68;
+
+// The panels are laid out for this client width; right-anchored controls keep their distance
+// from the right edge as it was at this width.
+constexpr int kDesignWidth = 550;
+
+const QColor kGreen(0, 128, 0);
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kWhite(255, 255, 255);
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QWidget* MakePanel(QWidget* parent, const char* name, int height, const QColor& colour) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFixedHeight(height);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(rect);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect rect) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* MakeComboBox(QWidget* parent, const char* name, QRect rect) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    // Only the settings component fills the list; typing never adds an item.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setGeometry(rect);
+    return box;
+}
+
+// Texts sized to their content, as labels do by default, so no font clips them.
+void FitWidth(QLabel* label) { label->resize(label->sizeHint().width(), label->height()); }
+
+}  // namespace
+
+void TForm1::CreateComponents() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quillet SPA 922"));
+    setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
+    setFont(WindowFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form1Client"));
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(client);
+
+    CreateTopPanel(client);
+    CreateGrid(client);
+    CreateLog(client);
+    CreateBottomPanel(client);
+    layout->addWidget(Panel1);
+    layout->addWidget(Grid, 1);
+    layout->addWidget(LogW);
+    layout->addWidget(Panel3);
+
+    CreateDialogs();
+    CreateMenu();
+    SetTabOrder();
+}
+
+void TForm1::CreateTopPanel(QWidget* parent) {
+    Panel1 = MakePanel(parent, "Panel1", kTopPanelHeight, kGreen);
+    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Toestel IP:"), {16, 16, 51, 13});
+    Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Bestand:"), {16, 40, 42, 13});
+    FitWidth(Label1);
+    FitWidth(Label2);
+
+    C_IPList = MakeComboBox(Panel1, "C_IPList", {80, 8, 169, 21});
+    C_IPList->setToolTip(QStringLiteral("IP-adres van het Toestel  (bv: 10..0.2.173)"));
+    Button1 =
+        MakeButton(Panel1, "Button1", QStringLiteral("Haal op van toestel"), {264, 8, 129, 25});
+    Button2 =
+        MakeButton(Panel1, "Button2", QStringLiteral("Schrijf naar toestel"), {400, 8, 137, 25});
+    C_File = MakeComboBox(Panel1, "C_File", {80, 40, 169, 21});
+    Button3 = MakeButton(Panel1, "Button3", QStringLiteral("Laad uit bestand"), {264, 40, 129, 25});
+    Button4 =
+        MakeButton(Panel1, "Button4", QStringLiteral("Schrijf naar bestand"), {400, 40, 137, 25});
+
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { Button4Click(); }); });
+}
+
+void TForm1::CreateGrid(QWidget* parent) {
+    model_ = std::make_unique<quillet::PhonebookModel>(cells_);
+    Grid = new quillet::PhonebookView(*model_, cells_, parent);
+    // A mouse press reaches GridMouseDown; a right click then opens PUMenu.
+    connect(Grid, &quillet::PhonebookView::MousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
+                RunCommand([&] { GridMouseDown(button, modifiers, pos); });
+            });
+    connect(Grid, &quillet::PhonebookView::MenuRequested, this,
+            [this](QPoint globalPos) { PUMenu->popup(globalPos); });
+}
+
+void TForm1::CreateLog(QWidget* parent) {
+    LogW = new QPlainTextEdit(parent);
+    LogW->setObjectName(QStringLiteral("LogW"));
+    LogW->setFixedHeight(kLogHeight);
+    LogW->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    LogW->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LogW->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LogW->setFocusPolicy(Qt::ClickFocus);  // editable, but not a tab stop
+    QPalette palette = LogW->palette();
+    palette.setColor(QPalette::Base, kMoneyGreen);
+    LogW->setPalette(palette);
+    // The initial content is one empty line: an empty document has exactly that.
+}
+
+void TForm1::CreateBottomPanel(QWidget* parent) {
+    Panel3 = MakePanel(parent, "Panel3", kBottomPanelHeight, kWhite);
+    Panel3->installEventFilter(this);
+
+    Image1 = new QLabel(Panel3);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(-8, 0, 241, 65);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Decoded at the size it is shown, keeping its aspect ratio: the JPEG reader then scales
+    // while decoding, cheaper than decoding the whole picture and scaling it down afterwards.
+    QImageReader logo(QStringLiteral(":/quillet/logo.jpg"));
+    logo.setScaledSize(logo.size().scaled(Image1->size(), Qt::KeepAspectRatio));
+    const QImage picture = logo.read();
+    if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));
+
+    StaticText1 =
+        MakeLabel(Panel3, "StaticText1", QStringLiteral("Quillet - telephone directory editor"),
+                  {360, 16, 172, 17});
+    StaticText2 = MakeLabel(Panel3, "StaticText2", QStringLiteral("Mail: support@quillet.invalid"),
+                            {416, 40, 112, 17});
+    FitWidth(StaticText1);
+    FitWidth(StaticText2);
+    PlaceRightAnchored();
+}
+
+void TForm1::CreateDialogs() {
+    quillet::FileDialogSettings open;
+    open.title = "Laad uit bestand";
+    open.filterDescription = "Quillet File";
+    open.filterPattern = "*.qlf";
+    open.defaultExt = "qlf";
+    open.hideReadOnly = true;
+    open.resizable = true;
+    open.fileMustExist = false;
+    open.overwritePrompt = false;
+
+    quillet::FileDialogSettings save = open;
+    save.title = "Schrijf naar bestand";
+
+    using Kind = quillet::FileDialogComponent::Kind;
+    C_Openfile = new quillet::FileDialogComponent(Kind::Open, open, this);
+    C_Openfile->setObjectName(QStringLiteral("C_Openfile"));
+    C_Savefile = new quillet::FileDialogComponent(Kind::Save, save, this);
+    C_Savefile->setObjectName(QStringLiteral("C_Savefile"));
+}
+
+void TForm1::CreateMenu() {
+    PUMenu = new QMenu(this);
+    PUMenu->setObjectName(QStringLiteral("PUMenu"));
+
+    const auto add = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
+        QAction* action = PUMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    RowInsert = add("RowInsert", QStringLiteral("Rij Invoegen"), &TForm1::RowInsertClick);
+    RowCopy = add("RowCopy", QStringLiteral("Rij Kopiëren"), &TForm1::RowCopyClick);
+    RowPaste = add("RowPaste", QStringLiteral("Rij Plakken"), &TForm1::RowPasteClick);
+    RowDelete = add("RowDelete", QStringLiteral("Rij Verwijderen"), &TForm1::RowDeleteClick);
+    Cleanup = add("Cleanup", QStringLiteral("Lege rijen opschonen"), &TForm1::CleanupClick);
+    GridSort = add("GridSort", QStringLiteral("Sorteren"), &TForm1::GridSortClick);
+}
+
+void TForm1::SetTabOrder() {
+    // Top panel first (address, fetch, write, file, load, save), then the grid. The log pane
+    // and the static texts take no focus from the Tab key.
+    QWidget::setTabOrder(C_IPList, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, C_File);
+    QWidget::setTabOrder(C_File, Button3);
+    QWidget::setTabOrder(Button3, Button4);
+    QWidget::setTabOrder(Button4, Grid);
+}
+
+void TForm1::PlaceRightAnchored() {
+    // Right edges as designed: 18 and 22 pixels from the panel's right edge.
+    constexpr int kText1Right = kDesignWidth - (360 + 172);
+    constexpr int kText2Right = kDesignWidth - (416 + 112);
+    const int width = Panel3->width() > 0 ? Panel3->width() : kDesignWidth;
+    StaticText1->move(width - kText1Right - StaticText1->width(), StaticText1->y());
+    StaticText2->move(width - kText2Right - StaticText2->width(), StaticText2->y());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel3 && event->type() == QEvent::Resize) PlaceRightAnchored();
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#include "app/header_editor.hpp"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "app/phonebook_model.hpp"
+#include "core/cp1252.hpp"
+
+namespace quillet {
+
+HeaderEditor::HeaderEditor(QTableView& view, PhonebookGrid& cells)
+    : QLineEdit(view.horizontalHeader()->viewport()), view_(view), cells_(cells) {
+    setObjectName(QStringLiteral("HeaderEditor"));
+    setFrame(false);
+    // Like the cell editor, every change reaches the store at once.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        cells_.SetCell(col_, 0, Utf8ToCp1252(text.toStdString()));
+    });
+    connect(view_.model(), &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                const int modelCol = PhonebookModel::ModelCol(col_);
+                if (orientation == Qt::Horizontal && first <= modelCol && modelCol <= last)
+                    StoredTextChanged();
+            });
+    QHeaderView* header = view_.horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { Place(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { Place(); });
+    connect(view_.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place(); });
+    // A data cell that becomes current takes over from the header row.
+    connect(view_.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) hide();
+            });
+}
+
+void HeaderEditor::Open(int col) {
+    col_ = col;
+    setText(QString::fromStdString(Cp1252ToUtf8(cells_.Cell(col_, 0))));
+    Place();
+    show();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void HeaderEditor::Place() {
+    const QHeaderView* header = view_.horizontalHeader();
+    const int modelCol = PhonebookModel::ModelCol(col_);
+    setGeometry(header->sectionViewportPosition(modelCol), 0, header->sectionSize(modelCol),
+                header->viewport()->height());
+}
+
+void HeaderEditor::StoredTextChanged() {
+    const QString stored = QString::fromStdString(Cp1252ToUtf8(cells_.Cell(col_, 0)));
+    // Echoes of the editor's own keystrokes change nothing; another writer's text replaces it.
+    if (text() == stored) return;
+    const int cursor = cursorPosition();
+    setText(stored);
+    setCursorPosition(cursor);
+}
+
+}  // namespace quillet
