@@ -1,17 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug configuration and runs every test.
+# Installs what is missing, builds and runs the checks.
+#
+#   scripts/test.sh               every check: formatting, the test suite in the debug build and
+#                                 again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                                 and a short run of each fuzz target
+#   scripts/test.sh CTEST_ARGS    only the debug build and `ctest --preset dev CTEST_ARGS`
+#                                 (for example `scripts/test.sh -R cli`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
-cmake --preset dev
-cmake --build --preset dev
-ctest --preset dev "$@"
+# Every tracked C++ file is formatted as .clang-format says.
+check_format() {
+  echo "== clang-format" >&2
+  git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
+}
+
+# Builds PRESET and runs its tests with HOME pointed at a new empty folder; fails when the tests
+# fail or leave anything in that folder (they keep to their own folders in the build tree).
+build_and_test() {
+  local preset="$1"
+  shift
+  echo "== $preset: build and test" >&2
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  local home status=0
+  home="$(mktemp -d)"
+  HOME="$home" ctest --preset "$preset" "$@" || status=$?
+  if [ -n "$(ls -A "$home")" ]; then
+    echo "tests wrote into HOME:" >&2
+    find "$home" -mindepth 1 >&2
+    status=1
+  fi
+  rm -rf "$home"
+  return "$status"
+}
 
 # Fuzz targets (clang, ASan + UBSan): a short run of each from its seed corpus.
-cmake --preset fuzz
-cmake --build --preset fuzz
-fuzz/run.sh 20
+run_fuzzers() {
+  echo "== fuzz" >&2
+  cmake --preset fuzz
+  cmake --build --preset fuzz
+  fuzz/run.sh 20
+}
 
-# The Debian package: lint, validators, install, try, remove (whole runs only).
-if [ $# -eq 0 ]; then scripts/package-check.sh; fi
+scripts/deps.sh
+
+if [ $# -gt 0 ]; then
+  build_and_test dev "$@"
+  exit
+fi
+
+check_format
+build_and_test dev
+build_and_test asan
+run_fuzzers
+
+# The Debian package: lint, validators, install, try, remove.
+scripts/package-check.sh

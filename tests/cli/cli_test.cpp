@@ -12,9 +12,6 @@
 #include <regex>
 #include <sstream>
 
-#include "core/phonebook_file.hpp"
-#include "core/phonebook_grid.hpp"
-#include "core/row_commands.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -104,15 +101,23 @@ TEST_F(CliTest, CopiesOneTelephoneToTwoOthers) {
     EXPECT_EQ(Print(third->Address()), original);
 }
 
-TEST_F(CliTest, LoadSortPrintMatchesTheCoreSort) {
-    PhonebookGrid grid;
-    grid.InitLayout();
-    LoadPhonebookFile(grid, QUILLET_SAMPLE_DIRECTORY, {});
-    SortRows(grid, {});
-    std::string expected;
-    for (int row = 1; row <= 100; ++row) expected += PhonebookLine(grid, row) + "\r\n";
+TEST_F(CliTest, SortOrdersByNameBytesStablyAfterRemovingEmptyRows) {
+    const std::string file = (dir_ / "unsorted.qlf").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "1;bert;1\r\n2;Bert;2\r\n3;;3\r\n4;   ;\r\n5;Anna;5\r\n6; Zed;6\r\n"
+               "7;10 Ann;7\r\n8;\xC9mile;8\r\n9;Anna;9b\r\n10;Ann;10\r\n11;anna;11\r\n"
+               "12;;\r\n13;Cees ;13\r\n";
+    }
+    // An empty name first; then space, digits, capitals, lower case, codes above 127; a prefix
+    // before the longer name; equal names keep their order; each number stays with its name;
+    // the blank row is gone and the entry numbers stay in place.
+    std::string expected =
+        "1;;3\r\n2; Zed;6\r\n3;10 Ann;7\r\n4;Ann;10\r\n5;Anna;5\r\n6;Anna;9b\r\n7;Bert;2\r\n"
+        "8;Cees ;13\r\n9;anna;11\r\n10;bert;1\r\n11;\xC9mile;8\r\n";
+    for (int row = 12; row <= 100; ++row) expected += std::to_string(row) + ";;\r\n";
 
-    const Result r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "sort", "print"});
+    const Result r = RunCli({"load", file, "sort", "print"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
 }

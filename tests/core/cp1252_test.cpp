@@ -19,9 +19,9 @@ TEST(Cp1252Test, HighRangeMapsToWindowsCharacters) {
 }
 
 TEST(Cp1252Test, UnencodableCharacterBecomesQuestionMark) {
-    EXPECT_EQ(Utf8ToCp1252("a\u0416b"), "a?b");         // Cyrillic
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");    // emoji, 4-byte sequence
-    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");              // cut-short sequence
+    EXPECT_EQ(Utf8ToCp1252("a\u0416b"), "a?b");        // Cyrillic
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");  // emoji, 4-byte sequence
+    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");            // cut-short sequence
 }
 
 }  // namespace

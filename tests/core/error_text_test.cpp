@@ -6,10 +6,13 @@ namespace quillet {
 namespace {
 
 TEST(ErrorTextTest, FullStopRule) {
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {{"abc", "abc."}, {"abc.", "abc."}, {"abc)", "abc)"}, {"abc ", "abc "},
-                          {"", ""},        {"9", "9."},      {"abc/", "abc/."}, {"\xe9", "\xe9."},
-                          {"abc-", "abc-"}};
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {{"abc", "abc."},   {"abc.", "abc."},  {"abc)", "abc)"},
+                          {"abc ", "abc "},  {"", ""},          {"9", "9."},
+                          {"abc/", "abc/."}, {"\xe9", "\xe9."}, {"abc-", "abc-"}};
     for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.in), c.out) << c.in;
 }
 

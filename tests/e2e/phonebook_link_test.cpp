@@ -14,6 +14,7 @@
 #include "core/form_body.hpp"
 #include "core/phonebook_file.hpp"
 #include "sim_directory.hpp"
+#include "support/curl_error_text.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
@@ -213,7 +214,8 @@ TEST_F(PhonebookLinkTest, EmptyAddressStartsNoRequest) {
 
 TEST_F(PhonebookLinkTest, UnreachableTelephoneLogsTheEngineLinesAndChangesNothing) {
     const std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
-    const std::string failure = "http: FAILURE " + address + "/pdir.htm () Error: 7 - ";
+    const std::string failure =
+        "http: FAILURE " + address + "/pdir.htm () " + test::CurlErrorText(CURLE_COULDNT_CONNECT);
     form_.isSpa50x = true;
     EXPECT_FALSE(Fetch(address));
     EXPECT_FALSE(Push(address));

@@ -46,8 +46,8 @@ using Lines = std::vector<std::string>;
 using test::PhoneSimProcess;
 using test::ReadFileBytes;
 using test::TempDir;
-using test::WriteFileBytes;
 using test::UniqueFd;
+using test::WriteFileBytes;
 
 const std::string kSim = QUILLET_PHONE_SIM;
 const std::string kCli = QUILLET_CLI;

@@ -130,13 +130,23 @@ TEST(KilledSaveTest, KillAtAnyMomentLeavesTheOldFileOrTheWholeNewOne) {
     std::mt19937 random(9);
     std::uniform_int_distribution<long> micros(
         0, std::max(2000L, 2 * static_cast<long>(took.count())));
+    // A kill that lands mid-save leaves the save's unfinished new file behind in the folder;
+    // without such rounds the test would only show saves that never began or had ended.
+    int midSave = 0;
     for (int round = 0; round < 20; ++round) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
-        SaveAndKill(grid, file, -1, std::chrono::microseconds(micros(random)));
+        const KilledSave save =
+            SaveAndKill(grid, file, -1, std::chrono::microseconds(micros(random)));
         const std::string now = ReadFileBytes(file);
         EXPECT_TRUE(now == old || now == complete)
             << "round " << round << ": a file of " << now.size() << " bytes";
+        if (save.killed && NewFileSize(dir.path(), file) >= 0) ++midSave;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path() != file) fs::remove(entry.path());
+        }
     }
+    RecordProperty("kills_mid_save", midSave);
+    EXPECT_GT(midSave, 0) << "no kill landed while the save was writing";
 }
 
 }  // namespace

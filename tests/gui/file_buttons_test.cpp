@@ -25,12 +25,8 @@ using quillet::testing::AnsweringDialogs;
 
 class FileButtons : public ::testing::Test {
 protected:
-    void SetUp() override {
-        form_ = std::make_unique<TForm1>(dialogs_);
-    }
-    void TearDown() override {
-        form_.reset();
-    }
+    void SetUp() override { form_ = std::make_unique<TForm1>(dialogs_); }
+    void TearDown() override { form_.reset(); }
 
     // A path in the temporary folder, in the file system's bytes.
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }

@@ -12,7 +12,6 @@
 #include "gui/answering_dialogs.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
-#include "support/temp_dir.hpp"
 
 namespace {
 

@@ -15,9 +15,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "phonelink/http_request.hpp"
+#include "support/curl_error_text.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quillet {
@@ -83,6 +85,14 @@ class MissingCurl : public ::testing::TestWithParam<MissingCurlCase> {};
 
 TEST_P(MissingCurl, RequestFailsAtTheSessionStepAndKeepsTheResponse) {
     const MissingCurlCase& c = GetParam();
+    // The text that libcurl, loaded here in the parent, gives for the code, as a regex.
+    std::string failedInit;
+    for (const char ch : test::CurlErrorText(CURLE_FAILED_INIT)) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) {
+            failedInit += '\\';
+        }
+        failedInit += ch;
+    }
     TempDir dir("quillet-nocurl");
     ASSERT_TRUE(c.make(dir / "libcurl.so.4"));
     ScopedEnv path("LD_LIBRARY_PATH", dir.path().string());
@@ -96,8 +106,7 @@ TEST_P(MissingCurl, RequestFailsAtTheSessionStepAndKeepsTheResponse) {
             std::exit(code);
         },
         ::testing::ExitedWithCode(0),
-        std::string("HTTP Error: Cannot retrieve handle from internetOpen: "
-                    "Error: 2 - Failed initialization \\(.*") +
+        "HTTP Error: Cannot retrieve handle from internetOpen: " + failedInit + " \\(.*" +
             c.reason + "\\)\n");
 }
 

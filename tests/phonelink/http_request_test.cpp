@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/curl_error_text.hpp"
 #include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
 
@@ -16,6 +17,7 @@ namespace quillet {
 namespace {
 
 using namespace std::chrono_literals;
+using test::CurlErrorText;
 using test::HttpReply;
 using test::RawListener;
 using test::RawScript;
@@ -220,8 +222,8 @@ TEST(HttpRequestFailure, RefusedPortLogsStartAndFailureLines) {
         EXPECT_EQ(out.log,
                   (std::vector<std::string>{
                       "http: (" + std::to_string(port) + ") " + url + " header: " + c.header,
-                      "http: FAILURE " + url + " (" + c.bracket +
-                          ") Error: 7 - Couldn't connect to server"}));
+                      "http: FAILURE " + url + " (" + c.bracket + ") " +
+                          CurlErrorText(CURLE_COULDNT_CONNECT)}));
     }
 }
 
@@ -230,9 +232,7 @@ TEST(HttpRequestFailure, BadHostFailsAtTheConnectionAndKeepsTheResponse) {
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.response, "left by caller");
     ASSERT_EQ(out.log.size(), 2u);
-    EXPECT_EQ(out.log[1],
-              "Error establish connection: Error: 3 - URL using bad/illegal format "
-              "or missing URL");
+    EXPECT_EQ(out.log[1], "Error establish connection: " + CurlErrorText(CURLE_URL_MALFORMAT));
 }
 
 TEST(HttpRequestFailure, StallsResetsAndShortBodiesFailWithinTheTimeout) {
@@ -241,16 +241,18 @@ TEST(HttpRequestFailure, StallsResetsAndShortBodiesFailWithinTheTimeout) {
     struct Case {
         const char* name;
         RawScript script;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
-        {"stall before headers", {full, kLongStall}, "Error: 28 - Timeout was reached"},
+        {"stall before headers", {full, kLongStall}, CurlErrorText(CURLE_OPERATION_TIMEDOUT)},
         {"stall mid-body",
          {full, 0ms, head.size() + 10, kLongStall},
-         "Error: 28 - Timeout was reached"},
-        {"reset mid-body", {full, 0ms, head.size() + 10, 100ms, 0, 0ms, true}, "Error: 56 - "},
-        {"cut short", {head + "only ten b"}, "Error: 18 - Transferred a partial file"},
-        {"garbage", {"this is not HTTP at all\r\n\r\n"}, "Error: 1 - "},
+         CurlErrorText(CURLE_OPERATION_TIMEDOUT)},
+        {"reset mid-body",
+         {full, 0ms, head.size() + 10, 100ms, 0, 0ms, true},
+         CurlErrorText(CURLE_RECV_ERROR)},
+        {"cut short", {head + "only ten b"}, CurlErrorText(CURLE_PARTIAL_FILE)},
+        {"garbage", {"this is not HTTP at all\r\n\r\n"}, CurlErrorText(CURLE_UNSUPPORTED_PROTOCOL)},
     };
     for (const auto& c : cases) {
         RawListener phone({c.script});
@@ -288,7 +290,7 @@ TEST(HttpRequestFailure, TextBodyIsBoundedTo16MiB) {
         if (!c.ok) {
             ASSERT_EQ(out.log.size(), 2u) << c.name;
             EXPECT_EQ(out.log[1],
-                      "http: FAILURE " + url + " (5000) Error: 63 - Maximum file size exceeded");
+                      "http: FAILURE " + url + " (5000) " + CurlErrorText(CURLE_FILESIZE_EXCEEDED));
         }
     }
 }
@@ -364,9 +366,7 @@ TEST(HttpRequestFile, UnwritableFileIsAFailure) {
     const Outcome out = Request(url, "", "TOFILE=" + file.string());
     EXPECT_FALSE(out.ok);
     ASSERT_EQ(out.log.size(), 2u);
-    EXPECT_EQ(out.log[1], "http: FAILURE " + url +
-                              " () Error: 23 - Failed writing received data to "
-                              "disk/application");
+    EXPECT_EQ(out.log[1], "http: FAILURE " + url + " () " + CurlErrorText(CURLE_WRITE_ERROR));
 }
 
 }  // namespace
