@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quillet {
 namespace {
 
@@ -18,7 +22,10 @@ TEST(TextTest, PosCopyDeleteFollowOneBasedRules) {
     EXPECT_EQ(Copy("abcdef", 2, 0), "");
     EXPECT_EQ(Copy("abcdef", 2, -1), "");
 
-    struct Case { int index, count; const char* left; };
+    struct Case {
+        int index, count;
+        const char* left;
+    };
     for (const Case& c : {Case{0, 2, "abcdef"}, Case{7, 1, "abcdef"}, Case{2, 0, "abcdef"},
                           Case{1, 2, "cdef"}, Case{5, 100, "abcd"}, Case{6, 1, "abcde"}}) {
         std::string s = "abcdef";
@@ -28,13 +35,34 @@ TEST(TextTest, PosCopyDeleteFollowOneBasedRules) {
 }
 
 TEST(TextTest, StrToIntDefReadsSignedDecimalAndHex) {
-    struct Case { const char* text; int expected; };
+    struct Case {
+        const char* text;
+        int expected;
+    };
     const Case cases[] = {
-        {"30000", 30000}, {"  42", 42}, {"-7", -7}, {"+7", 7}, {"$1F", 31}, {"x10", 16},
-        {"X10", 16}, {"0x10", 16}, {"0X1f", 31}, {"-$10", -16}, {"$FFFFFFFF", -1},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"", -99}, {" ", -99}, {"12a", -99}, {"4 ", -99}, {"2147483648", -99}, {"$", -99},
-        {"0x", -99}, {"$100000000", -99}, {"--1", -99}, {"\t5", -99},
+        {"30000", 30000},
+        {"  42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {"$1F", 31},
+        {"x10", 16},
+        {"X10", 16},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"", -99},
+        {" ", -99},
+        {"12a", -99},
+        {"4 ", -99},
+        {"2147483648", -99},
+        {"$", -99},
+        {"0x", -99},
+        {"$100000000", -99},
+        {"--1", -99},
+        {"\t5", -99},
     };
     for (const Case& c : cases) EXPECT_EQ(StrToIntDef(c.text, -99), c.expected) << c.text;
 }
@@ -55,6 +83,20 @@ TEST(TextTest, TrimAndCase) {
     EXPECT_EQ(AsciiUpper("yes\xe9"), "YES\xe9");
     EXPECT_TRUE(SameText("Referer", "REFERER"));
     EXPECT_FALSE(SameText("Referer", "Referrer"));
+}
+
+TEST(TextTest, BlankControlCharsLeavesOnlyPrintableBytes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Jan\r\nJansen", "Jan  Jansen"},
+        {std::string("a\0b\tc\x1f", 6), "a b c "},
+        // DEL and the Windows-1252 letters above 0x7F stay.
+        {"\x7f Caf\xe9 \x80", "\x7f Caf\xe9 \x80"},
+        {"", ""},
+    };
+    for (auto [text, expected] : cases) {
+        BlankControlChars(text);
+        EXPECT_EQ(text, expected);
+    }
 }
 
 }  // namespace
