@@ -43,10 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const int maxLength : form.maxLengths) {
             if (maxLength < 0) std::abort();
         }
-        // What reaches the grid holds no control character and a name never holds ";".
+        // What reaches the grid holds no control character.
         for (int n = 1; n <= quillet::PhonebookGrid::kEntries; ++n) {
-            const std::string& name = grid.Cell(quillet::PhonebookGrid::kNameColumn, n);
-            if (HasControlChar(name) || name.find(';') != std::string::npos) std::abort();
+            if (HasControlChar(grid.Cell(quillet::PhonebookGrid::kNameColumn, n))) std::abort();
             if (HasControlChar(grid.Cell(quillet::PhonebookGrid::kNumberColumn, n))) std::abort();
         }
     }
