@@ -59,10 +59,9 @@ void BM_ReadDirectoryPage(benchmark::State& state) {
     const bool namesOnly = state.range(1) != 0;
     const std::string page = sim::RenderDirectoryPage(model, FullDirectory());
     PhonebookGrid grid;
-    FieldNameArray names;
-    bool spa50x = false;
+    PhoneForm form;
     for (auto _ : state) {
-        const bool ok = ApplyDirectoryPage(page, grid, spa50x, names, namesOnly, {});
+        const bool ok = ApplyDirectoryPage(page, grid, form, namesOnly, {});
         benchmark::DoNotOptimize(ok);
         if (!ok) state.SkipWithError("the page did not read");
     }

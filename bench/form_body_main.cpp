@@ -19,9 +19,8 @@ int main(int argc, char* argv[]) {
 
     quillet::PhonebookGrid grid;
     grid.InitLayout();
-    bool isSpa50x = false;
-    quillet::FieldNameArray names;
-    if (!quillet::ApplyDirectoryPage(page.str(), grid, isSpa50x, names, true, {})) {
+    quillet::PhoneForm form;
+    if (!quillet::ApplyDirectoryPage(page.str(), grid, form, true, {})) {
         std::cerr << "quillet-bench-formbody: " << argv[1] << " is not a directory page\n";
         return 1;
     }
@@ -31,6 +30,6 @@ int main(int argc, char* argv[]) {
         std::cerr << "quillet-bench-formbody: " << e.what() << '\n';
         return 1;
     }
-    std::cout << quillet::BuildFormBody(grid, names);
+    std::cout << quillet::BuildFormBody(grid, form.fieldNames);
     return 0;
 }

@@ -35,15 +35,18 @@ std::string EntryText(std::string_view name, std::string_view number) {
     return text;
 }
 
+std::string WrittenEntryText(const PhonebookGrid& grid, int n) {
+    const std::string& name = grid.Cell(PhonebookGrid::kNameColumn, n);
+    if (name.empty()) return {};
+    return EntryText(name, grid.Cell(PhonebookGrid::kNumberColumn, n));
+}
+
 std::string BuildFormBody(const PhonebookGrid& grid, const FieldNameArray& fieldNames) {
     std::string body;
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         body += fieldNames[static_cast<size_t>(n)];
         body += '=';
-        const std::string& name = grid.Cell(PhonebookGrid::kNameColumn, n);
-        if (!name.empty()) {
-            body += EncodeEntry(EntryText(name, grid.Cell(PhonebookGrid::kNumberColumn, n)));
-        }
+        body += EncodeEntry(WrittenEntryText(grid, n));
         if (n < PhonebookGrid::kEntries) body += '&';
     }
     return body;

@@ -16,6 +16,11 @@ std::string EncodeEntry(std::string_view text);
 // "n=" + name + ";p=" + number.
 std::string EntryText(std::string_view name, std::string_view number);
 
+// The entry text that is written for grid row n: EntryText of its name and number when the name
+// cell is not empty (a name of blanks counts), else the empty text: the telephone receives a row
+// without a name as an empty entry even when it holds a number.
+std::string WrittenEntryText(const PhonebookGrid& grid, int n);
+
 // The form body from grid rows 1..100: field name, "=", and the encoded entry text when the
 // name cell is not empty (a name of blanks counts), joined by "&". A row without a name is
 // posted as an empty entry even when it holds a number.

@@ -115,4 +115,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+void BlankControlChars(std::string& bytes) {
+    for (char& c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+}
+
 }  // namespace quillet

@@ -42,4 +42,9 @@ bool SameText(std::string_view a, std::string_view b);
 // empty line; an empty text has no lines; a NUL byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Turns every control character (a byte below 0x20: NUL, TAB, CR, LF, ...) into a blank. Names
+// and numbers are kept in a line-based file and shown on the telephone's display, where such a
+// byte cannot live.
+void BlankControlChars(std::string& bytes);
+
 }  // namespace quillet

@@ -21,7 +21,7 @@ bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                    const std::string& address, bool namesOnly) {
     std::string page;
     if (!HttpRequest(ctx, address + "/pdir.htm", "", "", page)) return false;
-    return ApplyDirectoryPage(page, grid, form.isSpa50x, form.fieldNames, namesOnly, ctx.log);
+    return ApplyDirectoryPage(page, grid, form, namesOnly, ctx.log);
 }
 
 bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,

@@ -42,8 +42,9 @@ std::string Page(const std::vector<Row>& rows, const std::string& head = "SPA922
 
 struct PageRun {
     PhonebookGrid grid;
-    bool isSpa50x = false;
-    FieldNameArray fieldNames;
+    PhoneForm form;
+    bool& isSpa50x = form.isSpa50x;
+    FieldNameArray& fieldNames = form.fieldNames;
     std::vector<std::string> log;
     bool result = false;
 
@@ -53,15 +54,17 @@ struct PageRun {
             grid.SetCell(1, n, "old name");
             grid.SetCell(2, n, "old number");
             fieldNames[static_cast<size_t>(n)] = "old";
+            form.maxLengths[static_cast<size_t>(n)] = -1;
         }
     }
     void Run(const std::string& page, bool namesOnly = false) {
-        result = ApplyDirectoryPage(page, grid, isSpa50x, fieldNames, namesOnly,
+        result = ApplyDirectoryPage(page, grid, form, namesOnly,
                                     [this](const std::string& line) { log.push_back(line); });
     }
     bool RowIsOld(int n) const {
         return grid.Cell(0, n) == "old" + std::to_string(n) && grid.Cell(1, n) == "old name" &&
-               grid.Cell(2, n) == "old number" && fieldNames[static_cast<size_t>(n)] == "old";
+               grid.Cell(2, n) == "old number" && fieldNames[static_cast<size_t>(n)] == "old" &&
+               form.maxLengths[static_cast<size_t>(n)] == -1;
     }
 };
 
@@ -231,8 +234,14 @@ TEST(DirectoryPageTest, SplitEntryValueTakesNameAndNumberAsTheyStand) {
         {"n=Piet;p=", "Piet", ""},
         {"n=Piet", "", ""},
         {"", "", ""},
-        {"n=Ap=1;p=2", "Ap=1", "1;p=2"},
-        // Character references are not decoded and the name ends at their ";".
+        // The number is the field after the name, whatever the name holds.
+        {"n=Ap=1;p=2", "Ap=1", "2"},
+        {"n=A;p=2;p=3", "A", "2;p=3"},
+        // Fields after the number stay with it, so they go back to the telephone.
+        {"n=Jan;p=201;r=3", "Jan", "201;r=3"},
+        {"n=A;x=1", "A", ""},
+        {"n=A;xp=5", "A", ""},
+        // Splitting alone decodes nothing: the name ends at a reference's ";".
         {"n=A&amp;B;p=1", "A&amp", "1"},
         {"n=Caf\xe9 M\xfcller;p=+31 20 555", "Caf\xe9 M\xfcller", "+31 20 555"},
         {"n= Piet ;p= 1 ", " Piet ", " 1 "},
@@ -260,7 +269,7 @@ TEST(DirectoryPageTest, ValuesFromThePageReachTheGrid) {
         EXPECT_EQ(run.grid.Cell(1, n), "");
         EXPECT_EQ(run.grid.Cell(2, n), "");
     }
-    EXPECT_EQ(run.grid.Cell(1, 4), "A&amp");
+    EXPECT_EQ(run.grid.Cell(1, 4), "A&B");
     EXPECT_EQ(run.grid.Cell(2, 4), "1");
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quillet {
 namespace {
 
@@ -79,6 +83,20 @@ TEST(TextTest, TrimAndCase) {
     EXPECT_EQ(AsciiUpper("yes\xe9"), "YES\xe9");
     EXPECT_TRUE(SameText("Referer", "REFERER"));
     EXPECT_FALSE(SameText("Referer", "Referrer"));
+}
+
+TEST(TextTest, BlankControlCharsLeavesOnlyPrintableBytes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Jan\r\nJansen", "Jan  Jansen"},
+        {std::string("a\0b\tc\x1f", 6), "a b c "},
+        // DEL and the Windows-1252 letters above 0x7F stay.
+        {"\x7f Caf\xe9 \x80", "\x7f Caf\xe9 \x80"},
+        {"", ""},
+    };
+    for (auto [text, expected] : cases) {
+        BlankControlChars(text);
+        EXPECT_EQ(text, expected);
+    }
 }
 
 }  // namespace

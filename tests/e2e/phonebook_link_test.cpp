@@ -163,12 +163,9 @@ TEST_F(PhonebookLinkTest, WriteThenFetchGivesBackEveryEntry) {
     }
 }
 
-// The page carries & < > and " as character references and the reader does not decode them,
-// while the form encoding delivers them exactly. So the telephone stores such a name as typed,
-// but a fetch cuts the name at the reference's ";"; the number keeps the reference whole. A
-// name so cut stays the same on further round trips; a number with "&" grows by "amp;" each
-// time.
-TEST_F(PhonebookLinkTest, CharacterReferencesOnThePageAreNotDecoded) {
+// The page carries & < > and " as character references and the form encoding delivers them
+// exactly, so a name or number with them survives any number of round trips.
+TEST_F(PhonebookLinkTest, CharacterReferencesOnThePageRoundTrip) {
     PhoneSimProcess sim(kSim, {"--directory", phoneFile_.string()});
     PhonebookGrid written;
     written.InitLayout();
@@ -183,25 +180,20 @@ TEST_F(PhonebookLinkTest, CharacterReferencesOnThePageAreNotDecoded) {
     written.SetCell(2, 5, "555");  // a number without a name is written as an empty entry
 
     grid_ = written;
-    ASSERT_TRUE(Push(sim.Address()));
-    const PhonebookGrid stored = PhoneContents();
-    for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(stored.Cell(1, n), written.Cell(1, n));
-        EXPECT_EQ(stored.Cell(2, n), written.Cell(2, n));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Push(sim.Address()));
+        const PhonebookGrid stored = PhoneContents();
+        ASSERT_TRUE(Fetch(sim.Address()));
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_EQ(stored.Cell(1, n), written.Cell(1, n));
+            EXPECT_EQ(stored.Cell(2, n), written.Cell(2, n));
+            EXPECT_EQ(grid_.Cell(1, n), written.Cell(1, n));
+            EXPECT_EQ(grid_.Cell(2, n), written.Cell(2, n));
+        }
+        EXPECT_EQ(stored.Cell(2, 5), "");
+        EXPECT_EQ(grid_.Cell(2, 5), "");
     }
-    EXPECT_EQ(stored.Cell(2, 5), "");
-
-    ASSERT_TRUE(Fetch(sim.Address()));
-    const Lines firstFetch = {grid_.Cell(1, 1), grid_.Cell(2, 1), grid_.Cell(1, 2),
-                              grid_.Cell(2, 2), grid_.Cell(1, 3), grid_.Cell(2, 3),
-                              grid_.Cell(1, 4), grid_.Cell(2, 4), grid_.Cell(2, 5)};
-    EXPECT_EQ(firstFetch, (Lines{"Smit &amp", "020 1234", "Say &quot", "1", "&lt", "2", "Kantoor",
-                                 "1&amp;2", ""}));
-
-    ASSERT_TRUE(Push(sim.Address()));
-    ASSERT_TRUE(Fetch(sim.Address()));
-    EXPECT_EQ(grid_.Cell(1, 1), "Smit &amp");
-    EXPECT_EQ(grid_.Cell(2, 4), "1&amp;amp;2");
 }
 
 TEST_F(PhonebookLinkTest, EmptyAddressStartsNoRequest) {

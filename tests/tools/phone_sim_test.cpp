@@ -124,10 +124,10 @@ TEST_F(PhoneSimTest, ServesTheDirectoryFromItsFile) {
     PhonebookGrid expected;
     LoadPhonebookFile(expected, kSample, {});
     PhonebookGrid grid;
-    bool spa50x = true;
-    FieldNameArray names;
-    ASSERT_TRUE(ApplyDirectoryPage(res->body, grid, spa50x, names, false, {}));
-    EXPECT_FALSE(spa50x);
+    PhoneForm form;
+    form.isSpa50x = true;
+    ASSERT_TRUE(ApplyDirectoryPage(res->body, grid, form, false, {}));
+    EXPECT_FALSE(form.isSpa50x);
     for (int n = 1; n <= 100; ++n) {
         EXPECT_EQ(grid.Cell(1, n), expected.Cell(1, n)) << n;
         EXPECT_EQ(grid.Cell(2, n), expected.Cell(2, n)) << n;
@@ -151,9 +151,9 @@ TEST_F(PhoneSimTest, FormPostUpdatesThePageAndTheFile) {
         ASSERT_TRUE(page);
         EXPECT_EQ(page->body.find("SPA50") != std::string::npos, std::string(c.model) == "SPA502G");
         PhonebookGrid grid;
-        bool spa50x = false;
-        FieldNameArray names;
-        ASSERT_TRUE(ApplyDirectoryPage(page->body, grid, spa50x, names, true, {}));
+        PhoneForm form;
+        ASSERT_TRUE(ApplyDirectoryPage(page->body, grid, form, true, {}));
+        const FieldNameArray& names = form.fieldNames;
 
         const std::string body = names[1] + "=n%3DCaf%E9+Nieuw%3Bp%3D%2B31+20&" + names[2] + "=";
         const auto wrongForm = client.Post(c.other, body, "application/x-www-form-urlencoded");

@@ -57,10 +57,10 @@ TEST(SimDirectoryTest, PageReadsBackThroughTheProgramsReader) {
         SCOPED_TRACE(std::string(ModelName(model)));
         const std::string page = RenderDirectoryPage(model, entries);
         PhonebookGrid grid;
-        bool spa50x = false;
-        FieldNameArray names;
-        ASSERT_TRUE(ApplyDirectoryPage(page, grid, spa50x, names, false, {}));
-        EXPECT_EQ(spa50x, model == Model::Spa502G);
+        PhoneForm form;
+        ASSERT_TRUE(ApplyDirectoryPage(page, grid, form, false, {}));
+        EXPECT_EQ(form.isSpa50x, model == Model::Spa502G);
+        const FieldNameArray& names = form.fieldNames;
         for (int n = 1; n <= 100; ++n) {
             EXPECT_EQ(names[static_cast<size_t>(n)], FieldName(model, n));
             // An entry with only a number is shown as "n=;p=NUMBER".

@@ -1,0 +1,146 @@
+#include "core/directory_check.hpp"
+
+#include <map>
+#include <utility>
+
+#include "core/form_body.hpp"
+
+namespace quillet {
+
+namespace {
+
+constexpr int kName = PhonebookGrid::kNameColumn;
+constexpr int kNumber = PhonebookGrid::kNumberColumn;
+
+bool IsDialable(const std::string& number) {
+    // A SIP address ("101@10.0.0.1") is dialled as it stands.
+    if (number.find('@') != std::string::npos) return true;
+    for (const char c : number) {
+        const bool dialable = (c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#';
+        if (!dialable) return false;
+    }
+    return true;
+}
+
+std::vector<int> FilledColumns(const std::string& name, const std::string& number) {
+    std::vector<int> columns;
+    if (!name.empty()) columns.push_back(kName);
+    if (!number.empty()) columns.push_back(kNumber);
+    return columns;
+}
+
+Finding Make(int entry, FindingSeverity severity, FindingKind kind, std::vector<int> columns) {
+    Finding finding;
+    finding.entry = entry;
+    finding.severity = severity;
+    finding.kind = kind;
+    finding.columns = std::move(columns);
+    return finding;
+}
+
+std::string Shown(const std::string& entryText) {
+    return entryText.empty() ? "nothing" : "\"" + entryText + "\"";
+}
+
+}  // namespace
+
+std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form) {
+    std::vector<Finding> findings;
+    // The first entry that holds each name and number.
+    std::map<std::pair<std::string, std::string>, int> seen;
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        const std::string& name = grid.Cell(kName, n);
+        const std::string& number = grid.Cell(kNumber, n);
+        if (name.empty() && number.empty()) continue;
+        using enum FindingSeverity;
+        using enum FindingKind;
+
+        if (name.empty()) findings.push_back(Make(n, Problem, NumberWithoutName, {kName, kNumber}));
+        if (name.find(';') != std::string::npos) {
+            findings.push_back(Make(n, Problem, NameWithSemicolon, {kName}));
+        }
+        const int maxLength = form.maxLengths[static_cast<size_t>(n)];
+        const auto length = static_cast<int>(WrittenEntryText(grid, n).size());
+        if (maxLength > 0 && length > maxLength) {
+            Finding finding = Make(n, Problem, EntryTooLong, FilledColumns(name, number));
+            finding.other = maxLength;
+            finding.length = length;
+            findings.push_back(std::move(finding));
+        }
+        if (n == PhonebookGrid::kEntries) {
+            findings.push_back(Make(n, Problem, HiddenEntry, FilledColumns(name, number)));
+        }
+
+        // An entry without a name is not written, so it cannot stand twice on the telephone.
+        const auto [first, added] =
+            name.empty() ? std::pair{seen.end(), true} : seen.try_emplace({name, number}, n);
+        if (!added) {
+            Finding finding = Make(n, Warning, Duplicate, FilledColumns(name, number));
+            finding.other = first->second;
+            findings.push_back(std::move(finding));
+        }
+        if (!IsDialable(number)) findings.push_back(Make(n, Warning, UndialableNumber, {kNumber}));
+    }
+    return findings;
+}
+
+bool HasProblem(const std::vector<Finding>& findings) {
+    for (const Finding& finding : findings) {
+        if (finding.severity == FindingSeverity::Problem) return true;
+    }
+    return false;
+}
+
+std::string FindingLine(const Finding& finding) {
+    std::string text = "entry " + std::to_string(finding.entry) + ": ";
+    switch (finding.kind) {
+        case FindingKind::NumberWithoutName:
+            return text + "number without a name";
+        case FindingKind::NameWithSemicolon:
+            return text + "name holds \";\" (the telephone cuts the name there)";
+        case FindingKind::EntryTooLong:
+            return text + "entry is " + std::to_string(finding.length) +
+                   " characters, the telephone keeps " + std::to_string(finding.other);
+        case FindingKind::HiddenEntry:
+            return text + "holds data the window does not show";
+        case FindingKind::Duplicate:
+            return text + "same name and number as entry " + std::to_string(finding.other);
+        case FindingKind::UndialableNumber:
+            return text + "number holds characters a telephone cannot dial";
+    }
+    return text;
+}
+
+std::string FindingTextDutch(const Finding& finding) {
+    switch (finding.kind) {
+        case FindingKind::NumberWithoutName:
+            return "Nummer zonder naam: het toestel laat deze regel leeg";
+        case FindingKind::NameWithSemicolon:
+            return "Naam bevat \";\": het toestel knipt de naam daar af";
+        case FindingKind::EntryTooLong:
+            return "Regel is " + std::to_string(finding.length) +
+                   " tekens, het toestel bewaart er " + std::to_string(finding.other);
+        case FindingKind::HiddenEntry:
+            return "Regel 100 bevat gegevens die het venster niet toont";
+        case FindingKind::Duplicate:
+            return "Zelfde naam en nummer als regel " + std::to_string(finding.other);
+        case FindingKind::UndialableNumber:
+            return "Nummer bevat tekens die een toestel niet kan kiezen";
+    }
+    return {};
+}
+
+std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
+                                              const PhonebookGrid& sent) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        const std::string has = WrittenEntryText(telephone, n);
+        const std::string written = WrittenEntryText(sent, n);
+        if (has == written) continue;
+        lines.push_back("entry " + std::to_string(n) + ": telephone has " + Shown(has) + ", sent " +
+                        Shown(written));
+    }
+    return lines;
+}
+
+}  // namespace quillet

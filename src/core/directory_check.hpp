@@ -1,0 +1,62 @@
+// Checks a directory against what a telephone keeps of it, before a write, and compares what a
+// telephone holds after a write with what was sent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/phone_form.hpp"
+#include "core/phonebook_grid.hpp"
+
+namespace quillet {
+
+enum class FindingSeverity {
+    // The telephone will not keep the entry as it stands.
+    Problem,
+    // The entry is kept, but is likely a mistake.
+    Warning,
+};
+
+enum class FindingKind {
+    NumberWithoutName,  // problem: the entry is written empty
+    NameWithSemicolon,  // problem: the telephone cuts the name at its first ";"
+    EntryTooLong,       // problem: the entry text is longer than the telephone's field
+    HiddenEntry,        // problem: entry 100 holds data, and the window does not show it
+    Duplicate,          // warning: the same name and number as an earlier entry
+    UndialableNumber,   // warning: the number holds characters a telephone cannot dial
+};
+
+struct Finding {
+    int entry = 0;  // 1..100
+    FindingSeverity severity = FindingSeverity::Problem;
+    FindingKind kind = FindingKind::NumberWithoutName;
+    // The grid columns the finding is about (PhonebookGrid::kNameColumn, kNumberColumn).
+    std::vector<int> columns;
+    // Duplicate: the earlier entry. EntryTooLong: the field's maxlength.
+    int other = 0;
+    // EntryTooLong: the length of the entry text.
+    int length = 0;
+
+    bool operator==(const Finding&) const = default;
+};
+
+// Every finding of entries 1..100 of grid, in entry order, problems of an entry before its
+// warnings. The entry length is checked only where form holds a maxlength (after a page read).
+std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form);
+
+// True when a finding loses data on a write.
+bool HasProblem(const std::vector<Finding>& findings);
+
+// One English line: "entry 12: number without a name".
+std::string FindingLine(const Finding& finding);
+
+// The Dutch text for the window, without the entry: "nummer zonder naam; ...".
+std::string FindingTextDutch(const Finding& finding);
+
+// Compares, for entries 1..100, what telephone holds with what sent writes (an entry with an
+// empty name compares as empty on both sides). One line per entry that differs:
+// "entry 12: telephone has "n=Jan;p=20", sent "n=Jan;p=201"" ("nothing" for an empty entry).
+std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
+                                              const PhonebookGrid& sent);
+
+}  // namespace quillet
