@@ -116,3 +116,13 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 }  // namespace quillet
+
+namespace quillet {
+
+void BlankControlChars(std::string& bytes) {
+    for (char& c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+}
+
+}  // namespace quillet

@@ -43,3 +43,10 @@ bool SameText(std::string_view a, std::string_view b);
 std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace quillet
+
+namespace quillet {
+
+// Replaces every byte below 0x20 (NUL, TAB, CR, LF and the other controls) with a blank.
+void BlankControlChars(std::string& bytes);
+
+}  // namespace quillet
