@@ -60,7 +60,7 @@ Columns FindColumns(const std::vector<std::string>& rawHeader) {
     }
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& h = header[i];
-        if (HeaderIs(h, {"Name", "Display Name", "Full Name", "Weergavenaam"})) {
+        if (HeaderIs(h, {"Name", "Naam", "Display Name", "Full Name", "Weergavenaam"})) {
             c.display = i;
         } else if (HeaderIs(h, {"First Name", "Given Name", "Voornaam"})) {
             c.given = i;

@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t kFoldOctets = 75;
 
 struct Property {
-    std::string name;  // upper case, without group
+    std::string name;   // upper case, without group
+    std::string group;  // "ITEM1" of "item1.TEL", upper case
     std::vector<std::string> types;
     std::string charset;
     bool quotedPrintable = false;
@@ -82,7 +83,10 @@ std::optional<Property> ParseProperty(const std::string& line) {
     std::vector<std::string> head =
         SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
     std::string name = AsciiUpper(Trim(head[0]));
-    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) {
+        p.group = name.substr(0, dot);
+        name.erase(0, dot + 1);
+    }
     p.name = name;
     for (std::size_t i = 1; i < head.size(); ++i) {
         const std::string& param = head[i];
@@ -175,12 +179,38 @@ std::string TelNumber(std::string value, bool uri) {
 struct CardBuilder {
     std::string formatted, organisation;
     std::vector<std::string> nameParts;  // given, middle, family
-    std::vector<ContactNumber> numbers;
+    struct Number {
+        ContactNumber number;
+        std::string group;
+        bool typed;  // its types named a kind
+    };
+    std::vector<Number> numbers;
+    std::vector<std::pair<std::string, std::string>> labels;  // group, label
 
+    // A number whose types name no kind takes it from its group's label, as Apple's address
+    // book writes it ("item1.X-ABLabel:_$!<Mobile>!$_"); a fax or pager label leaves it out.
     Contact Build() const {
-        return {ContactName(formatted, nameParts, organisation), numbers, false};
+        Contact c{ContactName(formatted, nameParts, organisation), {}, false};
+        for (const Number& n : numbers) {
+            std::optional<NumberKind> kind = n.number.kind;
+            for (const auto& [group, label] : labels) {
+                if (!n.typed && !n.group.empty() && group == n.group) {
+                    kind = KindFromWords(LabelWords(label));
+                }
+            }
+            if (kind) c.numbers.push_back({n.number.text, *kind});
+        }
+        return c;
     }
 };
+
+// Whether the types name a kind of number rather than only "voice", "pref" and the like.
+bool NamesKind(const std::vector<std::string>& types) {
+    for (const std::string& t : types) {
+        if (KindFromWords({t}) != NumberKind::Other) return true;
+    }
+    return false;
+}
 
 void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
     if (p.name == "FN") {
@@ -200,7 +230,9 @@ void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
         for (const std::string& part : ValueParts(raw))
             number += (number.empty() ? "" : ";") + part;
         number = TelNumber(number, p.uri);
-        if (!number.empty()) card.numbers.push_back({number, *kind});
+        if (!number.empty()) card.numbers.push_back({{number, *kind}, p.group, NamesKind(p.types)});
+    } else if (p.name == "X-ABLABEL" && !p.group.empty()) {
+        card.labels.emplace_back(p.group, DecodedValue(p, fileIsUtf8));
     }
 }
 
