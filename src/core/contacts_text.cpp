@@ -137,9 +137,12 @@ std::string DecodeValue(std::string_view bytes, std::string_view declaredCharset
             SameText(declaredCharset, "ISO-8859-1") || SameText(declaredCharset, "latin1")) {
             return Cp1252ToUtf8(bytes);
         }
-        if (SameText(declaredCharset, "UTF-8") && IsValidUtf8(bytes)) return std::string(bytes);
-        std::string out;
-        if (ConvertWithIcu(bytes, declaredCharset, out)) return out;
+        // A value that claims UTF-8 but is not is read as Windows-1252 below.
+        if (SameText(declaredCharset, "UTF-8")) {
+            if (IsValidUtf8(bytes)) return std::string(bytes);
+        } else if (std::string out; ConvertWithIcu(bytes, declaredCharset, out)) {
+            return out;
+        }
     }
     if (fileIsUnicode && IsValidUtf8(bytes)) return std::string(bytes);
     return Cp1252ToUtf8(bytes);

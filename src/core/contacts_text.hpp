@@ -20,8 +20,9 @@ FileText UnicodeOrRaw(std::string_view bytes);
 // The whole file in UTF-8: a file that is not Unicode is read as Windows-1252.
 std::string DecodeFileText(std::string_view bytes);
 
-// Bytes of one value in UTF-8. A declared character set that ICU knows wins; otherwise the
-// value is UTF-8 when the file was Unicode and the bytes are valid UTF-8, else Windows-1252.
+// Bytes of one value in UTF-8. A declared character set that ICU knows wins (a value that
+// claims UTF-8 but is not valid UTF-8 excepted); otherwise the value is UTF-8 when the file was
+// Unicode and the bytes are valid UTF-8, else Windows-1252.
 std::string DecodeValue(std::string_view bytes, std::string_view declaredCharset,
                         bool fileIsUnicode);
 
