@@ -81,7 +81,7 @@ Columns FindColumns(const std::vector<std::string>& rawHeader) {
         } else if (const std::vector<std::string> words = LabelWords(h);
                    IsWordIn(words, {"phone", "telephone", "telefoon", "number", "nummer", "mobile",
                                     "mobiel", "mobiele", "gsm", "fax", "pager"}) &&
-                   !IsWordIn(words, {"type", "label"})) {
+                   !IsWordIn(words, {"type", "label", "id"})) {
             c.phones.push_back({i, std::nullopt, KindFromWords(words)});
         }
     }

@@ -32,9 +32,11 @@ bool IsQuotedPrintableLine(std::string_view line) {
 }
 
 // Physical lines joined into logical ones: a line starting with a blank or tab continues the
-// previous one, and so does the line after a quoted-printable soft break ("=" at the end).
+// previous one, and so does the line after a quoted-printable soft break ("=" at the end). Whether
+// a property is quoted-printable is read from its first line, where its parameters stand.
 std::vector<std::string> UnfoldLines(std::string_view text) {
     std::vector<std::string> logical;
+    bool quotedPrintable = false;
     bool softBreak = false;
     for (std::string& line : SplitLines(text)) {
         if (softBreak && !logical.empty()) {
@@ -42,10 +44,11 @@ std::vector<std::string> UnfoldLines(std::string_view text) {
         } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !logical.empty()) {
             logical.back().append(line, 1);
         } else {
+            quotedPrintable = IsQuotedPrintableLine(line);
             logical.push_back(std::move(line));
         }
         std::string& last = logical.back();
-        softBreak = !last.empty() && last.back() == '=' && IsQuotedPrintableLine(last);
+        softBreak = quotedPrintable && !last.empty() && last.back() == '=';
         if (softBreak) last.pop_back();
     }
     return logical;
@@ -161,6 +164,14 @@ std::vector<std::string> ValueParts(std::string_view value) {
     return parts;
 }
 
+// A text value with its escapes resolved, unescaped ";" kept.
+std::string Unescaped(std::string_view value) {
+    const std::vector<std::string> parts = ValueParts(value);
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) text += ";" + parts[i];
+    return text;
+}
+
 std::string DecodedValue(const Property& p, bool fileIsUtf8) {
     const std::string bytes = p.quotedPrintable ? DecodeQuotedPrintable(p.value) : p.value;
     return DecodeValue(bytes, p.charset, fileIsUtf8);
@@ -214,7 +225,7 @@ bool NamesKind(const std::vector<std::string>& types) {
 
 void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
     if (p.name == "FN") {
-        card.formatted = ValueParts(DecodedValue(p, fileIsUtf8)).front();
+        card.formatted = Unescaped(DecodedValue(p, fileIsUtf8));
     } else if (p.name == "N") {
         // family;given;additional;prefixes;suffixes
         std::vector<std::string> n = ValueParts(DecodedValue(p, fileIsUtf8));
@@ -225,11 +236,7 @@ void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
     } else if (p.name == "TEL") {
         const std::optional<NumberKind> kind = KindFromWords(p.types);
         if (!kind) return;
-        std::string raw = DecodedValue(p, fileIsUtf8);
-        std::string number;
-        for (const std::string& part : ValueParts(raw))
-            number += (number.empty() ? "" : ";") + part;
-        number = TelNumber(number, p.uri);
+        const std::string number = TelNumber(Unescaped(DecodedValue(p, fileIsUtf8)), p.uri);
         if (!number.empty()) card.numbers.push_back({{number, *kind}, p.group, NamesKind(p.types)});
     } else if (p.name == "X-ABLABEL" && !p.group.empty()) {
         card.labels.emplace_back(p.group, DecodedValue(p, fileIsUtf8));

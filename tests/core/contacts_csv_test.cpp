@@ -57,8 +57,8 @@ TEST(ReadContactsCsv, WithoutAKnownHeaderReadsNameAndNumberFromTheFirstLine) {
 TEST(ReadContactsCsv, ThunderbirdColumnsAndAShortRow) {
     const auto contacts = ReadContactsCsv(
         "First Name,Last Name,Display Name,Nickname,Work Phone,Home Phone,Fax Number,"
-        "Pager Number,Mobile Number\n"
-        "Jan,Smit,\"Smit, Jan\",,020 1,,020 9,06 9,06 1\n"
+        "Pager Number,Mobile Number,Government ID Number\n"
+        "Jan,Smit,\"Smit, Jan\",,020 1,,020 9,06 9,06 1,123456789\n"
         "Kees,Bos\n");
     ASSERT_EQ(contacts.size(), 2u);
     EXPECT_EQ(contacts[0].name, "Smit, Jan");
