@@ -117,10 +117,10 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 FileText UnicodeOrRaw(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {std::string(bytes.substr(3)), true};
-    if (bytes.substr(0, 2) == "\xFF\xFE") return {Utf16ToUtf8(bytes.substr(2), false), true};
-    if (bytes.substr(0, 2) == "\xFE\xFF") return {Utf16ToUtf8(bytes.substr(2), true), true};
-    return {std::string(bytes), IsValidUtf8(bytes)};
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {std::string(bytes.substr(3)), true, false};
+    if (bytes.substr(0, 2) == "\xFF\xFE") return {Utf16ToUtf8(bytes.substr(2), false), true, true};
+    if (bytes.substr(0, 2) == "\xFE\xFF") return {Utf16ToUtf8(bytes.substr(2), true), true, true};
+    return {std::string(bytes), IsValidUtf8(bytes), false};
 }
 
 std::string DecodeFileText(std::string_view bytes) {

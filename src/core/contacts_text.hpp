@@ -11,6 +11,7 @@ namespace quillet {
 struct FileText {
     std::string bytes;
     bool utf8 = true;
+    bool fromUtf16 = false;  // converted: character sets the text declares no longer apply
 };
 
 bool IsValidUtf8(std::string_view bytes);

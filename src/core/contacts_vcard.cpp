@@ -296,8 +296,9 @@ std::vector<Contact> ReadVCards(std::string_view fileBytes) {
     std::vector<Contact> contacts;
     std::optional<CardBuilder> card;
     for (const std::string& line : UnfoldLines(file.bytes)) {
-        const std::optional<Property> p = ParseProperty(line);
+        std::optional<Property> p = ParseProperty(line);
         if (!p) continue;
+        if (file.fromUtf16) p->charset.clear();
         const std::string value = AsciiUpper(Trim(p->value));
         if (p->name == "BEGIN" && value == "VCARD") {
             if (card) contacts.push_back(card->Build());

@@ -101,7 +101,7 @@ TEST(ReadVCards, IgnoresLinesOutsideCards) {
 
 TEST(ReadVCards, ReadsUtf16AndWindows1252Files) {
     std::string utf16 = "\xFF\xFE";
-    for (char c : std::string("BEGIN:VCARD\r\nFN:Zo\xEB\r\nEND:VCARD\r\n")) {
+    for (char c : std::string("BEGIN:VCARD\r\nFN;CHARSET=ISO-8859-2:Zo\xEB\r\nEND:VCARD\r\n")) {
         utf16 += c;
         utf16 += '\0';
     }
