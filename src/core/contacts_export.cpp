@@ -2,7 +2,7 @@
 
 #include "core/contacts_csv.hpp"
 #include "core/contacts_vcard.hpp"
-#include "core/file_bytes.hpp"
+#include "core/regular_file.hpp"
 
 namespace quillet {
 namespace {
@@ -27,7 +27,7 @@ std::string ContactsFileText(const PhonebookGrid& grid, ContactsFormat format) {
 
 int ExportContacts(const PhonebookGrid& grid, const std::string& fileName, ContactsFormat format,
                    const LogSink& log) {
-    ReplaceFileBytes(fileName, ContactsFileText(grid, format));
+    WriteRegularFile(fileName, ContactsFileText(grid, format));
     const int n = WrittenEntries(grid, format);
     if (log) log(std::to_string(n) + " contacten geschreven naar " + fileName);
     return n;

@@ -8,10 +8,13 @@
 #include "core/contacts_csv.hpp"
 #include "core/contacts_vcard.hpp"
 #include "core/entered_text.hpp"
-#include "core/file_bytes.hpp"
+#include "core/regular_file.hpp"
 
 namespace quillet {
 namespace {
+
+// Address books with photos run to tens of megabytes; the bound keeps memory in hand.
+constexpr std::size_t kMaxContactsFileBytes = std::size_t{256} << 20;
 
 std::string_view KindWord(NumberKind kind) {
     switch (kind) {
@@ -166,7 +169,7 @@ void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entri
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log) {
-    const std::string bytes = ReadFileBytes(fileName);
+    const std::string bytes = ReadRegularFile(fileName, kMaxContactsFileBytes);
     std::optional<ContactsFormat> format = ContactsFormatForPath(fileName);
     if (!format) {
         const bool vcard =

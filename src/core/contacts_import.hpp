@@ -57,7 +57,8 @@ void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entri
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
 // "BEGIN:VCARD", else as CSV), fills the grid and logs ImportLogLine. On a file that cannot be
-// read FileError is raised, nothing is logged and the grid is unchanged.
+// read (also one that is not a regular file or is over 256 MiB) FileError is raised, nothing is
+// logged and the grid is unchanged.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log);
 
