@@ -24,7 +24,8 @@ done
 if [ "$do_build" = 1 ]; then
   scripts/deps.sh
   cmake --preset bench -B "$build" >/dev/null
-  cmake --build "$build" --target quillet_bench quillet_window_bench quillet-bench-formbody \
+  cmake --build "$build" --target quillet_bench quillet_contacts_bench quillet_window_bench \
+    quillet-bench-formbody \
     quillet-bench-window quillet-bench-bare-window quillet-bench-bare-window-curl quillet-cli \
     quillet-phone-sim
 fi
@@ -52,6 +53,9 @@ trap cleanup EXIT
 
 echo "== Core benchmarks (Google Benchmark)"
 "$build/bench/quillet_bench" --benchmark_min_time=0.3
+echo
+echo "== Contacts import (5,000 vCards)"
+"$build/bench/quillet_contacts_bench" --benchmark_min_time=0.3
 if [ -x "$build/bench/quillet_window_bench" ]; then
   echo
   echo "== The sort in the window (offscreen, repaint after every swap)"

@@ -1,0 +1,36 @@
+#include "core/contacts_export.hpp"
+
+#include "core/contacts_csv.hpp"
+#include "core/contacts_vcard.hpp"
+#include "core/regular_file.hpp"
+
+namespace quillet {
+namespace {
+
+// The entries the format writes: CSV every entry with a name or a number, vCard those with a
+// number.
+int WrittenEntries(const PhonebookGrid& grid, ContactsFormat format) {
+    int n = 0;
+    for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
+        const bool hasNumber = !grid.Cell(PhonebookGrid::kNumberColumn, row).empty();
+        const bool hasName = !grid.Cell(PhonebookGrid::kNameColumn, row).empty();
+        if (hasNumber || (format == ContactsFormat::Csv && hasName)) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string ContactsFileText(const PhonebookGrid& grid, ContactsFormat format) {
+    return format == ContactsFormat::VCard ? VCardText(grid) : ContactsCsvText(grid);
+}
+
+int ExportContacts(const PhonebookGrid& grid, const std::string& fileName, ContactsFormat format,
+                   const LogSink& log) {
+    WriteRegularFile(fileName, ContactsFileText(grid, format));
+    const int n = WrittenEntries(grid, format);
+    if (log) log(std::to_string(n) + " contacten geschreven naar " + fileName);
+    return n;
+}
+
+}  // namespace quillet

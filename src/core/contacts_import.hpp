@@ -1,0 +1,65 @@
+// Contacts from address book files into the directory, and the directory out to them.
+//
+// An import replaces the directory as loading a phonebook file does: every number of every
+// contact becomes one entry, in file order, filling entries 1..100; identical name-and-number
+// pairs are kept once, and the rest of the directory is emptied.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/contact.hpp"
+#include "core/phonebook_grid.hpp"
+#include "core/text.hpp"
+
+namespace quillet {
+
+enum class ContactsFormat { VCard, Csv };
+
+// ".vcf" and ".vcard" are vCard, ".csv" CSV (any letter case); nothing for other names.
+std::optional<ContactsFormat> ContactsFormatForPath(std::string_view path);
+
+// What an import did, for its log line.
+struct ImportReport {
+    int contacts = 0;       // contacts read from the file
+    int entries = 0;        // entries written to the directory
+    int withoutNumber = 0;  // contacts skipped because they have no number
+    int duplicates = 0;     // name-and-number pairs left out because they came before
+    int leftOut = 0;        // entries that did not fit in the 100
+};
+
+// "<entries> nummers uit <contacts> contacten ingelezen uit <file>; <n> zonder nummer
+// overgeslagen, <n> dubbel, <n> weggelaten (vol)".
+std::string ImportLogLine(const ImportReport& report, const std::string& fileName);
+
+// Keeps digits and a leading "+", "*" or "#" (and "*" and "#" where they stand); drops blanks,
+// dashes, dots, slashes, parentheses and anything else, and a "(0)" after a country code
+// ("+31 (0)20 555-0101" gives "+31205550101"). A SIP address (holding "@") stays as it is.
+std::string CleanNumber(std::string_view number);
+
+struct DirectoryEntry {
+    std::string name;    // Windows-1252 cell text
+    std::string number;  // Windows-1252 cell text
+};
+
+// The entries the contacts give, in order, with the counts of the report filled in (not
+// leftOut). A contact with more than one number names each by kind: " (mobiel)", " (werk)",
+// " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind.
+std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& contacts,
+                                                ImportReport& report);
+
+// Writes entries to rows 1..100 (entry numbers in column 0) and empties the rest; counts what
+// did not fit. A list without any entry leaves the grid as it is.
+void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entries,
+                   ImportReport& report);
+
+// Reads the file (format by extension; an unknown extension is read as vCard when it holds
+// "BEGIN:VCARD", else as CSV), fills the grid and logs ImportLogLine. On a file that cannot be
+// read (also one that is not a regular file or is over 256 MiB) FileError is raised, nothing is
+// logged and the grid is unchanged.
+ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
+                                const LogSink& log);
+
+}  // namespace quillet

@@ -1,0 +1,151 @@
+#include "core/contacts_text.hpp"
+
+#include <unicode/ucnv.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/cp1252.hpp"
+#include "core/text.hpp"
+
+namespace quillet {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    std::size_t i = 0;
+    while (i + 1 < bytes.size()) {
+        const char32_t u = unit(i);
+        i += 2;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < bytes.size()) {
+            const char32_t low = unit(i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                i += 2;
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                continue;
+            }
+        }
+        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
+    }
+    if (i < bytes.size()) AppendUtf8(out, kReplacement);  // a lone last byte
+    return out;
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+
+// Converts with ICU's converter for the named set; false when ICU does not know the name.
+bool ConvertWithIcu(std::string_view bytes, std::string_view charset, std::string& out) {
+    const std::string name(charset);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterCloser> from(ucnv_open(name.c_str(), &status));
+    if (U_FAILURE(status)) return false;
+    std::unique_ptr<UConverter, ConverterCloser> to(ucnv_open("UTF-8", &status));
+    if (U_FAILURE(status)) return false;
+    out.assign(bytes.size() * 4 + 4, '\0');
+    char* target = out.data();
+    const char* source = bytes.data();
+    ucnv_convertEx(to.get(), from.get(), &target, out.data() + out.size(), &source,
+                   bytes.data() + bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
+                   &status);
+    if (U_FAILURE(status)) return false;
+    out.resize(static_cast<std::size_t>(target - out.data()));
+    return true;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra;
+        char32_t min;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            min = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            min = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size()) return false;
+        char32_t cp = lead & (0x3F >> extra);
+        for (std::size_t j = 1; j <= extra; ++j) {
+            const auto c = static_cast<unsigned char>(bytes[i + j]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+FileText UnicodeOrRaw(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {std::string(bytes.substr(3)), true, false};
+    if (bytes.substr(0, 2) == "\xFF\xFE") return {Utf16ToUtf8(bytes.substr(2), false), true, true};
+    if (bytes.substr(0, 2) == "\xFE\xFF") return {Utf16ToUtf8(bytes.substr(2), true), true, true};
+    return {std::string(bytes), IsValidUtf8(bytes), false};
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+    FileText text = UnicodeOrRaw(bytes);
+    return text.utf8 ? std::move(text.bytes) : Cp1252ToUtf8(text.bytes);
+}
+
+std::string DecodeValue(std::string_view bytes, std::string_view declaredCharset,
+                        bool fileIsUnicode) {
+    if (!declaredCharset.empty()) {
+        // Windows-1252 is the code page's own table, also where a file says "ISO-8859-1", as
+        // the mail programs that write it mean.
+        if (SameText(declaredCharset, "windows-1252") || SameText(declaredCharset, "cp1252") ||
+            SameText(declaredCharset, "ISO-8859-1") || SameText(declaredCharset, "latin1")) {
+            return Cp1252ToUtf8(bytes);
+        }
+        // A value that claims UTF-8 but is not is read as Windows-1252 below.
+        if (SameText(declaredCharset, "UTF-8")) {
+            if (IsValidUtf8(bytes)) return std::string(bytes);
+        } else if (std::string out; ConvertWithIcu(bytes, declaredCharset, out)) {
+            return out;
+        }
+    }
+    if (fileIsUnicode && IsValidUtf8(bytes)) return std::string(bytes);
+    return Cp1252ToUtf8(bytes);
+}
+
+}  // namespace quillet

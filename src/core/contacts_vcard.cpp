@@ -1,0 +1,317 @@
+#include "core/contacts_vcard.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/contacts_text.hpp"
+#include "core/cp1252.hpp"
+#include "core/text.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kFoldOctets = 75;
+
+struct Property {
+    std::string name;   // upper case, without group
+    std::string group;  // "ITEM1" of "item1.TEL", upper case
+    std::vector<std::string> types;
+    std::string charset;
+    bool quotedPrintable = false;
+    bool uri = false;
+    std::string value;  // raw bytes after the ":"
+};
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+bool IsQuotedPrintableLine(std::string_view line) {
+    const auto colon = line.find(':');
+    return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+// Physical lines joined into logical ones: a line starting with a blank or tab continues the
+// previous one, and so does the line after a quoted-printable soft break ("=" at the end). Whether
+// a property is quoted-printable is read from its first line, where its parameters stand.
+std::vector<std::string> UnfoldLines(std::string_view text) {
+    std::vector<std::string> logical;
+    bool quotedPrintable = false;
+    bool softBreak = false;
+    for (std::string& line : SplitLines(text)) {
+        if (softBreak && !logical.empty()) {
+            logical.back() += line;
+        } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !logical.empty()) {
+            logical.back().append(line, 1);
+        } else {
+            quotedPrintable = IsQuotedPrintableLine(line);
+            logical.push_back(std::move(line));
+        }
+        std::string& last = logical.back();
+        softBreak = quotedPrintable && !last.empty() && last.back() == '=';
+        if (softBreak) last.pop_back();
+    }
+    return logical;
+}
+
+// Splits at sep outside double quotes.
+std::vector<std::string> SplitOutsideQuotes(std::string_view s, char sep) {
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    for (char c : s) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == sep && !quoted) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+std::optional<Property> ParseProperty(const std::string& line) {
+    bool quoted = false;
+    std::size_t colon = std::string::npos;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ':' && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon == std::string::npos) return std::nullopt;
+    Property p;
+    p.value = line.substr(colon + 1);
+    std::vector<std::string> head =
+        SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
+    std::string name = AsciiUpper(Trim(head[0]));
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) {
+        p.group = name.substr(0, dot);
+        name.erase(0, dot + 1);
+    }
+    p.name = name;
+    for (std::size_t i = 1; i < head.size(); ++i) {
+        const std::string& param = head[i];
+        const auto eq = param.find('=');
+        const std::string key = AsciiUpper(Trim(param.substr(0, eq)));
+        const std::string value = eq == std::string::npos ? "" : Trim(param.substr(eq + 1));
+        if (eq == std::string::npos) {
+            // vCard 2.1 names a type or an encoding on its own: "TEL;CELL;QUOTED-PRINTABLE".
+            if (key == "QUOTED-PRINTABLE")
+                p.quotedPrintable = true;
+            else
+                p.types.push_back(key);
+        } else if (key == "TYPE") {
+            for (const std::string& t : SplitOutsideQuotes(value, ','))
+                p.types.push_back(AsciiUpper(Trim(t)));
+        } else if (key == "ENCODING") {
+            p.quotedPrintable = SameText(value, "QUOTED-PRINTABLE");
+        } else if (key == "CHARSET") {
+            p.charset = value;
+        } else if (key == "VALUE") {
+            p.uri = SameText(value, "uri");
+        }
+    }
+    return p;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '=' && i + 2 < s.size()) {
+            const int hi = HexDigit(s[i + 1]);
+            const int lo = HexDigit(s[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// Splits a value at unescaped ";" and resolves the escapes "\,", "\;", "\n" and "\\"; an
+// unknown escape keeps its backslash.
+std::vector<std::string> ValueParts(std::string_view value) {
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ';') {
+            parts.emplace_back();
+        } else if (c == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            if (next == 'n' || next == 'N')
+                parts.back() += '\n';
+            else if (next == ',' || next == ';' || next == '\\' || next == ':')
+                parts.back() += next;
+            else
+                parts.back().append({'\\', next});
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+// A text value with its escapes resolved, unescaped ";" kept.
+std::string Unescaped(std::string_view value) {
+    const std::vector<std::string> parts = ValueParts(value);
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) text += ";" + parts[i];
+    return text;
+}
+
+std::string DecodedValue(const Property& p, bool fileIsUtf8) {
+    const std::string bytes = p.quotedPrintable ? DecodeQuotedPrintable(p.value) : p.value;
+    return DecodeValue(bytes, p.charset, fileIsUtf8);
+}
+
+// The number of a TEL property: a tel: URI loses its scheme and its parameters.
+std::string TelNumber(std::string value, bool uri) {
+    if (StartsWithNoCase(value, "tel:")) {
+        value.erase(0, 4);
+        uri = true;
+    }
+    if (uri) value = value.substr(0, value.find(';'));
+    return Trim(value);
+}
+
+struct CardBuilder {
+    std::string formatted, organisation;
+    std::vector<std::string> nameParts;  // given, middle, family
+    struct Number {
+        ContactNumber number;
+        std::string group;
+        bool typed;  // its types named a kind
+    };
+    std::vector<Number> numbers;
+    std::vector<std::pair<std::string, std::string>> labels;  // group, label
+
+    // A number whose types name no kind takes it from its group's label, as Apple's address
+    // book writes it ("item1.X-ABLabel:_$!<Mobile>!$_"); a fax or pager label leaves it out.
+    Contact Build() const {
+        Contact c{ContactName(formatted, nameParts, organisation), {}, false};
+        for (const Number& n : numbers) {
+            std::optional<NumberKind> kind = n.number.kind;
+            for (const auto& [group, label] : labels) {
+                if (!n.typed && !n.group.empty() && group == n.group) {
+                    kind = KindFromWords(LabelWords(label));
+                }
+            }
+            if (kind) c.numbers.push_back({n.number.text, *kind});
+        }
+        return c;
+    }
+};
+
+// Whether the types name a kind of number rather than only "voice", "pref" and the like.
+bool NamesKind(const std::vector<std::string>& types) {
+    for (const std::string& t : types) {
+        if (KindFromWords({t}) != NumberKind::Other) return true;
+    }
+    return false;
+}
+
+void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
+    if (p.name == "FN") {
+        card.formatted = Unescaped(DecodedValue(p, fileIsUtf8));
+    } else if (p.name == "N") {
+        // family;given;additional;prefixes;suffixes
+        std::vector<std::string> n = ValueParts(DecodedValue(p, fileIsUtf8));
+        n.resize(3);
+        card.nameParts = {n[1], n[2], n[0]};
+    } else if (p.name == "ORG") {
+        card.organisation = ValueParts(DecodedValue(p, fileIsUtf8)).front();
+    } else if (p.name == "TEL") {
+        const std::optional<NumberKind> kind = KindFromWords(p.types);
+        if (!kind) return;
+        const std::string number = TelNumber(Unescaped(DecodedValue(p, fileIsUtf8)), p.uri);
+        if (!number.empty()) card.numbers.push_back({{number, *kind}, p.group, NamesKind(p.types)});
+    } else if (p.name == "X-ABLABEL" && !p.group.empty()) {
+        card.labels.emplace_back(p.group, DecodedValue(p, fileIsUtf8));
+    }
+}
+
+std::string EscapeText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == '\\' || c == ',' || c == ';') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Appends one content line, folded so that no line exceeds 75 octets (a continuation begins
+// with a blank) and no UTF-8 character is split.
+void AppendFolded(std::string& out, std::string_view line) {
+    std::size_t limit = kFoldOctets;
+    while (line.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        out.append(line.substr(0, cut));
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        limit = kFoldOctets - 1;
+    }
+    out.append(line);
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::string VCardText(const PhonebookGrid& grid) {
+    std::string out;
+    for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
+        const std::string& number = grid.Cell(PhonebookGrid::kNumberColumn, row);
+        if (number.empty()) continue;
+        std::string name = Cp1252ToUtf8(grid.Cell(PhonebookGrid::kNameColumn, row));
+        BlankControlChars(name);
+        std::string tel = Cp1252ToUtf8(number);
+        BlankControlChars(tel);
+        const std::string escapedName = EscapeText(name);
+        out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+        AppendFolded(out, "FN:" + escapedName);
+        AppendFolded(out, "N:" + escapedName + ";;;;");
+        // A number is not a text value: it is written as it stands.
+        AppendFolded(out, "TEL;TYPE=VOICE:" + tel);
+        out += "END:VCARD\r\n";
+    }
+    return out;
+}
+
+std::vector<Contact> ReadVCards(std::string_view fileBytes) {
+    const FileText file = UnicodeOrRaw(fileBytes);
+    std::vector<Contact> contacts;
+    std::optional<CardBuilder> card;
+    for (const std::string& line : UnfoldLines(file.bytes)) {
+        std::optional<Property> p = ParseProperty(line);
+        if (!p) continue;
+        if (file.fromUtf16) p->charset.clear();
+        const std::string value = AsciiUpper(Trim(p->value));
+        if (p->name == "BEGIN" && value == "VCARD") {
+            if (card) contacts.push_back(card->Build());
+            card.emplace();
+        } else if (p->name == "END" && value == "VCARD") {
+            if (card) contacts.push_back(card->Build());
+            card.reset();
+        } else if (card) {
+            ApplyProperty(*p, file.utf8, *card);
+        }
+    }
+    if (card) contacts.push_back(card->Build());
+    return contacts;
+}
+
+}  // namespace quillet

@@ -1,0 +1,39 @@
+// Text that enters the grid from outside a phonebook file (typing, paste, imported contacts):
+// UTF-8 in, one Windows-1252 cell out, with no "?" for characters the code page lacks.
+#pragma once
+
+#include <unicode/uversion.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+U_NAMESPACE_BEGIN
+class Transliterator;
+U_NAMESPACE_END
+
+namespace quillet {
+
+// Writes characters that Windows-1252 lacks with the nearest it has: "ř" as "r", "Ł" as "L",
+// Greek and Cyrillic in Latin letters. The ICU transforms are made on first need and kept, so
+// one object serves a whole import.
+class Transliterator {
+public:
+    Transliterator();
+    ~Transliterator();
+    Transliterator(const Transliterator&) = delete;
+    Transliterator& operator=(const Transliterator&) = delete;
+
+    // Control bytes become blanks, characters outside the code page are transliterated (what
+    // has no Latin form becomes "?"), and the result is encoded in Windows-1252.
+    std::string ToCell(std::string_view utf8);
+
+private:
+    std::unique_ptr<icu::Transliterator> anyToLatin_;
+    std::unique_ptr<icu::Transliterator> latinToAscii_;
+};
+
+// ToCell with a transliterator of its own, for single texts such as an edited cell.
+std::string EnteredTextToCell(std::string_view utf8);
+
+}  // namespace quillet

@@ -1,0 +1,168 @@
+// The vCard reader on the forms address books write, and the writer's cards.
+#include "core/contacts_vcard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/contacts_import.hpp"
+#include "core/cp1252.hpp"
+
+namespace quillet {
+namespace {
+
+struct Read {
+    std::string name;
+    std::vector<std::string> numbers;
+};
+
+std::vector<Read> ReadAll(const std::string& text) {
+    std::vector<Read> out;
+    for (const Contact& c : ReadVCards(text)) {
+        Read r{c.name, {}};
+        for (const ContactNumber& n : c.numbers) r.numbers.push_back(n.text);
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(ReadVCards, ReadsEachFormOfLineAndValue) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string name;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"folded with a blank and a tab",
+         "BEGIN:VCARD\r\nFN:Jan\r\n  de\r\n\t Vries\r\nEND:VCARD",
+         "Jan de Vries",
+         {}},
+        {"a formatted name is not split at \";\"",
+         "BEGIN:VCARD\nFN:Smit; Jan\nEND:VCARD",
+         "Smit; Jan",
+         {}},
+        {"escapes", "BEGIN:VCARD\nFN:a\\,b\\;c\\\\d\\ne\\x\nEND:VCARD", "a,b;c\\d\ne\\x", {}},
+        {"soft break",
+         "BEGIN:VCARD\nFN;ENCODING=QUOTED-PRINTABLE:G=C3=BC=\nnter\nEND:VCARD",
+         "Günter",
+         {}},
+        {"a lone = at the end of a plain line is kept",
+         "BEGIN:VCARD\nFN:a=\nTEL:1\nEND:VCARD",
+         "a=",
+         {"1"}},
+        {"quoted-printable as a bare parameter",
+         "BEGIN:VCARD\nFN;QUOTED-PRINTABLE;CHARSET=UTF-8:=C5=81=zz\nEND:VCARD",
+         "Ł=zz",
+         {}},
+        {"names and parameters in any case, groups",
+         "begin:vcard\nItem1.Fn:x\nITEM2.tel;Type=Cell:06\nend:VCARD",
+         "x",
+         {"06"}},
+        {"given, middle and family name",
+         "BEGIN:VCARD\nN: Vries ;Jan;Maria;dr.;\nEND:VCARD",
+         "Jan Maria Vries",
+         {}},
+        {"organisation last",
+         "BEGIN:VCARD\nN:;;;;\nORG:Firma\\, BV;Inkoop\nEND:VCARD",
+         "Firma, BV",
+         {}},
+        {"tel: URI with parameters",
+         "BEGIN:VCARD\nTEL;VALUE=uri:tel:+31-20-1;ext=2\nTEL:TEL:+1\nEND:VCARD",
+         "",
+         {"+31-20-1", "+1"}},
+        {"fax and pager left out",
+         "BEGIN:VCARD\nTEL;TYPE=fax:1\nTEL;PAGER:2\nTEL;TYPE=\"voice,fax\":3\nTEL:4\nEND:VCARD",
+         "",
+         {"4"}},
+        {"a card without END ends at the next BEGIN and at the end of the file",
+         "BEGIN:VCARD\nFN:a\nBEGIN:VCARD\nFN:b\n",
+         "a",
+         {}},
+        {"a colon inside a quoted parameter",
+         "BEGIN:VCARD\nTEL;TYPE=\"a:b\";VALUE=uri:tel:5\nEND:VCARD",
+         "",
+         {"5"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Read> read = ReadAll(c.text);
+        ASSERT_FALSE(read.empty()) << c.what;
+        EXPECT_EQ(read[0].name, c.name) << c.what;
+        EXPECT_EQ(read[0].numbers, c.numbers) << c.what;
+    }
+}
+
+TEST(ReadVCards, IgnoresLinesOutsideCards) {
+    EXPECT_TRUE(ReadAll("FN:los\nTEL:1\n").empty());
+    const auto read = ReadAll("junk\nBEGIN:VCARD\nFN:a\nEND:VCARD\nTEL:9\nBEGIN:VCARD\nEND:VCARD");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].numbers, std::vector<std::string>{});
+}
+
+TEST(ReadVCards, ReadsUtf16AndWindows1252Files) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("BEGIN:VCARD\r\nFN;CHARSET=ISO-8859-2:Zo\xEB\r\nEND:VCARD\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(ReadAll(utf16).at(0).name, "Zoë");
+    EXPECT_EQ(ReadAll("BEGIN:VCARD\nFN:Zo\xEB\nEND:VCARD").at(0).name, "Zoë");
+}
+
+TEST(VCardText, WritesOneCardPerEntryWithANumber) {
+    PhonebookGrid grid;
+    grid.InitLayout();
+    grid.SetCell(1, 1, "Jansen, Jan; \\ B\xE9");
+    grid.SetCell(2, 1, "+3120");
+    grid.SetCell(1, 2, "Alleen naam");
+    grid.SetCell(2, 3, "200");
+    EXPECT_EQ(VCardText(grid),
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jansen\\, Jan\\; \\\\ B\xC3\xA9\r\n"
+              "N:Jansen\\, Jan\\; \\\\ B\xC3\xA9;;;;\r\nTEL;TYPE=VOICE:+3120\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nN:;;;;\r\nTEL;TYPE=VOICE:200\r\n"
+              "END:VCARD\r\n");
+}
+
+TEST(VCardText, FoldsAt75OctetsWithoutSplittingACharacter) {
+    PhonebookGrid grid;
+    grid.SetCell(1, 1, std::string(40, 'a') + std::string(60, '\xE9'));
+    grid.SetCell(2, 1, "1");
+    const std::string text = VCardText(grid);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - start, 75u);
+        // A continuation line starts with a blank and never with a UTF-8 continuation byte.
+        if (start > 0 && text[start] == ' ' && start + 1 < end) {
+            EXPECT_NE(static_cast<unsigned char>(text[start + 1]) & 0xC0, 0x80);
+        }
+        start = end + 2;
+    }
+    EXPECT_EQ(ReadVCards(text).at(0).name, Cp1252ToUtf8(grid.Cell(1, 1)));
+}
+
+TEST(VCardText, ImportingItGivesBackEveryEntryWithANumber) {
+    PhonebookGrid grid;
+    grid.InitLayout();
+    const char* rows[][2] = {{"Receptie", "200"},          {"", "201"},
+                             {"M\xFCller; Hans", "+4989"}, {"Zonder nummer", ""},
+                             {"Receptie", "200"},          {"\x80 \x93x\x94", "*31#"}};
+    for (int r = 0; r < 6; ++r) {
+        grid.SetCell(1, r + 1, rows[r][0]);
+        grid.SetCell(2, r + 1, rows[r][1]);
+    }
+    ImportReport report;
+    const auto entries = EntriesFromContacts(ReadVCards(VCardText(grid)), report);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Receptie", "200"}, {"", "201"}, {"M\xFCller; Hans", "+4989"}, {"\x80 \x93x\x94", "*31#"}};
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, expected[i].first);
+        EXPECT_EQ(entries[i].number, expected[i].second);
+    }
+    EXPECT_EQ(report.duplicates, 1);
+}
+
+}  // namespace
+}  // namespace quillet
