@@ -110,8 +110,14 @@ TEST(KilledSaveTest, KillWhileWritingLeavesTheOldFileByteIdentical) {
         const fs::path file = dir.path() / "pb.qlf";
         std::ofstream(file, std::ios::binary) << old;
 
-        const KilledSave save = SaveAndKill(grid, file, point.killAt);
-        ASSERT_TRUE(save.caught) << "the save ended before it could be killed";
+        // On a loaded machine the watcher may be scheduled out until the save has ended; such
+        // a round shows nothing, so it is repeated with the old file written anew.
+        KilledSave save;
+        for (int attempt = 0; attempt < 5 && !save.caught; ++attempt) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
+            save = SaveAndKill(grid, file, point.killAt);
+        }
+        ASSERT_TRUE(save.caught) << "the save ended before it could be killed, five times";
         ASSERT_TRUE(save.killed);
         EXPECT_EQ(ReadFileBytes(file), old);
     }

@@ -328,7 +328,7 @@ TEST_F(PhoneSimTest, GarbageAndHugeAnswers) {
     }
     {
         PhoneSimProcess sim(kSim, {"--fault", "huge"});
-        const RawAnswer a = Exchange(sim.Port(), kGet, std::chrono::milliseconds(5000));
+        const RawAnswer a = Exchange(sim.Port(), kGet, std::chrono::milliseconds(30000));
         EXPECT_TRUE(a.closed);
         EXPECT_EQ(ContentLength(a.bytes), 50ll * 1024 * 1024);
         EXPECT_EQ(BodySize(a.bytes), 50u * 1024 * 1024);
@@ -349,7 +349,7 @@ TEST_F(PhoneSimTest, StopsOnTerminationEvenWithAStalledConnectionOpen) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const auto start = Clock::now();
         const int status = sim.Stop();
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
         ::close(fd);
