@@ -53,7 +53,8 @@ void PhonebookModel::CellChanged(int col, int row) {
     const int modelRow = ModelRow(row);
     const int modelCol = ModelCol(col);
     if (row == 0) {
-        if (col != PhonebookGrid::kEntryColumn) emit headerDataChanged(Qt::Horizontal, modelCol, modelCol);
+        if (col != PhonebookGrid::kEntryColumn)
+            emit headerDataChanged(Qt::Horizontal, modelCol, modelCol);
     } else if (modelRow >= rowCount()) {
         // Store row 100: no visible row.
     } else if (col == PhonebookGrid::kEntryColumn) {
