@@ -4,15 +4,29 @@
 
 #include "cli/cli.hpp"
 #include "cli/step_table.hpp"
+#include "core/request_options.hpp"
 
 namespace quillet::cli {
 namespace {
 
+// More threads than this only wait on each other.
+constexpr int kMaxJobs = 256;
+// The longest time-out whose milliseconds a request's 32-bit time-out holds.
+constexpr int kMaxTimeoutSeconds = 4'000'000;
+
+// Plain decimal within [low, high].
+bool ParseNumber(const std::string& text, int low, int high, int& value) {
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    if (parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
 // A data row as the right click reaches it: plain decimal 1..99.
 bool ParseRow(const std::string& text, int& row) {
-    if (text.empty() || text.size() > 2) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), row);
-    return ec == std::errc() && end == text.data() + text.size() && row >= 1 && row <= 99;
+    return text.size() <= 2 && ParseNumber(text, 1, 99, row);
 }
 
 }  // namespace
@@ -20,22 +34,42 @@ bool ParseRow(const std::string& text, int& row) {
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args) {
     Invocation invocation;
     size_t i = 0;
+    // The value of the option at args[i]; false when the option ends the command line.
+    const auto value = [&](std::string& text) {
+        if (i + 1 >= args.size()) return false;
+        text = args[++i];
+        return true;
+    };
     for (; i < args.size() && args[i].starts_with("-"); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
+        const std::string& option = args[i];
+        std::string text;
+        if (option == "--help" || option == "-h") {
             invocation.help = true;
             return invocation;
         }
-        if (args[i] == "--version") {
+        if (option == "--version") {
             invocation.version = true;
             return invocation;
         }
-        if (args[i] == "--keep-going" || args[i] == "-k") {
+        if (option == "--keep-going" || option == "-k") {
             invocation.keepGoing = true;
-        } else if (args[i] == "--") {
+        } else if (option == "--quiet") {
+            invocation.quiet = true;
+        } else if (option == "--jobs") {
+            if (!value(text) || !ParseNumber(text, 1, kMaxJobs, invocation.jobs)) {
+                return UsageError{"--jobs needs a number from 1 to " + std::to_string(kMaxJobs)};
+            }
+        } else if (option == "--timeout") {
+            if (!value(text) ||
+                !ParseNumber(text, 1, kMaxTimeoutSeconds, invocation.timeoutSeconds)) {
+                return UsageError{"--timeout needs a number of seconds from 1 to " +
+                                  std::to_string(kMaxTimeoutSeconds)};
+            }
+        } else if (option == "--") {
             ++i;
             break;
         } else {
-            return UsageError{"unknown option '" + args[i] + "'"};
+            return UsageError{"unknown option '" + option + "'"};
         }
     }
     if (i == args.size()) return UsageError{"no steps given"};
@@ -52,6 +86,10 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
                 return UsageError{"step '" + name + "': row '" + step.argument +
                                   "' is not a data row (1 to 99)"};
             }
+            if (definition->argument == ArgumentKind::Address && step.argument.starts_with("@") &&
+                !definition->onTelephone) {
+                return UsageError{"step '" + name + "' takes one address, not a list"};
+            }
         }
         invocation.steps.push_back(std::move(step));
     }
@@ -59,12 +97,26 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
 }
 
 void PrintHelp(std::ostream& out) {
-    out << R"(Usage: quillet-cli [--keep-going] STEP...
+    out << R"(Usage: quillet-cli [OPTION...] STEP...
 
-Runs Quillet's commands as steps, in order, on one phonebook of 100 entries that starts
-empty. Log lines go to standard error. The run stops at the first step that fails
-(a fetch or push that fails, a file that cannot be read or written) unless --keep-going
-is given. Exit status: 0 all steps succeeded, 1 a step failed, 2 usage error.
+Runs Quillet's commands as steps, in order, on one phonebook of 100 entries
+that starts empty. Log lines go to standard error. The run stops at the first
+step that fails (a fetch or push that fails, a file that cannot be read or
+written) unless --keep-going is given.
+Exit status: 0 all steps succeeded, 1 a step failed, 2 usage error.
+
+Options (before the first step):
+  -k, --keep-going  run the remaining steps after a step failed
+  --jobs N          work on up to N telephones at once for @FILE (default 8)
+  --quiet           write only failures and summaries to standard error
+  --timeout SECONDS time-out of every request (default )"
+        << kDefaultTimeoutMs / 1000 << R"()
+  --version         print the version and exit
+  -h, --help        print this help and exit
+
+ADDRESS is a telephone's address; where a step takes @FILE instead, FILE lists
+addresses, one a line (blank lines and lines starting with "#" are ignored),
+and the step runs on each, with a summary line at the end.
 
 Steps:
 )";
@@ -75,6 +127,8 @@ Examples:
   restore:  quillet-cli load backup.qlf push 10.0.0.5
   copy one telephone to two others:
             quillet-cli fetch 10.0.0.5 push 10.0.0.6 push 10.0.0.7
+  one directory to every telephone in a list, 16 at once:
+            quillet-cli --jobs 16 load office.qlf push @phones.txt
   sort a file:
             quillet-cli load phonebook.qlf sort save phonebook.qlf
 )";

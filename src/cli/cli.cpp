@@ -8,7 +8,7 @@
 namespace quillet::cli {
 
 int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err) {
-    Session session(out, err);
+    Session session(out, err, invocation);
     int status = 0;
     for (const Step& step : invocation.steps) {
         if (!session.Run(step)) {

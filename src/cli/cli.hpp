@@ -12,7 +12,7 @@ struct StepDefinition;  // step_table.hpp
 
 struct Step {
     const StepDefinition* definition = nullptr;
-    std::string argument;  // address or file name
+    std::string argument;  // address, "@" + a file of addresses, or file name
     int row = 0;           // data row 1..99 of the row commands
 };
 
@@ -20,6 +20,9 @@ struct Invocation {
     bool help = false;
     bool version = false;
     bool keepGoing = false;
+    bool quiet = false;      // only failures and summaries on standard error
+    int jobs = 8;            // telephones worked on at once for an address list
+    int timeoutSeconds = 0;  // every request's time-out; 0: the default
     std::vector<Step> steps;
 };
 

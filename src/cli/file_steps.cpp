@@ -18,11 +18,12 @@ bool Save(Session& s, const Step& step) {
 
 constexpr StepDefinition kSteps[] = {
     {"load", ArgumentKind::Text,
-     "  load FILE       load a .qlf phonebook file            quillet-cli load backup.qlf print\n",
+     "  load FILE       load a .qlf phonebook file\n"
+     "                    quillet-cli load backup.qlf print\n",
      Load},
     {"save", ArgumentKind::Text,
-     "  save FILE       save the directory to a .qlf file     quillet-cli fetch 10.0.0.5 save "
-     "backup.qlf\n",
+     "  save FILE       save the directory to a .qlf file\n"
+     "                    quillet-cli fetch 10.0.0.5 save backup.qlf\n",
      Save},
 };
 

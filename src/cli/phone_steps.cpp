@@ -15,13 +15,15 @@ bool Push(Session& s, const Step& step) {
 }
 
 constexpr StepDefinition kSteps[] = {
-    {"fetch", ArgumentKind::Text,
-     "  fetch ADDRESS   read the telephone's directory        quillet-cli fetch 10.0.0.5 print\n",
+    {"fetch", ArgumentKind::Address,
+     "  fetch ADDRESS   read the telephone's directory\n"
+     "                    quillet-cli fetch 10.0.0.5 print\n",
      Fetch},
-    {"push", ArgumentKind::Text,
-     "  push ADDRESS    write the directory to the telephone  quillet-cli load backup.qlf push "
-     "10.0.0.5\n",
-     Push},
+    {"push", ArgumentKind::Address,
+     "  push ADDRESS    write the directory to the telephone; @FILE: to each\n"
+     "                  telephone in the file\n"
+     "                    quillet-cli load backup.qlf push 10.0.0.5\n",
+     Push, PushDirectory},
 };
 
 }  // namespace

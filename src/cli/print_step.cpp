@@ -30,7 +30,7 @@ bool Print(Session& s, const Step&) {
 constexpr StepDefinition kSteps[] = {
     {"print", ArgumentKind::None,
      "  print           write the 100 entries to standard output in the file's format\n"
-     "                                                         quillet-cli load a.qlf print\n",
+     "                    quillet-cli load a.qlf print\n",
      Print},
 };
 

@@ -40,30 +40,28 @@ bool Sort(Session& s, const Step&) {
 
 constexpr StepDefinition kSteps[] = {
     {"insert", ArgumentKind::Row,
-     "  insert ROW      insert an empty row at ROW (1-99)     quillet-cli load a.qlf insert 1 save "
-     "a.qlf\n",
+     "  insert ROW      insert an empty row at ROW (1-99)\n"
+     "                    quillet-cli load a.qlf insert 1 save a.qlf\n",
      Insert},
     {"copy", ArgumentKind::Row,
      "  copy ROW        copy row ROW (a row without data is not copied)\n"
-     "                                                         quillet-cli load a.qlf copy 3 paste "
-     "1 save a.qlf\n",
+     "                    quillet-cli load a.qlf copy 3 paste 1 save a.qlf\n",
      Copy},
     {"paste", ArgumentKind::Row,
      "  paste ROW       paste the copied row at ROW (nothing is pasted before a copy)\n"
-     "                                                         quillet-cli load a.qlf copy 3 paste "
-     "10 save a.qlf\n",
+     "                    quillet-cli load a.qlf copy 3 paste 10 save a.qlf\n",
      Paste},
     {"delete", ArgumentKind::Row,
-     "  delete ROW      delete row ROW                        quillet-cli load a.qlf delete 5 save "
-     "a.qlf\n",
+     "  delete ROW      delete row ROW\n"
+     "                    quillet-cli load a.qlf delete 5 save a.qlf\n",
      Delete},
     {"cleanup", ArgumentKind::None,
-     "  cleanup         remove empty rows between entries     quillet-cli load a.qlf cleanup save "
-     "a.qlf\n",
+     "  cleanup         remove empty rows between entries\n"
+     "                    quillet-cli load a.qlf cleanup save a.qlf\n",
      Cleanup},
     {"sort", ArgumentKind::None,
-     "  sort            remove empty rows, sort by name       quillet-cli load a.qlf sort save "
-     "a.qlf\n",
+     "  sort            remove empty rows, sort by name\n"
+     "                    quillet-cli load a.qlf sort save a.qlf\n",
      Sort},
 };
 

@@ -7,19 +7,54 @@
 
 namespace quillet::cli {
 
-Session::Session(std::ostream& output, std::ostream& errors) : out(output), err(errors) {
+Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
+    : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs) {
     grid.InitLayout();
-    ctx.log = [this](const std::string& text) { err << text << '\n' << std::flush; };
+    ctx.log = [this](const std::string& text) { sink.Write("", text); };
+    ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
+    ctx.answered = [this](long status) {
+        if (status == 0 && !currentAddress_.empty()) unanswered.Add(currentAddress_);
+    };
 }
+
+void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }
 
 bool Session::Run(const Step& step) {
     try {
-        return step.definition->run(*this, step);
+        if (step.definition->onTelephone && step.argument.starts_with('@')) {
+            return RunOnAddressList(*this, step);
+        }
     } catch (const std::exception& e) {
-        // What the window's error box would show, on one line.
-        err << "quillet-cli: " << ErrorBoxText(e.what()) << '\n' << std::flush;
+        Error(ErrorBoxText(e.what()));
         return false;
     }
+    return RunOne(step);
+}
+
+bool Session::RunOne(const Step& step) {
+    const bool toTelephone = step.definition->argument == ArgumentKind::Address;
+    if (toTelephone && unanswered.Contains(step.argument)) {
+        Error(step.argument + " did not answer earlier in this run; not tried again");
+        return false;
+    }
+    StepLog log(sink, "", quiet);
+    const auto keptLog = ctx.log;
+    ctx.log = log.Sink();
+    currentAddress_ = toTelephone ? step.argument : "";
+    bool ok = false;
+    std::string raised;
+    try {
+        ok = step.definition->run(*this, step);
+    } catch (const std::exception& e) {
+        // What the window's error box would show, on one line.
+        raised = ErrorBoxText(e.what());
+    }
+    ctx.log = keptLog;
+    currentAddress_.clear();
+    if (ok) return true;
+    log.ShowHeld();
+    if (!raised.empty()) Error(raised);
+    return false;
 }
 
 }  // namespace quillet::cli

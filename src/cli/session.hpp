@@ -1,11 +1,13 @@
 // What the steps of one run share: the grid and the window state the commands use, as the
-// window holds them, and where log lines and printed output go.
+// window holds them, where log lines and printed output go, and the run's settings.
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "cli/address_list.hpp"
 #include "cli/cli.hpp"
+#include "cli/line_sink.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 #include "phonelink/http_request.hpp"
@@ -14,17 +16,37 @@
 namespace quillet::cli {
 
 struct Session {
-    Session(std::ostream& output, std::ostream& errors);
+    // settings: quiet, jobs and time-out of the run.
+    Session(std::ostream& output, std::ostream& errors, const Invocation& settings = {});
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Runs one step; an error it raises is written as one line and counts as a failed step.
     bool Run(const Step& step);
 
+    // Writes "quillet-cli: " + text as one line.
+    void Error(const std::string& text);
+
     std::ostream& out;
     std::ostream& err;
+    LineSink sink{err};
+    const bool quiet;
+    const int jobs;
     PhonebookGrid grid;
+    // Log, credentials and time-out of the requests; the steps on many telephones copy it.
     HttpContext ctx;
     PhoneForm phoneForm;
     std::string copiedRow;
+    UnansweredAddresses unanswered;
+
+private:
+    bool RunOne(const Step& step);
+
+    std::string currentAddress_;  // the address the running step talks to, if any
 };
+
+// Runs a step that takes "@FILE" on every telephone in the file, up to session.jobs at once,
+// then writes the summary line; false when any telephone failed. (address_list_step.cpp)
+bool RunOnAddressList(Session& session, const Step& step);
 
 }  // namespace quillet::cli

@@ -4,16 +4,27 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "core/phone_form.hpp"
+#include "core/phonebook_grid.hpp"
+#include "phonelink/http_request.hpp"
 
 namespace quillet::cli {
 
 struct Session;
 
-enum class ArgumentKind { None, Text, Row };
+// Address: a telephone's address; "@FILE" (a file of addresses) only for a step that can run
+// on one telephone on its own.
+enum class ArgumentKind { None, Text, Row, Address };
+
+// Runs a step on one telephone with its own connection and form, reading the directory only;
+// false when it failed. Several run at once, one per telephone.
+using TelephoneRun = bool (*)(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                              const std::string& address);
 
 struct StepDefinition {
     std::string_view name;
@@ -22,6 +33,8 @@ struct StepDefinition {
     std::string_view help;
     // Runs the step on the session; false when it failed.
     bool (*run)(Session& session, const Step& step);
+    // Set for a step that takes an address list: what it does on each telephone of the list.
+    TelephoneRun onTelephone = nullptr;
 };
 
 std::span<const StepDefinition> PhoneSteps();

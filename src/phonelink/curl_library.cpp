@@ -41,7 +41,8 @@ CurlLibrary::CurlLibrary() {
     }
     void* h = handle_.get();
     CurlFunctions& f = functions_;
-    loaded_ = Resolve(h, "curl_easy_init", f.easy_init, error_) &&
+    loaded_ = Resolve(h, "curl_global_init", f.global_init, error_) &&
+              Resolve(h, "curl_easy_init", f.easy_init, error_) &&
               Resolve(h, "curl_easy_cleanup", f.easy_cleanup, error_) &&
               Resolve(h, "curl_easy_setopt", f.easy_setopt, error_) &&
               Resolve(h, "curl_easy_getinfo", f.easy_getinfo, error_) &&
@@ -53,6 +54,11 @@ CurlLibrary::CurlLibrary() {
               Resolve(h, "curl_slist_append", f.slist_append, error_) &&
               Resolve(h, "curl_slist_free_all", f.slist_free_all, error_);
     if (!loaded_) functions_ = CurlFunctions{};
+}
+
+bool PrepareCurlForThreads() {
+    const CurlLibrary library;
+    return library.Loaded() && library.Functions().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
 
 }  // namespace quillet

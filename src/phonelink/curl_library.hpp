@@ -12,6 +12,7 @@ namespace quillet {
 
 // The curl functions the HTTP engine calls, with the types of their declarations.
 struct CurlFunctions {
+    decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_easy_init) easy_init = nullptr;
     decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&::curl_easy_setopt) easy_setopt = nullptr;
@@ -51,5 +52,11 @@ private:
     bool loaded_ = false;
     std::string error_;
 };
+
+// libcurl's one-time global set-up is not safe to run on several threads at once: a program
+// that makes requests from several threads calls this once on one thread before they start.
+// The library stays loaded (RTLD_NODELETE), so the set-up holds for the rest of the run. False
+// when libcurl cannot be loaded or set up; each request then reports that itself.
+bool PrepareCurlForThreads();
 
 }  // namespace quillet

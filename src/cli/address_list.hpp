@@ -1,0 +1,36 @@
+// A file of telephone addresses, one a line, for the steps that work on many telephones.
+#pragma once
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet::cli {
+
+// The addresses of a list's text: one a line (LF, CR LF or CR), blanks and tabs around each
+// trimmed; blank lines and lines starting with "#" are skipped.
+std::vector<std::string> ParseAddressList(std::string_view text);
+
+// ParseAddressList of a regular file; throws FileError when it cannot be read.
+std::vector<std::string> ReadAddressList(const std::string& fileName);
+
+// False for a line that cannot be one address: it holds a blank, a control character or
+// "<cr>", which would break the request's option list apart and steer the request.
+bool IsSingleAddress(std::string_view address);
+
+// The addresses at which no answer at all came during this run (the connection failed or
+// timed out), so that later steps fail at once instead of waiting for the time-out again.
+// Shared by the threads of a step.
+class UnansweredAddresses {
+public:
+    void Add(const std::string& address);
+    bool Contains(const std::string& address) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::set<std::string> addresses_;
+};
+
+}  // namespace quillet::cli

@@ -1,0 +1,103 @@
+// A step on every telephone of an address list: worker threads take the telephones in turn,
+// each with its own connection, form and log; the directory is only read meanwhile.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "cli/failure_reason.hpp"
+#include "cli/session.hpp"
+#include "cli/step_table.hpp"
+#include "core/error_text.hpp"
+#include "phonelink/curl_library.hpp"
+
+namespace quillet::cli {
+namespace {
+
+constexpr char kNotAnAddress[] = "not an address";
+constexpr char kNoAnswerBefore[] = "no answer earlier in this run";
+
+struct Outcome {
+    bool ok = false;
+    std::string reason;  // why it failed, in a few words
+};
+
+Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
+    StepLog log(s.sink, "[" + address + "] ", s.quiet);
+    const auto refuse = [&log](const std::string& reason) {
+        log.Line("not tried: " + reason);
+        log.ShowHeld();
+        return Outcome{false, reason};
+    };
+    if (!IsSingleAddress(address)) return refuse(kNotAnAddress);
+    if (s.unanswered.Contains(address)) return refuse(kNoAnswerBefore);
+
+    HttpContext ctx = s.ctx;  // the run's credentials and time-out
+    ctx.log = log.Sink();
+    long lastStatus = -1;
+    ctx.answered = [&](long status) {
+        lastStatus = status;
+        if (status == 0) s.unanswered.Add(address);
+    };
+    PhoneForm form;
+    bool ok = false;
+    try {
+        ok = run(ctx, s.grid, form, address);
+    } catch (const std::exception& e) {
+        log.Line("quillet-cli: " + ErrorBoxText(e.what()));
+    }
+    if (ok) return {true, {}};
+    log.ShowHeld();
+    return {false, FailureReason(log.Lines(), lastStatus)};
+}
+
+// "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"
+std::string Summary(const Step& step, const std::vector<std::string>& addresses,
+                    const std::vector<Outcome>& outcomes) {
+    const auto succeeded = std::count_if(outcomes.begin(), outcomes.end(),
+                                         [](const Outcome& outcome) { return outcome.ok; });
+    std::string text = std::string(step.definition->name) + " " + step.argument + ": " +
+                       std::to_string(succeeded) + " of " + std::to_string(outcomes.size()) +
+                       " telephones succeeded";
+    const char* separator = "; failed: ";
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].ok) continue;
+        text += separator + addresses[i] + " (" + outcomes[i].reason + ")";
+        separator = ", ";
+    }
+    return text;
+}
+
+}  // namespace
+
+bool RunOnAddressList(Session& session, const Step& step) {
+    const std::string file = step.argument.substr(1);
+    const std::vector<std::string> addresses = ReadAddressList(file);
+    if (addresses.empty()) {
+        session.Error("no addresses in " + file);
+        return false;
+    }
+    // libcurl's global set-up runs here, before any thread could race another to it.
+    PrepareCurlForThreads();
+
+    std::vector<Outcome> outcomes(addresses.size());
+    std::atomic<size_t> next{0};
+    const TelephoneRun run = step.definition->onTelephone;
+    const auto work = [&] {
+        for (size_t i = next++; i < addresses.size(); i = next++) {
+            outcomes[i] = RunOnTelephone(session, run, addresses[i]);
+        }
+    };
+    {
+        const size_t count = std::min(addresses.size(), static_cast<size_t>(session.jobs));
+        std::vector<std::jthread> workers;
+        workers.reserve(count);
+        for (size_t k = 0; k < count; ++k) workers.emplace_back(work);
+    }  // joins every worker
+
+    session.sink.Write("", Summary(step, addresses, outcomes));
+    return std::all_of(outcomes.begin(), outcomes.end(),
+                       [](const Outcome& outcome) { return outcome.ok; });
+}
+
+}  // namespace quillet::cli
