@@ -7,8 +7,8 @@
 
 namespace quillet::sim {
 
-DirectoryStore::DirectoryStore(Model model, std::string file)
-    : model_(model), file_(std::move(file)) {
+DirectoryStore::DirectoryStore(Model model, std::string file, int variant)
+    : model_(model), file_(std::move(file)), variant_(variant) {
     grid_.InitLayout();
 }
 
@@ -20,12 +20,12 @@ void DirectoryStore::Load() {
 
 std::string DirectoryStore::Page() {
     std::lock_guard lock(mutex_);
-    return RenderDirectoryPage(model_, grid_);
+    return RenderDirectoryPage(model_, grid_, variant_);
 }
 
 bool DirectoryStore::Post(const std::string& body, int& changed) {
     std::lock_guard lock(mutex_);
-    changed = ApplyFormPost(model_, body, grid_);
+    changed = ApplyFormPost(model_, body, grid_, variant_);
     if (file_.empty()) return true;
     try {
         SavePhonebookFile(grid_, file_, [](const std::string& line) { Note(line); });

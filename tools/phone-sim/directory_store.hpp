@@ -12,7 +12,8 @@ namespace quillet::sim {
 
 class DirectoryStore {
 public:
-    DirectoryStore(Model model, std::string file);
+    // variant: the field names' variant (see FieldName).
+    DirectoryStore(Model model, std::string file, int variant = 0);
 
     // Reads the directory file; nothing when no file is given. Throws FileError when it
     // cannot be read.
@@ -28,6 +29,7 @@ private:
     std::mutex mutex_;
     Model model_;
     std::string file_;
+    int variant_;
     PhonebookGrid grid_;
 };
 

@@ -3,10 +3,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "phone_sim.hpp"
+#include "phone_sim_group.hpp"
 #include "sim_options.hpp"
 
 int main(int argc, char** argv) {
@@ -32,18 +33,18 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    PhoneSim phone(options);
+    std::vector<std::unique_ptr<PhoneSim>> phones;
     try {
-        phone.Start();
+        phones = StartPhoneSims(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillet-phone-sim: %s\n", e.what());
         return 1;
     }
-    std::printf("Listening on %s\n", phone.Url().c_str());
+    for (const auto& phone : phones) std::printf("Listening on %s\n", phone->Url().c_str());
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    phone.Stop();
+    for (const auto& phone : phones) phone->Stop();
     return 0;
 }

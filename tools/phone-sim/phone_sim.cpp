@@ -37,7 +37,7 @@ class PhoneSim::Impl {
 public:
     explicit Impl(SimOptions options)
         : options_(std::move(options)),
-          directory_(options_.model, options_.directoryFile),
+          directory_(options_.model, options_.directoryFile, options_.index),
           auth_(options_.auth, std::string(ModelName(options_.model)), options_.user,
                 options_.password) {}
 
@@ -100,6 +100,9 @@ private:
             Note(req.method + " " + req.path + " " + std::to_string(res.status));
         });
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            if (options_.delayMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
+            }
             if (const auto challenge =
                     auth_.Refuse(req.method, req.target, req.get_header_value("Authorization"))) {
                 res.status = 401;

@@ -5,15 +5,17 @@ namespace quillet::sim {
 namespace {
 
 // Field names are base + ((n * step) mod 101) * spread: all distinct for n = 1..100 because
-// 101 is prime, and shuffled against the entry order.
+// 101 is prime, and shuffled against the entry order. A variant takes another step (1..100).
 struct FieldScheme {
     int base;
     int step;
     int spread;
 };
 
-FieldScheme SchemeOf(Model model) {
-    return model == Model::Spa922 ? FieldScheme{5000, 37, 41} : FieldScheme{20000, 53, 97};
+FieldScheme SchemeOf(Model model, int variant) {
+    FieldScheme s = model == Model::Spa922 ? FieldScheme{5000, 37, 41} : FieldScheme{20000, 53, 97};
+    s.step = 1 + (s.step - 1 + variant % 100) % 100;
+    return s;
 }
 
 int HexDigit(char c) {
@@ -33,14 +35,14 @@ std::optional<Model> ParseModel(std::string_view text) {
     return std::nullopt;
 }
 
-std::string FieldName(Model model, int n) {
-    const FieldScheme s = SchemeOf(model);
+std::string FieldName(Model model, int n, int variant) {
+    const FieldScheme s = SchemeOf(model, variant);
     return std::to_string(s.base + ((n * s.step) % 101) * s.spread);
 }
 
-int EntryOfField(Model model, std::string_view fieldName) {
+int EntryOfField(Model model, std::string_view fieldName, int variant) {
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
-        if (FieldName(model, n) == fieldName) return n;
+        if (FieldName(model, n, variant) == fieldName) return n;
     }
     return 0;
 }
@@ -80,7 +82,7 @@ std::string EntryValueText(std::string_view name, std::string_view number) {
     return text;
 }
 
-std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries) {
+std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int variant) {
     const std::string modelName(ModelName(model));
     std::string page = "<html><head><title>" + modelName +
                        " Personal Directory</title>\n"
@@ -94,8 +96,8 @@ std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries) {
                        modelName + " Personal Directory\n";
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         page += "<tr><td>" + std::to_string(n) + ".<td>&nbsp;<input class=\"" +
-                (n % 2 == 1 ? "inputc" : "input") + "\" size=\"40\" name=\"" + FieldName(model, n) +
-                "\" value=\"" +
+                (n % 2 == 1 ? "inputc" : "input") + "\" size=\"40\" name=\"" +
+                FieldName(model, n, variant) + "\" value=\"" +
                 HtmlEscape(EntryValueText(entries.Cell(PhonebookGrid::kNameColumn, n),
                                           entries.Cell(PhonebookGrid::kNumberColumn, n))) +
                 "\" maxlength=63>\n";
@@ -164,10 +166,10 @@ StoredEntry ParseEntryText(std::string_view text) {
     return {std::string(rest.substr(0, p)), std::string(rest.substr(p + 3))};
 }
 
-int ApplyFormPost(Model model, std::string_view body, PhonebookGrid& entries) {
+int ApplyFormPost(Model model, std::string_view body, PhonebookGrid& entries, int variant) {
     int changed = 0;
     for (const auto& [field, value] : DecodeFormBody(body)) {
-        const int n = EntryOfField(model, field);
+        const int n = EntryOfField(model, field, variant);
         if (n == 0) continue;
         const StoredEntry entry = ParseEntryText(value);
         if (entries.Cell(PhonebookGrid::kNameColumn, n) != entry.name ||

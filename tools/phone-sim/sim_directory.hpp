@@ -19,10 +19,11 @@ std::string_view ModelName(Model model);
 std::optional<Model> ParseModel(std::string_view text);
 
 // The form field name of entry n (1..100): a 4 (SPA922) or 5 (SPA502G) digit code that
-// differs per entry and per model and does not follow the entry order.
-std::string FieldName(Model model, int n);
+// differs per entry and per model and does not follow the entry order. Telephones of one
+// simulator (--count) each have their own variant: the same codes in another order.
+std::string FieldName(Model model, int n, int variant = 0);
 // The entry whose field name this is, or 0.
-int EntryOfField(Model model, std::string_view fieldName);
+int EntryOfField(Model model, std::string_view fieldName, int variant = 0);
 
 // "/pdir.spa" (SPA922) or "/pdir.csc" (SPA502G): where the directory form is posted.
 std::string FormPath(Model model);
@@ -35,7 +36,7 @@ std::string EntryValueText(std::string_view name, std::string_view number);
 
 // The personal directory page for the entries in grid rows 1..100 (columns 1 and 2), bytes
 // as stored (Windows-1252), with the telephone's row layout.
-std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries);
+std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int variant = 0);
 
 // The short page the telephone answers a saved form with.
 std::string RenderConfirmationPage(Model model, int changedEntries);
@@ -58,6 +59,6 @@ StoredEntry ParseEntryText(std::string_view text);
 
 // Applies a posted directory form to grid rows 1..100: each field whose name is an entry's
 // field name replaces that entry; other fields are ignored. Returns how many entries changed.
-int ApplyFormPost(Model model, std::string_view body, PhonebookGrid& entries);
+int ApplyFormPost(Model model, std::string_view body, PhonebookGrid& entries, int variant = 0);
 
 }  // namespace quillet::sim

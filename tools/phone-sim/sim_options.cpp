@@ -21,15 +21,18 @@ constexpr std::array<std::pair<const char*, Fault>, 8> kFaults = {{
     {"huge", Fault::Huge},
 }};
 
-bool ParsePort(const std::string& text, int& port) {
+bool ParseNumber(const std::string& text, int low, int high, int& number) {
     int value = -1;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
         return false;
     }
-    port = value;
+    number = value;
     return true;
 }
+
+constexpr int kMaxCount = 1000;
+constexpr int kMaxDelayMs = 600000;
 
 }  // namespace
 
@@ -37,7 +40,7 @@ std::string SimVersion() { return "quillet-phone-sim " + std::string(kVersion) +
 
 std::string SimUsage() {
     return "usage: quillet-phone-sim [--port N] [--bind ADDR] [--model SPA922|SPA502G]\n"
-           "                         [--directory FILE.qlf]\n"
+           "                         [--directory FILE.qlf] [--count N] [--delay MS]\n"
            "                         [--user NAME --password SECRET [--auth basic|digest]]\n"
            "                         [--fault stall|stall-mid-body|reset-mid-body|empty-body|\n"
            "                                  not-found|post-error|garbage|huge]\n";
@@ -60,8 +63,18 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
         }
         const std::string& value = args[++i];
         if (flag == "--port") {
-            if (!ParsePort(value, options.port)) {
+            if (!ParseNumber(value, 0, 65535, options.port)) {
                 error = "--port needs a number from 0 to 65535";
+                return false;
+            }
+        } else if (flag == "--count") {
+            if (!ParseNumber(value, 1, kMaxCount, options.count)) {
+                error = "--count needs a number from 1 to " + std::to_string(kMaxCount);
+                return false;
+            }
+        } else if (flag == "--delay") {
+            if (!ParseNumber(value, 0, kMaxDelayMs, options.delayMs)) {
+                error = "--delay needs milliseconds from 0 to " + std::to_string(kMaxDelayMs);
                 return false;
             }
         } else if (flag == "--bind") {
@@ -109,6 +122,14 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
     }
     if (authGiven && options.user.empty()) {
         error = "--auth needs --user and --password";
+        return false;
+    }
+    if (options.count > 1 && !options.directoryFile.empty()) {
+        error = "--directory holds one telephone's directory: not with --count";
+        return false;
+    }
+    if (options.count > 1 && options.port != 0 && options.port + options.count - 1 > 65535) {
+        error = "--count runs past port 65535";
         return false;
     }
     if (options.bind.empty()) {

@@ -32,6 +32,9 @@ struct SimOptions {
     AuthScheme auth = AuthScheme::Basic;
     Fault fault = Fault::None;
     bool version = false;  // --version: print SimVersion() and stop
+    int count = 1;         // telephones on consecutive ports from port on
+    int delayMs = 0;       // every answer waits this long
+    int index = 0;         // which of the count this one is: its field names' variant
 };
 
 // Parses the arguments (without the program name). On a mistake returns false and sets error

@@ -1,0 +1,18 @@
+// Several simulated telephones on consecutive ports (--count), each with its own directory and
+// its own field names.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "phone_sim.hpp"
+#include "sim_options.hpp"
+
+namespace quillet::sim {
+
+// Starts options.count telephones on ports port, port + 1, ... With port 0 the first port is
+// any free one that has the next count - 1 ports free too. Throws std::runtime_error when they
+// cannot all be started; the ones already started are stopped then.
+std::vector<std::unique_ptr<PhoneSim>> StartPhoneSims(const SimOptions& options);
+
+}  // namespace quillet::sim
