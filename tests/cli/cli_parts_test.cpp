@@ -1,0 +1,114 @@
+// The parts of the steps on many telephones that need no telephone: the address list, the
+// reason of a failure and the line sink.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "cli/address_list.hpp"
+#include "cli/failure_reason.hpp"
+#include "cli/line_sink.hpp"
+
+namespace quillet::cli {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(AddressListTest, OneAddressALineWithoutBlanksOrComments) {
+    const struct {
+        std::string text;
+        Strings addresses;
+    } cases[] = {
+        {"", {}},
+        {"10.0.0.5", {"10.0.0.5"}},
+        {"10.0.0.5\n10.0.0.6\n", {"10.0.0.5", "10.0.0.6"}},
+        {"a\r\nb\rc\n", {"a", "b", "c"}},
+        {"\n\n  \t\n# office\n   # indented comment\na\n", {"a"}},
+        {"  phone.example.net:8080 \t\n", {"phone.example.net:8080"}},
+        {"a#b\n", {"a#b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseAddressList(c.text), c.addresses) << c.text;
+}
+
+TEST(AddressListTest, ALineThatWouldSteerTheRequestIsNoAddress) {
+    const struct {
+        std::string address;
+        bool single;
+    } cases[] = {
+        {"10.0.0.5", true},
+        {"[::1]:8922", true},
+        {"phone.example.net:8080", true},
+        {"", false},
+        {"10.0.0.5 10.0.0.6", false},
+        {"10.0.0.5<cr>TOFILE=/tmp/x", false},
+        {std::string("10.0.0.5\0x", 10), false},
+        {"10.0.0.5\x7f", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSingleAddress(c.address), c.single) << c.address;
+}
+
+TEST(FailureReasonTest, SaysWhatWentWrongInAFewWords) {
+    const std::string start = "http: (80) 10.0.0.5/pdir.htm header: ";
+    const struct {
+        Strings lines;
+        long status;
+        std::string reason;
+    } cases[] = {
+        {{start, "http: FAILURE 10.0.0.5/pdir.htm () Error: 7 - Couldn't connect to server"},
+         0,
+         "Couldn't connect to server"},
+        {{start, "http: FAILURE 10.0.0.5/pdir.htm () Error: 28 - Timeout was reached"},
+         200,
+         "Timeout was reached"},
+        {{start, start, "ERROR: <html>500</html>", "Not saved!"}, 500, "HTTP 500"},
+        {{start}, 404, "HTTP 404"},
+        {{start, "Cannot read 57"}, 200, "Cannot read 57"},
+        {{start, "quillet-cli: Out of memory."}, 200, "Out of memory."},
+        {{start, start, "ERROR: ", "Not saved!"}, 200, "empty answer"},
+        {{"HTTP Error: Cannot retrieve handle from internetOpen: x"},
+         -1,
+         "HTTP Error: Cannot retrieve handle from internetOpen: x"},
+        {{}, -1, "failed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FailureReason(c.lines, c.status), c.reason) << c.lines.back();
+    }
+}
+
+TEST(LineSinkTest, PrefixesEveryLineOfAText) {
+    const struct {
+        std::string prefix;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"", "one", "one\n"},
+        {"", "a\r\nb\n", "a\r\nb\n\n"},  // as the log always wrote it
+        {"[p] ", "one", "[p] one\n"},
+        {"[p] ", "<html>\n<h3>x</h3>\n", "[p] <html>\n[p] <h3>x</h3>\n[p] \n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        LineSink sink(out);
+        sink.Write(c.prefix, c.text);
+        EXPECT_EQ(out.str(), c.written);
+    }
+}
+
+TEST(LineSinkTest, QuietLogShowsItsLinesOnlyWhenAsked) {
+    std::ostringstream out;
+    LineSink sink(out);
+    StepLog loud(sink, "[a] ", false);
+    loud.Line("1");
+    loud.ShowHeld();
+    StepLog quiet(sink, "[b] ", true);
+    quiet.Sink()("2");
+    quiet.Line("3");
+    EXPECT_EQ(out.str(), "[a] 1\n");
+    quiet.ShowHeld();
+    EXPECT_EQ(out.str(), "[a] 1\n[b] 2\n[b] 3\n");
+    EXPECT_EQ(quiet.Lines(), (Strings{"2", "3"}));
+}
+
+}  // namespace
+}  // namespace quillet::cli

@@ -1,0 +1,267 @@
+// quillet-cli on a list of telephones (@FILE), against simulated telephones, and the options
+// that go with it.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "cli/cli.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace quillet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PhoneSimProcess;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = Main(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A loopback address with nothing listening on it.
+std::string RefusedAddress() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+}
+
+class ManyTelephonesTest : public ::testing::Test {
+protected:
+    // count telephones from one simulator; their addresses.
+    std::vector<std::string> StartGroup(int count, std::vector<std::string> args = {}) {
+        args.insert(args.end(), {"--count", std::to_string(count)});
+        sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args));
+        std::vector<std::string> addresses;
+        for (int i = 0; i < count; ++i) {
+            addresses.push_back("127.0.0.1:" + std::to_string(sims_.back()->Port() + i));
+        }
+        return addresses;
+    }
+
+    std::string List(const std::string& text) {
+        const fs::path file = dir_ / ("list" + std::to_string(++lists_) + ".txt");
+        test::WriteFileBytes(file, text);
+        return "@" + file.string();
+    }
+
+    std::string Print(const std::string& address) {
+        const Result r = RunCli({"fetch", address, "print"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+
+    std::string SamplePrint() { return RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "print"}).out; }
+
+    test::TempDir tmp_{"quillet-cli-many"};
+    const fs::path dir_ = tmp_.path();
+    std::vector<std::unique_ptr<PhoneSimProcess>> sims_;
+    int lists_ = 0;
+};
+
+TEST_F(ManyTelephonesTest, PushWritesEveryLivingTelephoneAndNamesEachFailure) {
+    const std::vector<std::string> alive = StartGroup(3);
+    auto refusing = StartGroup(1, {"--fault", "post-error"});
+    const std::string dead = RefusedAddress();
+    const std::string list = List("# office\n" + alive[0] + "\n\n  " + alive[1] + "\t\r\n" +
+                                  refusing[0] + "\n" + dead + "\n" + alive[2] + "\n");
+
+    const Result r =
+        RunCli({"--jobs", "2", "load", QUILLET_SAMPLE_DIRECTORY, "push", list, "print"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");  // the failed step ends the run
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "push " + list +
+                                ": 3 of 5 telephones succeeded; failed: " + refusing[0] +
+                                " (HTTP 500), " + dead + " (Couldn't connect to server)");
+    // Each telephone has its own field names: only its own form body puts the entries right.
+    const std::string sample = SamplePrint();
+    for (const std::string& address : alive) EXPECT_EQ(Print(address), sample) << address;
+
+    const Result going = RunCli({"-k", "load", QUILLET_SAMPLE_DIRECTORY, "push", list, "print"});
+    EXPECT_EQ(going.status, 1);
+    EXPECT_EQ(going.out, sample);
+}
+
+TEST_F(ManyTelephonesTest, LinesOfDifferentTelephonesNeverMix) {
+    const std::vector<std::string> phones = StartGroup(24);
+    std::string text;
+    for (const std::string& address : phones) text += address + "\n";
+    const std::string list = List(text);
+    const fs::path err = dir_ / "err.txt";
+    // The real program, so that what is checked is what reaches the file descriptor.
+    const std::string command = std::string(QUILLET_CLI) + " --jobs 24 load '" +
+                                QUILLET_SAMPLE_DIRECTORY + "' push '" + list + "' 2>'" +
+                                err.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadFileBytes(err);
+
+    const std::vector<std::string> lines = Lines(test::ReadFileBytes(err));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "push " + list + ": 24 of 24 telephones succeeded");
+    const std::regex prefixed(R"(\[127\.0\.0\.1:(\d+)\] (.*))");
+    const std::regex mentionsPort(R"(127\.0\.0\.1:(\d+))");
+    std::map<std::string, size_t> linesPerPhone;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {  // after the load's line, before the summary
+        // The request's option lines keep the CR of their CR LF.
+        const std::string line =
+            lines[i].ends_with('\r') ? lines[i].substr(0, lines[i].size() - 1) : lines[i];
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, prefixed)) << line;
+        const std::string port = m[1];
+        const std::string rest = m[2];
+        ++linesPerPhone[port];
+        // A line that names a telephone names its own, and holds no second prefix.
+        EXPECT_EQ(rest.find("[127.0.0.1:"), std::string::npos) << lines[i];
+        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), mentionsPort);
+             it != std::sregex_iterator(); ++it) {
+            EXPECT_EQ((*it)[1], port) << lines[i];
+        }
+    }
+    ASSERT_EQ(linesPerPhone.size(), phones.size());
+    for (const auto& [port, count] : linesPerPhone) {
+        EXPECT_EQ(count, linesPerPhone.begin()->second) << port;
+    }
+}
+
+TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
+    const std::vector<std::string> alive = StartGroup(1);
+    const std::vector<std::string> stalled = StartGroup(1, {"--fault", "stall"});
+    const std::string list = List(alive[0] + "\n" + stalled[0] + "\n");
+
+    const Result r = RunCli({"-k", "--timeout", "1", "push", list, "push", list, "fetch",
+                             stalled[0], "push", alive[0]});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = Lines(r.err);
+    const std::string opened = "http: (" + stalled[0].substr(10) + ") " + stalled[0];
+    size_t requests = 0;
+    for (const std::string& line : lines) requests += line.find(opened) != std::string::npos;
+    EXPECT_EQ(requests, 1u) << r.err;
+    const std::string failed = "push " + list + ": 1 of 2 telephones succeeded; failed: ";
+    EXPECT_NE(r.err.find(failed + stalled[0] + " (Timeout was reached)\n"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(failed + stalled[0] + " (no answer earlier in this run)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("quillet-cli: " + stalled[0] +
+                         " did not answer earlier in this run; not tried again\n"),
+              std::string::npos);
+}
+
+TEST_F(ManyTelephonesTest, QuietShowsOnlyFailuresAndSummaries) {
+    const std::vector<std::string> alive = StartGroup(2);
+    const std::string dead = RefusedAddress();
+    const std::string good = List(alive[0] + "\n" + alive[1] + "\n");
+    const std::string mixed = List(alive[0] + "\n" + dead + "\n");
+
+    Result r = RunCli({"--quiet", "load", QUILLET_SAMPLE_DIRECTORY, "push", good, "push", alive[0],
+                       "save", (dir_ / "a.qlf").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "push " + good + ": 2 of 2 telephones succeeded\n");
+
+    r = RunCli({"--quiet", "load", QUILLET_SAMPLE_DIRECTORY, "push", mixed});
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& line : Lines(r.err)) {
+        EXPECT_TRUE(line.starts_with("[" + dead + "] ") || line.starts_with("push " + mixed))
+            << line;
+    }
+    EXPECT_NE(r.err.find("[" + dead + "] http: FAILURE"), std::string::npos) << r.err;
+
+    r = RunCli({"--quiet", "fetch", dead});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("http: FAILURE"), std::string::npos);
+}
+
+TEST_F(ManyTelephonesTest, AListThatCannotBeUsedFailsTheStep) {
+    const std::string missing = (dir_ / "missing.txt").string();
+    const std::string notAddress = "10.0.0.5/pdir.htm<cr>TOFILE=" + (dir_ / "x").string();
+    const std::string empty = List("# nothing\n\n");
+    const std::string unsafe = List(notAddress + "\n");
+    const struct {
+        std::string list;
+        std::string err;
+    } cases[] = {
+        {"@" + missing,
+         "quillet-cli: Cannot open file \"" + missing + "\". No such file or directory.\n"},
+        {empty, "quillet-cli: no addresses in " + empty.substr(1) + "\n"},
+        {unsafe, "[" + notAddress + "] not tried: not an address\npush " + unsafe +
+                     ": 0 of 1 telephones succeeded; failed: " + notAddress +
+                     " (not an address)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli({"push", c.list});
+        EXPECT_EQ(r.status, 1) << c.list;
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "x"));
+}
+
+TEST(CliConventionsTest, UsageErrorsExitTwoWithAOneLineHint) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--nope", "print"},
+        {"-x", "print"},
+        {"bogus"},
+        {"fetch", "@phones.txt"},
+        {"--jobs", "0", "print"},
+        {"--jobs", "257", "print"},
+        {"--jobs", "x", "print"},
+        {"--jobs"},
+        {"--timeout", "0", "print"},
+        {"--timeout", "1.5", "print"},
+        {"--timeout"},
+        {"--quiet"},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
+        const std::vector<std::string> lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 2u) << r.err;
+        EXPECT_TRUE(lines[0].starts_with("quillet-cli: ")) << lines[0];
+        EXPECT_EQ(lines[1], "Try 'quillet-cli --help'.");
+    }
+}
+
+TEST(CliConventionsTest, HelpFitsEightyColumns) {
+    const Result help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(RunCli({"-h"}).out, help.out);
+    for (const std::string& line : Lines(help.out)) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    for (const char* option : {"--jobs N", "--quiet", "--timeout SECONDS", "@FILE"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace quillet::cli
