@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the "bench" preset, runs the core benchmarks, times the command-line tool against curl
 # and the window program's start against a bare Qt window with hyperfine (the simulated
-# telephone on loopback), measures peak memory, and prints a table with the ratios.
+# telephone on loopback), measures peak memory, and prints a table with the ratios; then a push
+# to 100 slow telephones at once (bench/many_phones.sh).
 #
 #   bench/run.sh [--build-dir DIR] [--runs N] [--no-build]
 #
@@ -128,3 +129,6 @@ if [ "$have_window" = 1 ]; then
 else
   echo "| window start and memory            | not built (no Qt)                                        |"
 fi
+
+echo
+bench/many_phones.sh --build-dir "$build"
