@@ -23,7 +23,8 @@ struct Outcome {
 };
 
 Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
-    StepLog log(s.sink, "[" + address + "] ", s.quiet);
+    const std::string prefix = "[" + address + "] ";
+    StepLog log(s.sink, prefix, s.quiet);
     const auto refuse = [&log](const std::string& reason) {
         log.Line("not tried: " + reason);
         log.ShowHeld();
@@ -40,9 +41,10 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
         if (status == 0) s.unanswered.Add(address);
     };
     PhoneForm form;
+    const LogSink print = [&](const std::string& text) { s.outSink.Write(prefix, text); };
     bool ok = false;
     try {
-        ok = run(ctx, s.grid, form, address);
+        ok = run({ctx, s.grid, form, address, print});
     } catch (const std::exception& e) {
         log.Line("quillet-cli: " + ErrorBoxText(e.what()));
     }

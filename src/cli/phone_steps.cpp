@@ -23,7 +23,7 @@ constexpr StepDefinition kSteps[] = {
      "  push ADDRESS    write the directory to the telephone; @FILE: to each\n"
      "                  telephone in the file\n"
      "                    quillet-cli load backup.qlf push 10.0.0.5\n",
-     Push, PushDirectory},
+     Push, [](const TelephoneWork& w) { return PushDirectory(w.ctx, w.grid, w.form, w.address); }},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ struct Session {
     std::ostream& out;
     std::ostream& err;
     LineSink sink{err};
+    LineSink outSink{out};  // result lines of the steps on many telephones
     const bool quiet;
     const int jobs;
     PhonebookGrid grid;

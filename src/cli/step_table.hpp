@@ -11,6 +11,7 @@
 #include "cli/cli.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
+#include "core/text.hpp"
 #include "phonelink/http_request.hpp"
 
 namespace quillet::cli {
@@ -21,10 +22,19 @@ struct Session;
 // on one telephone on its own.
 enum class ArgumentKind { None, Text, Row, Address };
 
-// Runs a step on one telephone with its own connection and form, reading the directory only;
-// false when it failed. Several run at once, one per telephone.
-using TelephoneRun = bool (*)(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
-                              const std::string& address);
+// What a step on one telephone of a list gets: its own connection context and form, the
+// directory to read only, and where its result lines for standard output go. Several run at
+// once, one per telephone.
+struct TelephoneWork {
+    const HttpContext& ctx;
+    const PhonebookGrid& grid;
+    PhoneForm& form;
+    const std::string& address;
+    const LogSink& print;
+};
+
+// Runs a step on one telephone; false when it failed.
+using TelephoneRun = bool (*)(const TelephoneWork& work);
 
 struct StepDefinition {
     std::string_view name;
