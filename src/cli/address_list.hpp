@@ -20,9 +20,12 @@ std::vector<std::string> ReadAddressList(const std::string& fileName);
 // "<cr>", which would break the request's option list apart and steer the request.
 bool IsSingleAddress(std::string_view address);
 
-// The addresses at which no answer at all came during this run (the connection failed or
-// timed out), so that later steps fail at once instead of waiting for the time-out again.
-// Shared by the threads of a step.
+// The last answer's HTTP status before any request was made.
+inline constexpr long kNoRequest = -1;
+
+// The addresses of steps that failed with no answer at all to their last request (the connection
+// failed or timed out), so that later steps fail at once instead of waiting for the time-out
+// again. A step that retries and then succeeds does not count. Shared by the threads of a step.
 class UnansweredAddresses {
 public:
     void Add(const std::string& address);

@@ -35,11 +35,8 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
 
     HttpContext ctx = s.ctx;  // the run's credentials and time-out
     ctx.log = log.Sink();
-    long lastStatus = -1;
-    ctx.answered = [&](long status) {
-        lastStatus = status;
-        if (status == 0) s.unanswered.Add(address);
-    };
+    long lastStatus = kNoRequest;
+    ctx.answered = [&lastStatus](long status) { lastStatus = status; };
     PhoneForm form;
     const LogSink print = [&](const std::string& text) { s.outSink.Write(prefix, text); };
     bool ok = false;
@@ -49,6 +46,7 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
         log.Line("quillet-cli: " + ErrorBoxText(e.what()));
     }
     if (ok) return {true, {}};
+    if (lastStatus == 0) s.unanswered.Add(address);
     log.ShowHeld();
     return {false, FailureReason(log.Lines(), lastStatus)};
 }

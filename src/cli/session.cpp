@@ -12,9 +12,7 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
-    ctx.answered = [this](long status) {
-        if (status == 0 && !currentAddress_.empty()) unanswered.Add(currentAddress_);
-    };
+    ctx.answered = [this](long status) { lastStatus_ = status; };
 }
 
 void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }
@@ -40,7 +38,7 @@ bool Session::RunOne(const Step& step) {
     StepLog log(sink, "", quiet);
     const auto keptLog = ctx.log;
     ctx.log = log.Sink();
-    currentAddress_ = toTelephone ? step.argument : "";
+    lastStatus_ = kNoRequest;
     bool ok = false;
     std::string raised;
     try {
@@ -50,8 +48,8 @@ bool Session::RunOne(const Step& step) {
         raised = ErrorBoxText(e.what());
     }
     ctx.log = keptLog;
-    currentAddress_.clear();
     if (ok) return true;
+    if (toTelephone && lastStatus_ == 0) unanswered.Add(step.argument);
     log.ShowHeld();
     if (!raised.empty()) Error(raised);
     return false;

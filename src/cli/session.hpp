@@ -43,7 +43,7 @@ struct Session {
 private:
     bool RunOne(const Step& step);
 
-    std::string currentAddress_;  // the address the running step talks to, if any
+    long lastStatus_ = kNoRequest;  // HTTP status of the running step's last answer
 };
 
 // Runs a step that takes "@FILE" on every telephone in the file, up to session.jobs at once,

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -156,20 +157,29 @@ TEST_F(ManyTelephonesTest, LinesOfDifferentTelephonesNeverMix) {
 TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
     const std::vector<std::string> alive = StartGroup(1);
     const std::vector<std::string> stalled = StartGroup(1, {"--fault", "stall"});
-    const std::string list = List(alive[0] + "\n" + stalled[0] + "\n");
+    const std::vector<std::string> refusing = StartGroup(1, {"--fault", "post-error"});
+    const std::string list = List(alive[0] + "\n" + stalled[0] + "\n" + refusing[0] + "\n");
 
     const Result r = RunCli({"-k", "--timeout", "1", "push", list, "push", list, "fetch",
                              stalled[0], "push", alive[0]});
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = Lines(r.err);
-    const std::string opened = "http: (" + stalled[0].substr(10) + ") " + stalled[0];
-    size_t requests = 0;
-    for (const std::string& line : lines) requests += line.find(opened) != std::string::npos;
-    EXPECT_EQ(requests, 1u) << r.err;
-    const std::string failed = "push " + list + ": 1 of 2 telephones succeeded; failed: ";
-    EXPECT_NE(r.err.find(failed + stalled[0] + " (Timeout was reached)\n"), std::string::npos)
+    // Directory reads: the stalled telephone once; one that answered with an error each time.
+    const auto reads = [&lines](const std::string& address) {
+        const std::string opened = "http: (" + address.substr(10) + ") " + address + "/pdir.htm";
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(opened) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(reads(stalled[0]), 1) << r.err;
+    EXPECT_EQ(reads(refusing[0]), 2) << r.err;
+    const std::string failed = "push " + list + ": 1 of 3 telephones succeeded; failed: ";
+    EXPECT_NE(r.err.find(failed + stalled[0] + " (Timeout was reached), " + refusing[0] +
+                         " (HTTP 500)\n"),
+              std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(failed + stalled[0] + " (no answer earlier in this run)\n"),
+    EXPECT_NE(r.err.find(failed + stalled[0] + " (no answer earlier in this run), " + refusing[0] +
+                         " (HTTP 500)\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("quillet-cli: " + stalled[0] +
