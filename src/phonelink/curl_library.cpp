@@ -41,8 +41,7 @@ CurlLibrary::CurlLibrary() {
     }
     void* h = handle_.get();
     CurlFunctions& f = functions_;
-    loaded_ = Resolve(h, "curl_global_init", f.global_init, error_) &&
-              Resolve(h, "curl_easy_init", f.easy_init, error_) &&
+    loaded_ = Resolve(h, "curl_easy_init", f.easy_init, error_) &&
               Resolve(h, "curl_easy_cleanup", f.easy_cleanup, error_) &&
               Resolve(h, "curl_easy_setopt", f.easy_setopt, error_) &&
               Resolve(h, "curl_easy_getinfo", f.easy_getinfo, error_) &&
@@ -52,7 +51,8 @@ CurlLibrary::CurlLibrary() {
               Resolve(h, "curl_url_cleanup", f.url_cleanup, error_) &&
               Resolve(h, "curl_url_set", f.url_set, error_) &&
               Resolve(h, "curl_slist_append", f.slist_append, error_) &&
-              Resolve(h, "curl_slist_free_all", f.slist_free_all, error_);
+              Resolve(h, "curl_slist_free_all", f.slist_free_all, error_) &&
+              Resolve(h, "curl_global_init", f.global_init, error_);
     if (!loaded_) functions_ = CurlFunctions{};
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "cli/cli.hpp"
+#include "cli/session.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -259,6 +260,25 @@ TEST(CliConventionsTest, UsageErrorsExitTwoWithAOneLineHint) {
         EXPECT_TRUE(lines[0].starts_with("quillet-cli: ")) << lines[0];
         EXPECT_EQ(lines[1], "Try 'quillet-cli --help'.");
     }
+}
+
+TEST(CliConventionsTest, OptionsReachTheRun) {
+    const auto parsed = ParseArguments({"--quiet", "--jobs", "3", "--timeout", "7", "-k", "print"});
+    const auto* invocation = std::get_if<Invocation>(&parsed);
+    ASSERT_NE(invocation, nullptr);
+    std::ostringstream out;
+    std::ostringstream err;
+    const Session session(out, err, *invocation);
+    EXPECT_TRUE(session.quiet);
+    EXPECT_EQ(session.jobs, 3);
+    EXPECT_EQ(session.ctx.timeoutMs, 7000u);
+    EXPECT_TRUE(invocation->keepGoing);
+
+    const auto defaults = std::get<Invocation>(ParseArguments({"print"}));
+    const Session plain(out, err, defaults);
+    EXPECT_FALSE(plain.quiet);
+    EXPECT_EQ(plain.jobs, 8);
+    EXPECT_EQ(plain.ctx.timeoutMs, 0u);  // the request's own default
 }
 
 TEST(CliConventionsTest, HelpFitsEightyColumns) {
