@@ -85,7 +85,12 @@ bool RunOnAddressList(Session& session, const Step& step) {
     const TelephoneRun run = step.definition->onTelephone;
     const auto work = [&] {
         for (size_t i = next++; i < addresses.size(); i = next++) {
-            outcomes[i] = RunOnTelephone(session, run, addresses[i]);
+            // Nothing may leave a thread: it would end the program.
+            try {
+                outcomes[i] = RunOnTelephone(session, run, addresses[i]);
+            } catch (const std::exception& e) {
+                outcomes[i] = {false, e.what()};
+            }
         }
     };
     {
