@@ -9,6 +9,10 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // A right click on the open editor is the grid's, as on any other cell: the grid sees the
+    // press and opens the row menu, never the line edit's own edit menu.
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
+    if (QObject* view = this->parent()) editor->installEventFilter(view);
     const QPersistentModelIndex cell(index);
     connect(editor, &QLineEdit::textEdited, editor, [cell](const QString& text) {
         if (cell.isValid()) const_cast<QAbstractItemModel*>(cell.model())->setData(cell, text);

@@ -45,6 +45,12 @@ void QtDialogs::ShowError(const std::string& caption, const std::string& text) {
     box.exec();
 }
 
+bool QtDialogs::AskYesNo(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString WithDefaultExt(const QString& fileName, const QString& ext) {
     if (ext.isEmpty() || fileName.isEmpty()) return fileName;
     const QStringView base = QStringView(fileName).mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);

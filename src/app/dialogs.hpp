@@ -52,6 +52,8 @@ public:
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;
     // Asks for a user name and password for a telephone; nothing when the user cancels.
     virtual std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) = 0;
+    // A modal question with the buttons Ja and Nee; true for Ja.
+    virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox, parented to a window.
@@ -66,6 +68,7 @@ public:
                                          const QString& initialName) override;
     void ShowError(const std::string& caption, const std::string& text) override;
     std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) override;
+    bool AskYesNo(const std::string& caption, const std::string& text) override;
 
 private:
     QWidget* parent_;  // not owned

@@ -1,6 +1,7 @@
 #include "app/form1.hpp"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include "app/file_dialog_component.hpp"
 #include "app/phonebook_model.hpp"
+#include "app/screen_fit.hpp"
 #include "core/cp1252.hpp"
 #include "core/error_text.hpp"
 #include "core/phonebook_file.hpp"
@@ -20,15 +22,20 @@ using quillet::PhonebookGrid;
 using quillet::PhonebookView;
 
 TForm1::TForm1(quillet::Dialogs& dialogs, const LoadedHook& loaded, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs) {
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      signIn_(std::make_unique<quillet::SignInFlow>(dialogs,
+                                                    std::make_unique<quillet::CredentialStore>())) {
     CreateComponents();
 
     move(kDefaultLeft, kDefaultTop);
     resize(kDefaultWidth, kDefaultHeight);
     setWindowState(Qt::WindowNoState);
     if (loaded) loaded(*this);
+    quillet::FitWindowOnScreen(*this);
 
     FormCreate();
+    saved_.Take(cells_);
 }
 
 TForm1::~TForm1() {
@@ -87,18 +94,48 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-void TForm1::Button1Click() { quillet::FetchDirectory(PhoneLink(), cells_, Phone, AddressText()); }
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (saved_.Differs(cells_) && !dialogs_.AskYesNo(quillet::kAppTitle, kUnsavedQuestion)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
-void TForm1::Button2Click() { quillet::PushDirectory(PhoneLink(), cells_, Phone, AddressText()); }
+void TForm1::Button1Click() {
+    const bool fetched = RunTransfer([this](const quillet::HttpContext& link) {
+        return quillet::FetchDirectory(link, cells_, Phone, AddressText());
+    });
+    if (fetched) saved_.Take(cells_);
+}
+
+void TForm1::Button2Click() {
+    const bool written = RunTransfer([this](const quillet::HttpContext& link) {
+        return quillet::PushDirectory(link, cells_, Phone, AddressText());
+    });
+    if (written) saved_.Take(cells_);
+}
+
+bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
+    transfer_ = {};
+    const bool ok = signIn_->Run(C_IPList->currentText().toStdString(), PhoneLink(),
+                                 [&](const quillet::HttpContext& link) {
+                                     const quillet::TransferGuard guard(*this, transfer_);
+                                     return attempt(link);
+                                 });
+    if (transfer_.closeRequested) close();
+    return ok;
+}
 
 std::string TForm1::AddressText() const {
     return quillet::Utf8ToCp1252(C_IPList->currentText().toStdString());
 }
 
 quillet::HttpContext TForm1::PhoneLink() {
-    // While a transfer waits the window repaints, but takes no input: no command can start in
-    // the middle of a request.
-    return {Logger(), [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
+    // While a transfer waits the window repaints; the transfer guard drops the user's input, so
+    // no command starts in the middle of a request or after it.
+    return {Logger(), [] { QCoreApplication::processEvents(); },
+            [this] { return transfer_.cancelled; }};
 }
 
 std::string TForm1::FilePath(const QString& fileName) {
@@ -118,6 +155,7 @@ void TForm1::Button3Click() {
     const QString fileName = C_File->currentText();
     Log(quillet::LoadedLogLine(quillet::LoadPhonebookFile(cells_, FilePath(fileName)),
                                ShownName(fileName)));
+    saved_.Take(cells_);
 }
 
 void TForm1::Button4Click() {
@@ -127,6 +165,7 @@ void TForm1::Button4Click() {
     const QString fileName = C_File->currentText();
     Log(quillet::SavedLogLine(quillet::SavePhonebookFile(cells_, FilePath(fileName)),
                               ShownName(fileName)));
+    saved_.Take(cells_);
 }
 
 void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, QPoint pos) {

@@ -14,6 +14,9 @@
 
 #include "app/dialogs.hpp"
 #include "app/phonebook_view.hpp"
+#include "app/sign_in_flow.hpp"
+#include "app/transfer_guard.hpp"
+#include "core/grid_snapshot.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
@@ -40,6 +43,13 @@ public:
     // Runs after every control exists and before FormCreate: the place where the settings
     // component attaches itself and restores the window's geometry and remembered values.
     using LoadedHook = std::function<void(TForm1&)>;
+
+    // The question before closing a window whose grid holds edits not saved or written.
+    static constexpr char kUnsavedQuestion[] =
+        "De wijzigingen zijn niet opgeslagen. Toch afsluiten?";
+    // The smallest size at which the top panel's controls do not overlap.
+    static constexpr int kMinimumWidth = 550;
+    static constexpr int kMinimumHeight = 330;
 
     // Place and size of a first run, with nothing stored.
     static constexpr int kDefaultLeft = 192;
@@ -91,6 +101,8 @@ public:
     const quillet::PhonebookGrid& GridCells() const { return cells_; }
     quillet::PhonebookModel& GridModel() { return *model_; }
     quillet::Dialogs& FormDialogs() { return dialogs_; }
+    // Signs in to telephones that ask for a password, with the keyring behind it.
+    quillet::SignInFlow& SignIn() { return *signIn_; }
 
     // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
     // LogW, then handles every waiting event.
@@ -126,6 +138,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -146,11 +159,18 @@ private:
     static std::string ShownName(const QString& fileName);
     // The address as typed, in Windows-1252 bytes.
     std::string AddressText() const;
-    // The phone link's log sink and repaint hook.
+    // The phone link's log sink, repaint hook and cancel hook.
     quillet::HttpContext PhoneLink();
+    // Runs a fetch or a write: signed in when the telephone asks, each request with a busy
+    // pointer and no input; a close asked for meanwhile follows once it has ended.
+    bool RunTransfer(const quillet::SignInFlow::Attempt& attempt);
 
     quillet::Dialogs& dialogs_;
     quillet::PhonebookGrid cells_;
+    // The cells as last loaded, fetched, saved or written.
+    quillet::GridSnapshot saved_;
+    quillet::TransferState transfer_;
+    std::unique_ptr<quillet::SignInFlow> signIn_;
     // Declared after cells_ so it is destroyed first: it is the store's observer.
     std::unique_ptr<quillet::PhonebookModel> model_;
 };

@@ -84,6 +84,7 @@ void TForm1::CreateComponents() {
     setWindowTitle(QStringLiteral("Quillet SPA 922"));
     setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
     setFont(WindowFont());
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));

@@ -2,15 +2,22 @@
 // and the main window carrying the settings component.
 #pragma once
 
+#include <QTranslator>
+
 #include "app/dialogs.hpp"
 #include "app/form1.hpp"
 
 namespace quillet {
 
+// Loads Qt's own Dutch texts (qtbase_nl from Qt's translations folder) into translator and
+// installs it in the application; false when they are not there.
+bool InstallDutchQtTexts(QTranslator& translator);
+
 class Program {
 public:
-    // Needs a QApplication. Names the application "Quillet", sets the program icon and builds
-    // the window, whose settings component restores the last run's place and boxes.
+    // Needs a QApplication. Names the application "Quillet", sets the program icon, puts Qt's
+    // own texts (dialogs, edit menus, buttons) in Dutch whatever the system's language, and
+    // builds the window, whose settings component restores the last run's place and boxes.
     Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -18,7 +25,8 @@ public:
     TForm1& Window() { return form_; }
 
 private:
-    QtDialogs dialogs_;  // declared first: the window keeps a reference to it
+    QTranslator qtTexts_;  // installed while the program lives
+    QtDialogs dialogs_;    // declared first: the window keeps a reference to it
     TForm1 form_;
 };
 

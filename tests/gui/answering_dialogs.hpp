@@ -24,6 +24,9 @@ public:
     // Answers to the sign-in dialog, taken in order; nothing (cancel) once they run out.
     std::vector<std::optional<SignInAnswer>> signInAnswers;
     std::vector<SignInRequest> signInRequests;
+    // The answer to every yes/no question, and the questions asked.
+    bool yesNoAnswer = true;
+    std::vector<Error> questions;
 
     std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
                                          const QString& initialName) override {
@@ -44,6 +47,10 @@ public:
         signInRequests.push_back(request);
         if (signInRequests.size() > signInAnswers.size()) return std::nullopt;
         return signInAnswers[signInRequests.size() - 1];
+    }
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        questions.push_back({caption, text});
+        return yesNoAnswer;
     }
 };
 

@@ -74,14 +74,15 @@ TEST_F(CommandReentry, ACommandStartedFromInsideLogRunsToItsEnd) {
     EXPECT_TRUE(dialogs_.errors.empty());
 }
 
-TEST_F(CommandReentry, ClosingTheWindowDuringACommandLetsTheCommandFinish) {
+TEST_F(CommandReentry, ClosingTheWindowDuringATransferCancelsItThenCloses) {
     const struct {
         const char* label;
         bool inTransfer;  // closed while the request waits, else at the first log line
     } cases[] = {{"during the transfer", true}, {"inside a log line", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        form_ = std::make_unique<TForm1>(dialogs_);
+        AnsweringDialogs dialogs;
+        form_ = std::make_unique<TForm1>(dialogs);
         form_->C_IPList->setEditText(QString::fromStdString(phone_.Address()));
         form_->show();
         const auto close = [this] { form_->close(); };
@@ -93,9 +94,16 @@ TEST_F(CommandReentry, ClosingTheWindowDuringACommandLetsTheCommandFinish) {
 
         form_->Button2->click();
 
+        // The window closed once the write had ended: cancelled, or refused by the telephone
+        // when its answers came before the cancel was seen; never reported as saved.
         EXPECT_FALSE(form_->isVisible());
-        EXPECT_EQ(LogLines(*form_).back(), QStringLiteral("Not saved!"));
-        EXPECT_TRUE(dialogs_.errors.empty());
+        const QString last = LogLines(*form_).back();
+        EXPECT_TRUE(last == QStringLiteral("Not saved!") ||
+                    (last.startsWith(QStringLiteral("http: FAILURE ")) &&
+                     last.contains(QStringLiteral("Error: 42 - "))))
+            << form_->LogW->toPlainText().toStdString();
+        EXPECT_TRUE(dialogs.errors.empty());
+        EXPECT_TRUE(dialogs.questions.empty()) << "nothing was edited";
         form_.reset();
     }
 }

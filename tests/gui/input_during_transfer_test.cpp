@@ -1,6 +1,6 @@
-// A real mouse click on a button while a request to the telephone waits. It needs a real X
-// display, so it runs only on the xcb platform (the ctest entry starts it under xvfb-run); the
-// click comes from xdotool through the X server, the way a user's click arrives.
+// A real mouse click on a button and real keys typed while a request to the telephone waits. It
+// needs a real X display, so it runs only on the xcb platform (the ctest entry starts it under
+// xvfb-run); the click comes from xdotool through the X server, the way a user's click arrives.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -39,7 +39,7 @@ public:
     }
 };
 
-TEST(InputDuringTransfer, AClickOnAButtonRunsOnlyAfterTheRequestHasEnded) {
+TEST(InputDuringTransfer, ClicksAndKeysDuringTheRequestAreDroppedNotReplayed) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X display: QT_QPA_PLATFORM=xcb under xvfb-run";
 
@@ -52,8 +52,11 @@ TEST(InputDuringTransfer, AClickOnAButtonRunsOnlyAfterTheRequestHasEnded) {
     TForm1 form(dialogs);
     dialogs.log = form.LogW;
     form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+    const QString address = form.C_IPList->currentText();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.C_IPList->setFocus();
 
     const QPoint target = form.Button3->mapToGlobal(form.Button3->rect().center());
     std::optional<QString> logAtClick;
@@ -66,8 +69,9 @@ TEST(InputDuringTransfer, AClickOnAButtonRunsOnlyAfterTheRequestHasEnded) {
         }
         const int rc = QProcess::execute(
             QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+            {QStringLiteral("type"), QStringLiteral("typed"), QStringLiteral("mousemove"),
+             QString::number(target.x()), QString::number(target.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
         ASSERT_EQ(rc, 0) << "xdotool failed";
         // Give the X server's events time to reach the program's queue while the request still
         // waits; handling no events here, so only the request's own hook could deliver them.
@@ -77,14 +81,11 @@ TEST(InputDuringTransfer, AClickOnAButtonRunsOnlyAfterTheRequestHasEnded) {
     QTimer::singleShot(50ms, clickWhileWaiting);
 
     form.Button1->click();
-    const QString logAfterFetch = form.LogW->toPlainText();
-    QTest::qWait(200);  // a click still waiting is handled now at the latest
+    QTest::qWait(500);  // a click or key still waiting would be handled by now
 
     ASSERT_TRUE(logAtClick) << "the click came after the request had ended";
-    ASSERT_TRUE(dialogs.logAtOpen) << "the click never reached the button";
-    // The load command started only once the request had ended and its outcome was logged.
-    EXPECT_NE(dialogs.logAtOpen->toStdString(), logAtClick->toStdString());
-    EXPECT_TRUE(logAfterFetch.startsWith(*dialogs.logAtOpen)) << logAfterFetch.toStdString();
+    EXPECT_FALSE(dialogs.logAtOpen) << "the click ran the load command after the request";
+    EXPECT_EQ(form.C_IPList->currentText(), address) << "the keys landed in the address box";
     EXPECT_EQ(phone.Connections(), 1u);
 }
 

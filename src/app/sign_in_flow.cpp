@@ -1,0 +1,52 @@
+#include "app/sign_in_flow.hpp"
+
+#include <optional>
+
+namespace quillet {
+namespace {
+
+constexpr long kUnauthorized = 401;
+
+}  // namespace
+
+SignInFlow::SignInFlow(Dialogs& dialogs, std::unique_ptr<CredentialStore> store)
+    : dialogs_(dialogs), store_(std::move(store)) {}
+
+bool SignInFlow::Run(const std::string& address, const HttpContext& link, const Attempt& attempt) {
+    std::optional<Credentials> offered;
+    if (!address.empty()) {
+        if (auto stored = store_->Lookup(address))
+            offered = Credentials{std::move(stored->user), std::move(stored->password)};
+    }
+    bool remember = false;
+    for (;;) {
+        bool refused = false;
+        HttpContext ctx = link;
+        ctx.credentials = offered;
+        ctx.answered = [&refused, &link](long status) {
+            if (status == kUnauthorized) refused = true;
+            if (link.answered) link.answered(status);
+        };
+        const bool ok = attempt(ctx);
+        if (link.cancelled && link.cancelled()) return ok;
+        if (!refused) {
+            if (ok && remember) store_->Store(address, {offered->user, offered->password});
+            return ok;
+        }
+
+        SignInRequest request;
+        request.address = address;
+        request.user = offered ? offered->user : std::string();
+        request.retry = offered.has_value();
+        request.keyringAvailable = store_->Available();
+        const std::optional<SignInAnswer> answer = dialogs_.AskCredentials(request);
+        if (!answer) {
+            if (link.log) link.log(kCancelledLine);
+            return false;
+        }
+        offered = Credentials{answer->user, answer->password};
+        remember = answer->remember;
+    }
+}
+
+}  // namespace quillet

@@ -1,0 +1,18 @@
+#include "core/grid_snapshot.hpp"
+
+namespace quillet {
+
+void GridSnapshot::Take(const PhonebookGrid& grid) {
+    for (int col = 0; col < PhonebookGrid::kColCount; ++col)
+        for (int row = 0; row < PhonebookGrid::kStoreRows; ++row)
+            cells_[col][row] = grid.Cell(col, row);
+}
+
+bool GridSnapshot::Differs(const PhonebookGrid& grid) const {
+    for (int col = 0; col < PhonebookGrid::kColCount; ++col)
+        for (int row = 0; row < PhonebookGrid::kStoreRows; ++row)
+            if (cells_[col][row] != grid.Cell(col, row)) return true;
+    return false;
+}
+
+}  // namespace quillet

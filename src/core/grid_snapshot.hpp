@@ -1,0 +1,23 @@
+// The grid's cells as they were at one moment, e.g. when they were last loaded, fetched, saved
+// or written, to tell whether the grid holds edits made since.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/phonebook_grid.hpp"
+
+namespace quillet {
+
+class GridSnapshot {
+public:
+    // Takes the cells as the grid holds them now.
+    void Take(const PhonebookGrid& grid);
+    // True when some cell of the grid differs from the snapshot.
+    bool Differs(const PhonebookGrid& grid) const;
+
+private:
+    std::array<std::array<std::string, PhonebookGrid::kStoreRows>, PhonebookGrid::kColCount> cells_;
+};
+
+}  // namespace quillet
