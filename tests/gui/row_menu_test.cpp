@@ -178,6 +178,23 @@ TEST_F(RowMenu, NameJustTypedEnablesCopy) {
     EXPECT_EQ(form_->CopiedRow, "Piet;");
 }
 
+TEST_F(RowMenu, RightClickOnTheOpenEditorOpensTheRowMenu) {
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(5, 0));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Piet"));
+
+    // Over the editor itself: the row menu, not the line edit's own edit menu.
+    RightClick(editor, editor->rect().center());
+    EXPECT_EQ(form_->ClickedRow, 6);
+    EXPECT_TRUE(form_->RowCopy->isEnabled());
+    Choose(form_->RowCopy);
+    EXPECT_EQ(form_->CopiedRow, "Piet;");
+    EXPECT_EQ(editor->text(), QStringLiteral("Piet"));
+}
+
 // A right click on the header makes the header row current and editable in place; a later
 // right click on a data row hands the current row back to the cells.
 TEST_F(RowMenu, HeaderRowBecomesCurrentAndEditable) {

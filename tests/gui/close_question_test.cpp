@@ -1,0 +1,130 @@
+// Closing the window: a question only when the grid holds edits that were neither saved to a
+// file nor written to a telephone since it was last loaded, fetched, saved or written.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/form1.hpp"
+#include "app/form1_settings.hpp"
+#include "app/phonebook_model.hpp"
+#include "gui/answering_dialogs.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::test::PhoneSimProcess;
+using quillet::testing::AnsweringDialogs;
+
+// A cell edit as the cell editor makes it: through the model.
+void EditName(TForm1& form, int row, const char* text) {
+    auto& model = form.GridModel();
+    model.setData(model.index(quillet::PhonebookModel::ModelRow(row), 0), QString::fromUtf8(text));
+}
+
+TEST(CloseQuestion, AskedOnlyAfterEditsNotSavedOrWritten) {
+    const quillet::test::TempDir dir("quillet-close-question");
+    const fs::path directory = dir / "phone.qlf";
+    fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);
+    PhoneSimProcess phone(QUILLET_PHONE_SIM, {"--directory", directory.string()});
+    const QString file = QString::fromStdString((dir / "saved.qlf").string());
+
+    const struct {
+        const char* label;
+        std::function<void(TForm1&)> steps;
+        bool asked;
+    } cases[] = {
+        {"nothing done", [](TForm1&) {}, false},
+        {"a cell edited", [](TForm1& f) { EditName(f, 3, "Piet"); }, true},
+        {"edited back as it was",
+         [](TForm1& f) {
+             EditName(f, 3, "Piet");
+             EditName(f, 3, "");
+         },
+         false},
+        {"edited, then saved",
+         [](TForm1& f) {
+             EditName(f, 3, "Piet");
+             f.Button4->click();
+         },
+         false},
+        {"saved, then edited",
+         [](TForm1& f) {
+             f.Button4->click();
+             EditName(f, 3, "Piet");
+         },
+         true},
+        {"edited, then loaded",
+         [](TForm1& f) {
+             EditName(f, 3, "Piet");
+             f.Button3->click();
+         },
+         false},
+        {"fetched", [](TForm1& f) { f.Button1->click(); }, false},
+        {"fetched, then edited",
+         [](TForm1& f) {
+             f.Button1->click();
+             EditName(f, 3, "Piet");
+         },
+         true},
+        {"edited, then written",
+         [](TForm1& f) {
+             EditName(f, 3, "Piet");
+             f.Button2->click();
+         },
+         false},
+        {"edited, the fetch failed",
+         [](TForm1& f) {
+             EditName(f, 3, "Piet");
+             f.C_IPList->setEditText(QString());
+             f.Button1->click();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool yes : {true, false}) {
+            AnsweringDialogs dialogs;
+            dialogs.openAnswer = dialogs.saveAnswer = file;
+            dialogs.yesNoAnswer = yes;
+            TForm1 form(dialogs);
+            form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+            form.show();
+            c.steps(form);
+            form.close();
+
+            ASSERT_EQ(dialogs.questions.size(), c.asked ? 1u : 0u);
+            if (c.asked) {
+                EXPECT_EQ(dialogs.questions[0].caption, "Quillet");
+                EXPECT_EQ(dialogs.questions[0].text,
+                          "De wijzigingen zijn niet opgeslagen. Toch afsluiten?");
+            }
+            // Nee keeps the window open; without a question it closes.
+            EXPECT_EQ(form.isVisible(), c.asked && !yes);
+        }
+    }
+}
+
+TEST(CloseQuestion, JaStillWritesTheSettings) {
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    AnsweringDialogs dialogs;
+    {
+        TForm1 form(dialogs, quillet::SettingsComponent(store.path()));
+        form.show();
+        form.C_IPList->setEditText(QStringLiteral("10.0.0.9"));
+        EditName(form, 2, "Jan");
+        form.close();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+    }
+    TForm1 again(dialogs, quillet::SettingsComponent(store.path()));
+    EXPECT_EQ(again.C_IPList->currentText(), QStringLiteral("10.0.0.9"));
+}
+
+}  // namespace
