@@ -1,0 +1,153 @@
+// Signing in to a telephone with a password from the window: against the simulated telephone
+// with a user and password, the dialog answered by the test, the credentials in a real keyring
+// (with_keyring.sh) or with no keyring at all.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/credential_store.hpp"
+#include "app/form1.hpp"
+#include "gui/answering_dialogs.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::test::PhoneSimProcess;
+using quillet::testing::AnsweringDialogs;
+
+constexpr char kPassword[] = "Geheim-Wachtwoord-17";
+
+bool InPrivateKeyring() { return std::getenv("QUILLET_TEST_KEYRING") != nullptr; }
+
+// A telephone asking for "admin" and kPassword; each test's own keyring service.
+class SignInWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory_, fs::copy_options::overwrite_existing);
+        phone_ = std::make_unique<PhoneSimProcess>(
+            QUILLET_PHONE_SIM,
+            std::vector<std::string>{"--directory", directory_.string(), "--user", "admin",
+                                     "--password", kPassword, "--auth", GetParam()});
+    }
+
+    QString Service() const {
+        return QStringLiteral("Quillet test ") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    std::unique_ptr<CredentialStore> Store() const {
+        return std::make_unique<CredentialStore>(Service(), std::chrono::seconds(5));
+    }
+
+    // A new window that fetches from the telephone; returns whether the grid was filled.
+    bool Fetch(AnsweringDialogs& dialogs, std::string* log = nullptr) {
+        TForm1 form(dialogs);
+        form.SignIn().SetStore(Store());
+        form.C_IPList->setEditText(QString::fromStdString(phone_->Address()));
+        form.Button1->click();
+        if (log) *log = form.LogW->toPlainText().toStdString();
+        return form.GridCells().Cell(1, 1) == "Receptie";
+    }
+
+    quillet::test::TempDir dir_{"quillet-sign-in"};
+    fs::path directory_ = dir_ / "phone.qlf";
+    std::unique_ptr<PhoneSimProcess> phone_;
+};
+
+class KeyringSignIn : public SignInWindow {
+protected:
+    void SetUp() override {
+        if (!InPrivateKeyring()) GTEST_SKIP() << "needs the private keyring of with_keyring.sh";
+        SignInWindow::SetUp();
+    }
+};
+
+TEST_P(KeyringSignIn, AskedOnceThenRememberedForFetchAndWrite) {
+    AnsweringDialogs first;
+    first.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+    std::string log;
+    EXPECT_TRUE(Fetch(first, &log)) << log;
+    ASSERT_EQ(first.signInRequests.size(), 1u);
+    EXPECT_EQ(first.signInRequests[0].address, phone_->Address());
+    EXPECT_EQ(first.signInRequests[0].user, "");
+    EXPECT_FALSE(first.signInRequests[0].retry);
+    EXPECT_TRUE(first.signInRequests[0].keyringAvailable);
+    EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
+
+    AnsweringDialogs later;
+    EXPECT_TRUE(Fetch(later, &log)) << log;
+    TForm1 form(later);
+    form.SignIn().SetStore(Store());
+    form.C_IPList->setEditText(QString::fromStdString(phone_->Address()));
+    form.GridCells().SetCell(1, 5, "Nieuw");
+    form.Button2->click();
+    const std::string written = form.LogW->toPlainText().toStdString();
+    EXPECT_EQ(written.find("Not saved!"), std::string::npos) << written;
+    EXPECT_TRUE(later.signInRequests.empty()) << "the stored credentials were used";
+}
+
+TEST_P(KeyringSignIn, ChangedPasswordAsksAgainAndReplacesTheStoredOne) {
+    ASSERT_TRUE(Store()->Store(phone_->Address(), {"admin", "old password"}));
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+    EXPECT_TRUE(Fetch(dialogs));
+    ASSERT_EQ(dialogs.signInRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.signInRequests[0].retry) << "says the stored ones were not accepted";
+    EXPECT_EQ(dialogs.signInRequests[0].user, "admin");
+    EXPECT_EQ(Store()->Lookup(phone_->Address()), (StoredCredentials{"admin", kPassword}));
+}
+
+TEST_P(KeyringSignIn, WrongPasswordAsksAgainUntilCancelled) {
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{"admin", "wrong", true}};
+    std::string log;
+    EXPECT_FALSE(Fetch(dialogs, &log));
+    ASSERT_EQ(dialogs.signInRequests.size(), 2u);
+    EXPECT_FALSE(dialogs.signInRequests[0].retry);
+    EXPECT_TRUE(dialogs.signInRequests[1].retry);
+    EXPECT_EQ(dialogs.signInRequests[1].user, "admin");
+    EXPECT_TRUE(log.ends_with(SignInFlow::kCancelledLine)) << log;
+    EXPECT_EQ(Store()->Lookup(phone_->Address()), std::nullopt) << "refused ones are not kept";
+}
+
+TEST_P(KeyringSignIn, NotRememberedWhenTheBoxIsOff) {
+    AnsweringDialogs first;
+    first.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    EXPECT_TRUE(Fetch(first));
+    EXPECT_EQ(Store()->Lookup(phone_->Address()), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Auth, KeyringSignIn, ::testing::Values("basic", "digest"));
+
+// Run by CTest without a session bus.
+class SignInWithoutKeyring : public SignInWindow {
+protected:
+    void SetUp() override {
+        if (InPrivateKeyring()) GTEST_SKIP() << "runs without a keyring only";
+        SignInWindow::SetUp();
+    }
+};
+
+TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        AnsweringDialogs dialogs;
+        dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+        EXPECT_TRUE(Fetch(dialogs));
+        ASSERT_EQ(dialogs.signInRequests.size(), 1u) << "nothing could be remembered";
+        EXPECT_FALSE(dialogs.signInRequests[0].keyringAvailable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Auth, SignInWithoutKeyring, ::testing::Values("digest"));
+
+}  // namespace
+}  // namespace quillet
