@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
@@ -82,6 +83,21 @@ TEST(ScreenFit, TheWindowHasAMinimumSize) {
     EXPECT_EQ(form.size(), QSize(TForm1::kMinimumWidth, TForm1::kMinimumHeight));
     // The top panel's right-most control still fits beside the others.
     EXPECT_LE(form.Button4->geometry().right(), form.Panel1->width());
+}
+
+// A real X server's screen (the ctest entry starts it under xvfb-run at 1280 x 720).
+TEST(ScreenFitOnX, FirstStartLiesWhollyOnTheScreen) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display: QT_QPA_PLATFORM=xcb under xvfb-run";
+    quillet::testing::AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
 }
 
 }  // namespace
