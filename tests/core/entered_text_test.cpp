@@ -24,8 +24,8 @@ TEST(EnteredTextToCell, WritesWhatTheCodePageLacksWithItsNearestLetters) {
         {"Sœur Zoë", "S\x9Cur Zo\xEB"},
         {"Jose\xCC\x81", "Jos\xE9"},  // e with a combining accent
         {"a\tb\r\nc", "a b  c"},
-        {std::string("x\0y", 3).c_str(), "x"},  // a C string ends at its NUL
-        {"\xFF\xFE", "??"},                     // not UTF-8
+        {"x\0y", "x"},       // a C string ends at its NUL
+        {"\xFF\xFE", "??"},  // not UTF-8
         {"🙂", "?"},
     };
     Transliterator shared;
