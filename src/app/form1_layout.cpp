@@ -137,6 +137,7 @@ void TForm1::CreateTopPanel(QWidget* parent) {
 
 void TForm1::CreateGrid(QWidget* parent) {
     model_ = std::make_unique<quillet::PhonebookModel>(cells_);
+    model_->SetPhoneForm(&Phone);
     Grid = new quillet::PhonebookView(*model_, cells_, parent);
     // A mouse press reaches GridMouseDown; a right click then opens PUMenu.
     connect(Grid, &quillet::PhonebookView::MousePressed, this,

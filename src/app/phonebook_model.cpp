@@ -1,12 +1,20 @@
 #include "app/phonebook_model.hpp"
 
+#include <QColor>
+#include <QStringList>
+#include <algorithm>
+
 #include "core/cp1252.hpp"
+#include "core/entered_text.hpp"
 
 namespace quillet {
 
 namespace {
 
 QString Decode(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
+
+constexpr QRgb kProblemBackground = 0xffffcccc;  // light red
+constexpr QRgb kWarningBackground = 0xfffffac8;  // light yellow
 
 }  // namespace
 
@@ -26,7 +34,9 @@ int PhonebookModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PhonebookModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) return MarkData(index, role);
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     return Decode(grid_.Cell(StoreCol(index.column()), StoreRow(index.row())));
 }
 
@@ -34,8 +44,38 @@ bool PhonebookModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!index.isValid() || role != Qt::EditRole) return false;
     // The grid's observer reports the change as dataChanged.
     grid_.SetCell(StoreCol(index.column()), StoreRow(index.row()),
-                  Utf8ToCp1252(value.toString().toStdString()));
+                  EnteredTextToCell(value.toString().toStdString()));
     return true;
+}
+
+const std::vector<Finding>& PhonebookModel::Findings() const {
+    const PhoneForm noForm{};
+    const PhoneForm& form = form_ ? *form_ : noForm;
+    if (findingsStale_ || form.maxLengths != checkedLengths_) {
+        findings_ = CheckDirectory(grid_, form);
+        checkedLengths_ = form.maxLengths;
+        findingsStale_ = false;
+    }
+    return findings_;
+}
+
+QVariant PhonebookModel::MarkData(const QModelIndex& index, int role) const {
+    const int entry = StoreRow(index.row());
+    const int col = StoreCol(index.column());
+    bool problem = false;
+    bool marked = false;
+    QStringList reasons;
+    for (const Finding& finding : Findings()) {
+        if (finding.entry != entry) continue;
+        if (std::find(finding.columns.begin(), finding.columns.end(), col) == finding.columns.end())
+            continue;
+        marked = true;
+        problem = problem || finding.severity == FindingSeverity::Problem;
+        reasons << QString::fromStdString(FindingTextDutch(finding));
+    }
+    if (!marked) return {};
+    if (role == Qt::ToolTipRole) return reasons.join(QLatin1Char('\n'));
+    return QColor::fromRgb(problem ? kProblemBackground : kWarningBackground);
 }
 
 QVariant PhonebookModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -55,14 +95,20 @@ void PhonebookModel::CellChanged(int col, int row) {
     if (row == 0) {
         if (col != PhonebookGrid::kEntryColumn)
             emit headerDataChanged(Qt::Horizontal, modelCol, modelCol);
-    } else if (modelRow >= rowCount()) {
-        // Store row 100: no visible row.
-    } else if (col == PhonebookGrid::kEntryColumn) {
-        emit headerDataChanged(Qt::Vertical, modelRow, modelRow);
-    } else {
-        const QModelIndex cell = index(modelRow, modelCol);
-        emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+        return;
     }
+    if (col == PhonebookGrid::kEntryColumn) {
+        if (modelRow < rowCount()) emit headerDataChanged(Qt::Vertical, modelRow, modelRow);
+        return;
+    }
+    findingsStale_ = true;
+    // Store row 100 has no visible row, and a later entry changes no earlier entry's marks.
+    if (modelRow >= rowCount()) return;
+    const QModelIndex cell = index(modelRow, modelCol);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    // One cell can change the marks of others (a duplicate), so every cell's marks repaint.
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                     {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 }  // namespace quillet

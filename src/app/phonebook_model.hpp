@@ -3,11 +3,19 @@
 // Store row 0 is the horizontal header and store column 0 (the entry numbers) the vertical
 // header; the model's cells are store columns 1..2 of store rows 1..99. Store row 100 holds
 // entry 100 and has no row in the model. Cells hold Windows-1252 bytes: they are decoded for
-// display and typed text is encoded back ("?" for a character outside the code page).
+// display; typed or pasted text is encoded back with characters the code page lacks
+// transliterated ("ř" becomes "r").
+//
+// Cells the directory check flags show a light red background (a problem that loses data) or a
+// light yellow one (a warning), with the reasons as tooltip.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <array>
+#include <vector>
 
+#include "core/directory_check.hpp"
+#include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 
 namespace quillet {
@@ -18,6 +26,10 @@ public:
     // Becomes the grid's observer; the grid must outlive the model.
     explicit PhonebookModel(PhonebookGrid& grid, QObject* parent = nullptr);
     ~PhonebookModel() override;
+
+    // The telephone's form whose maxlengths the entry length check uses; it must outlive the
+    // model. Without one, lengths are not checked.
+    void SetPhoneForm(const PhoneForm* form) { form_ = form; }
 
     // Store coordinates of a model cell and back; model column 0 is the name column.
     static int StoreRow(int modelRow) { return modelRow + 1; }
@@ -35,8 +47,16 @@ public:
 
 private:
     void CellChanged(int col, int row);
+    // The findings of the cells as they are now, against the form's current maxlengths.
+    const std::vector<Finding>& Findings() const;
+    QVariant MarkData(const QModelIndex& index, int role) const;
 
     PhonebookGrid& grid_;
+    const PhoneForm* form_ = nullptr;
+    // The check runs again only after a cell or a maxlength changed.
+    mutable std::vector<Finding> findings_;
+    mutable bool findingsStale_ = true;
+    mutable std::array<int, PhonebookGrid::kEntries + 1> checkedLengths_{};
 };
 
 }  // namespace quillet

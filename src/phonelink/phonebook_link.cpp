@@ -1,5 +1,6 @@
 #include "phonelink/phonebook_link.hpp"
 
+#include "core/directory_check.hpp"
 #include "core/directory_page.hpp"
 #include "core/form_body.hpp"
 
@@ -30,6 +31,11 @@ bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm
     // stands in for the caller's, which stays const.
     PhonebookGrid untouched;
     if (!ReadPhonebook(ctx, untouched, form, address, true)) return false;
+
+    // What the telephone will not keep as sent is told before the post, which goes ahead.
+    for (const Finding& finding : CheckDirectory(grid, form))
+        if (finding.severity == FindingSeverity::Problem)
+            Log(ctx, "WARNING: " + FindingLine(finding));
 
     const std::string body = BuildFormBody(grid, form.fieldNames);
     std::string response;

@@ -31,6 +31,8 @@ using Lines = std::vector<std::string>;
 const std::string kSim = QUILLET_PHONE_SIM;
 const std::string kSample = QUILLET_SAMPLE_QLF;
 constexpr char kSentinel[] = "unchanged";
+// Logged before the post of a full grid: entry 100 is not shown by the window.
+constexpr char kHiddenEntryLine[] = "WARNING: entry 100: holds data the window does not show";
 
 std::string FetchLine(const std::string& address) {
     const std::string port = address.substr(address.rfind(':') + 1);
@@ -142,7 +144,8 @@ TEST_F(PhonebookLinkTest, WriteThenFetchGivesBackEveryEntry) {
         grid_ = written;
 
         ASSERT_TRUE(Push(sim.Address()));
-        EXPECT_EQ(log_, (Lines{FetchLine(sim.Address()), PostLine(sim.Address(), c.form),
+        EXPECT_EQ(log_, (Lines{FetchLine(sim.Address()), kHiddenEntryLine,
+                               PostLine(sim.Address(), c.form),
                                sim::RenderConfirmationPage(c.simModel, 100)}));
         EXPECT_EQ(form_.isSpa50x, c.simModel == sim::Model::Spa502G);
         for (int n = 1; n <= 100; ++n) {
@@ -284,7 +287,7 @@ TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
         const char* what;
         std::string reply;
         bool saved;
-        Lines tail;  // log lines after the two start lines
+        Lines tail;  // log lines after the post line
     };
     const std::string errorPage = "<html><body>500 Internal Server Error</body></html>";
     const std::vector<Case> cases = {
@@ -311,7 +314,8 @@ TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
             {RawScript{test::HttpReply("HTTP/1.0 200 OK", page)}, RawScript{c.reply}});
         grid_ = FullGrid();
         EXPECT_EQ(Push(phone.Address()), c.saved);
-        Lines expected = {FetchLine(phone.Address()), PostLine(phone.Address(), "/pdir.spa")};
+        Lines expected = {FetchLine(phone.Address()), kHiddenEntryLine,
+                          PostLine(phone.Address(), "/pdir.spa")};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(log_, expected);
 
@@ -329,13 +333,45 @@ TEST_F(PhonebookLinkTest, ErrorStatusFromTheSimulatedTelephoneIsNotSaved) {
     PhoneSimProcess sim(kSim, {"--fault", "post-error", "--directory", phoneFile_.string()});
     grid_ = FullGrid();
     EXPECT_FALSE(Push(sim.Address()));
-    ASSERT_EQ(log_.size(), 4u);
-    EXPECT_EQ(log_[1], PostLine(sim.Address(), "/pdir.spa"));
-    EXPECT_EQ(log_[2].rfind("ERROR: <html>", 0), 0u);
-    EXPECT_NE(log_[2].find("500 Internal Server Error"), std::string::npos);
-    EXPECT_EQ(log_[3], "Not saved!");
+    ASSERT_EQ(log_.size(), 5u);
+    EXPECT_EQ(log_[1], kHiddenEntryLine);
+    EXPECT_EQ(log_[2], PostLine(sim.Address(), "/pdir.spa"));
+    EXPECT_EQ(log_[3].rfind("ERROR: <html>", 0), 0u);
+    EXPECT_NE(log_[3].find("500 Internal Server Error"), std::string::npos);
+    EXPECT_EQ(log_[4], "Not saved!");
     const PhonebookGrid stored = PhoneContents();
     EXPECT_EQ(stored.Cell(1, 1), "Receptie");
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+// Entries the telephone will not keep as sent are named before the post, which still goes out.
+TEST_F(PhonebookLinkTest, WriteNamesEveryEntryThatLosesDataThenWrites) {
+    PhoneSimProcess sim(kSim, {"--directory", phoneFile_.string()});
+    PhonebookGrid written;
+    written.InitLayout();
+    written.SetCell(1, 1, "Receptie");
+    written.SetCell(2, 1, "200");
+    written.SetCell(2, 3, "201");       // number without a name
+    written.SetCell(1, 5, "Jan;Piet");  // the telephone cuts at ";"
+    written.SetCell(2, 5, "202");
+    written.SetCell(1, 7, "Receptie");  // a duplicate only warns: no line
+    written.SetCell(2, 7, "200");
+    grid_ = written;
+
+    ASSERT_TRUE(Push(sim.Address()));
+    ASSERT_EQ(log_.size(), 5u);
+    EXPECT_EQ(Lines(log_.begin(), log_.begin() + 4),
+              (Lines{FetchLine(sim.Address()), "WARNING: entry 3: number without a name",
+                     "WARNING: entry 5: name holds \";\" (the telephone cuts the name there)",
+                     PostLine(sim.Address(), "/pdir.spa")}));
+    const PhonebookGrid stored = PhoneContents();
+    EXPECT_EQ(stored.Cell(1, 7), "Receptie");
+    EXPECT_EQ(stored.Cell(2, 7), "200");
 }
 
 }  // namespace

@@ -48,14 +48,18 @@ TEST(PhonebookModel, DecodesWindows1252ForDisplay) {
     }
 }
 
+// Characters the code page lacks are written with the nearest it has, not as "?".
 TEST(PhonebookModel, EncodesTypedTextToWindows1252) {
     const struct {
         QString typed;
         std::string stored;
     } cases[] = {
-        {U("Piet"), "Piet"},       {U("\u20AC \u0178 \u00E9"), "\x80 \x9F \xE9"},
-        {U("\u0142"), "?"},  // l with stroke: not in the code page
-        {U("\u65E5\u672C"), "??"}, {U("a\U0001F600b"), "a?b"},  // one character outside the BMP
+        {U("Piet"), "Piet"},
+        {U("\u20AC \u0178 \u00E9"), "\x80 \x9F \xE9"},
+        {U("\u0141ukasz"), "Lukasz"},  // l with stroke: not in the code page
+        {U("Dvo\u0159\u00E1k"), "Dvor\xE1k"},
+        {U("\u0391\u03B8\u03AE\u03BD\u03B1"), "Athena"},
+        {U("Jan\tPiet\n"), "Jan Piet "},  // control characters become blanks
     };
     PhonebookGrid grid;
     PhonebookModel model(grid);
@@ -68,8 +72,9 @@ TEST(PhonebookModel, EncodesTypedTextToWindows1252) {
 TEST(PhonebookModel, EveryByteRoundTripsThroughDisplayAndEdit) {
     PhonebookGrid grid;
     PhonebookModel model(grid);
+    // Control characters excepted: entered text holds blanks for them.
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0x20; b < 256; ++b) all += static_cast<char>(b);
     grid.SetCell(1, 1, all);
     const QModelIndex cell = model.index(0, 0);
     ASSERT_TRUE(model.setData(cell, model.data(cell, Qt::EditRole)));
@@ -83,9 +88,11 @@ TEST(PhonebookModel, StoreWritesReachTheView) {
     QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
 
     grid.SetCell(2, 7, "0612");
-    ASSERT_EQ(cells.size(), 1);
+    // The cell's text, then the marks of every cell.
+    ASSERT_EQ(cells.size(), 2);
     EXPECT_EQ(cells[0][0].toModelIndex(), model.index(6, 1));
     EXPECT_EQ(cells[0][1].toModelIndex(), model.index(6, 1));
+    EXPECT_EQ(cells[1][2].value<QList<int>>(), (QList<int>{Qt::BackgroundRole, Qt::ToolTipRole}));
 
     grid.SetCell(0, 7, "7");
     grid.SetCell(1, 0, "Naam");
@@ -98,7 +105,7 @@ TEST(PhonebookModel, StoreWritesReachTheView) {
     // Entry 100 lives in the store only.
     grid.SetCell(1, 100, "Hidden");
     grid.SetCell(0, 100, "100");
-    EXPECT_EQ(cells.size(), 1);
+    EXPECT_EQ(cells.size(), 2);
     EXPECT_EQ(headers.size(), 2);
     EXPECT_EQ(grid.Cell(1, 100), "Hidden");
     EXPECT_EQ(model.rowCount(), 99);
@@ -156,9 +163,9 @@ TEST_F(GridEditing, TypedTextIsInTheStoreBeforeTheEditorCloses) {
 TEST_F(GridEditing, TypedCharactersAreStoredAsWindows1252) {
     QLineEdit* editor = EditCell(2, 0);
     ASSERT_NE(editor, nullptr);
-    TypeText(editor, U("\u00E9\u20AC\u0142x"));
-    EXPECT_EQ(form_->GridCells().Cell(1, 3), "\xE9\x80?x");
-    EXPECT_EQ(editor->text(), U("\u00E9\u20AC?x"));
+    TypeText(editor, U("\u00E9\u20AC\u0159x"));
+    EXPECT_EQ(form_->GridCells().Cell(1, 3), "\xE9\x80rx");
+    EXPECT_EQ(editor->text(), U("\u00E9\u20ACrx"));
 }
 
 TEST_F(GridEditing, TabMovesToTheNextCellAndItsEditor) {

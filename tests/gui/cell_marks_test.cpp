@@ -1,0 +1,89 @@
+// Marks of cells the telephone will not keep as they stand, in the real window as the user types.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "app/form1.hpp"
+#include "gui/answering_dialogs.hpp"
+
+namespace {
+
+const QColor kLightRed(255, 204, 204);
+const QColor kLightYellow(255, 250, 200);
+
+class CellMarks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form_ = std::make_unique<TForm1>(dialogs_);
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    // Opens the editor of a cell and types text into it, key by key.
+    void Type(int modelRow, int modelCol, const QString& text) {
+        QTableView* grid = form_->Grid;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(modelRow, modelCol));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
+    }
+
+    QVariant Role(int modelRow, int modelCol, int role) const {
+        return form_->Grid->model()->index(modelRow, modelCol).data(role);
+    }
+
+    quillet::testing::AnsweringDialogs dialogs_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(CellMarks, ANumberWithoutANameIsMarkedUntilItGetsAName) {
+    Type(2, 1, QStringLiteral("201"));
+    for (int col : {0, 1}) {
+        EXPECT_EQ(Role(2, col, Qt::BackgroundRole).value<QColor>(), kLightRed) << col;
+        EXPECT_EQ(Role(2, col, Qt::ToolTipRole).toString(),
+                  QStringLiteral("Nummer zonder naam: het toestel laat deze regel leeg"));
+    }
+    EXPECT_FALSE(Role(1, 0, Qt::BackgroundRole).isValid());  // the row above stays plain
+
+    Type(2, 0, QStringLiteral("Jan"));
+    EXPECT_FALSE(Role(2, 0, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(Role(2, 1, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(Role(2, 1, Qt::ToolTipRole).isValid());
+}
+
+TEST_F(CellMarks, AWarningIsLightYellowAndTheDuplicateIsMarkedOnTheLaterEntry) {
+    auto& cells = form_->GridCells();
+    cells.SetCell(1, 1, "Jan");
+    cells.SetCell(2, 1, "201");
+    Type(3, 0, QStringLiteral("Jan"));
+    Type(3, 1, QStringLiteral("201"));
+    EXPECT_FALSE(Role(0, 0, Qt::BackgroundRole).isValid());
+    EXPECT_EQ(Role(3, 0, Qt::BackgroundRole).value<QColor>(), kLightYellow);
+    EXPECT_EQ(Role(3, 1, Qt::ToolTipRole).toString(),
+              QStringLiteral("Zelfde naam en nummer als regel 1"));
+
+    // Editing the earlier entry clears the later one's mark.
+    Type(0, 1, QStringLiteral("9"));
+    EXPECT_FALSE(Role(3, 0, Qt::BackgroundRole).isValid());
+}
+
+TEST_F(CellMarks, LengthIsCheckedOnlyOnceAPageToldTheFieldsMaxlength) {
+    Type(0, 0, QStringLiteral("Johannes"));
+    Type(0, 1, QStringLiteral("0612345678"));
+    EXPECT_FALSE(Role(0, 0, Qt::BackgroundRole).isValid());
+
+    form_->Phone.maxLengths[1] = 20;  // "n=Johannes;p=0612345678" is 23 characters
+    EXPECT_EQ(Role(0, 0, Qt::BackgroundRole).value<QColor>(), kLightRed);
+    EXPECT_EQ(Role(0, 1, Qt::ToolTipRole).toString(),
+              QStringLiteral("Regel is 23 tekens, het toestel bewaart er 20"));
+}
+
+}  // namespace
