@@ -1,5 +1,6 @@
 #include "app/cell_delegate.hpp"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
@@ -17,7 +18,29 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     connect(editor, &QLineEdit::textEdited, editor, [cell](const QString& text) {
         if (cell.isValid()) const_cast<QAbstractItemModel*>(cell.model())->setData(cell, text);
     });
+    emit EditorOpened();
     return editor;
+}
+
+void CellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    QStyledItemDelegate::destroyEditor(editor, index);
+    emit EditorClosed();
+}
+
+bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        const bool undoKey = combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+                             combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+                             combination == (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
+        if (undoKey) {
+            // Not claimed by the editor: the window's shortcut takes the key.
+            event->ignore();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

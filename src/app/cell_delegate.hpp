@@ -1,5 +1,6 @@
 // Cell editor of the phonebook grid: every change of the editor's text is written to the model
-// at once, so a command started while a cell is being edited sees the text typed so far.
+// at once, so a command started while a cell is being edited sees the text typed so far. The
+// editor leaves undo and redo keys to the window, whose undo covers the whole grid.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -16,6 +17,14 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+signals:
+    void EditorOpened() const;
+    void EditorClosed() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace quillet

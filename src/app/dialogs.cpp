@@ -1,6 +1,8 @@
 #include "app/dialogs.hpp"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "app/sign_in_dialog.hpp"
@@ -62,6 +64,16 @@ std::optional<SignInAnswer> QtDialogs::AskCredentials(const SignInRequest& reque
     SignInDialog dialog(request, parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Answer();
+}
+
+std::optional<QString> QtDialogs::AskText(const std::string& title, const std::string& label,
+                                          const QString& initial) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent_, QString::fromStdString(title), QString::fromStdString(label),
+                              QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
 }
 
 }  // namespace quillet

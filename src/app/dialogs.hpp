@@ -54,6 +54,9 @@ public:
     virtual std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) = 0;
     // A modal question with the buttons Ja and Nee; true for Ja.
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+    // Asks for one line of text, starting with initial; nothing when the user cancels.
+    virtual std::optional<QString> AskText(const std::string& title, const std::string& label,
+                                           const QString& initial) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox, parented to a window.
@@ -69,6 +72,8 @@ public:
     void ShowError(const std::string& caption, const std::string& text) override;
     std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
+    std::optional<QString> AskText(const std::string& title, const std::string& label,
+                                   const QString& initial) override;
 
 private:
     QWidget* parent_;  // not owned

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "app/file_dialog_component.hpp"
+#include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/screen_fit.hpp"
 #include "core/cp1252.hpp"
@@ -68,7 +69,7 @@ quillet::LogSink TForm1::Logger() {
 
 void TForm1::RunCommand(const std::function<void()>& command) {
     try {
-        command();
+        Undo->Run(command);
     } catch (const std::exception& error) {
         dialogs_.ShowError(quillet::kAppTitle, quillet::ErrorBoxText(error.what()));
     }

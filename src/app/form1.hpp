@@ -31,6 +31,8 @@ class QPushButton;
 
 namespace quillet {
 class FileDialogComponent;
+class GridFind;
+class GridUndo;
 class PhonebookModel;
 
 // The application's title: its name and the caption of every error box.
@@ -86,6 +88,13 @@ public:
     QAction* RowDelete = nullptr;
     QAction* Cleanup = nullptr;
     QAction* GridSort = nullptr;
+    // Undo and find over the grid, with their keys (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, Ctrl+F, F3).
+    quillet::GridUndo* Undo = nullptr;
+    quillet::GridFind* Finder = nullptr;
+    QAction* EditUndo = nullptr;
+    QAction* EditRedo = nullptr;
+    QAction* EditFind = nullptr;
+    QAction* EditFindNext = nullptr;
 
     // Window state shared by the commands.
     quillet::PhoneForm Phone;  // the telephone's form, as the last page read told it
@@ -110,8 +119,8 @@ public:
     // A log sink for the core that forwards to Log.
     quillet::LogSink Logger();
 
-    // Runs a command; an exception it raises is shown in the error box captioned with the
-    // application's title, and the program goes on.
+    // Runs a command as one undo step; an exception it raises is shown in the error box
+    // captioned with the application's title, and the program goes on.
     void RunCommand(const std::function<void()>& command);
 
     // Window events.
@@ -149,6 +158,7 @@ private:
     void CreateBottomPanel(QWidget* parent);
     void CreateDialogs();
     void CreateMenu();
+    void CreateEditActions();
     void SetTabOrder();
     void PlaceRightAnchored();
     // True when ClickedRow names a data row, the only rows the row commands act on.

@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/cell_delegate.hpp"
 #include "app/file_dialog_component.hpp"
 #include "app/form1.hpp"
+#include "app/grid_find.hpp"
+#include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
 
@@ -104,6 +107,7 @@ void TForm1::CreateComponents() {
 
     CreateDialogs();
     CreateMenu();
+    CreateEditActions();
     SetTabOrder();
 }
 
@@ -225,6 +229,33 @@ void TForm1::CreateMenu() {
     RowDelete = add("RowDelete", QStringLiteral("Rij Verwijderen"), &TForm1::RowDeleteClick);
     Cleanup = add("Cleanup", QStringLiteral("Lege rijen opschonen"), &TForm1::CleanupClick);
     GridSort = add("GridSort", QStringLiteral("Sorteren"), &TForm1::GridSortClick);
+}
+
+void TForm1::CreateEditActions() {
+    Undo = new quillet::GridUndo(cells_, this);
+    Finder = new quillet::GridFind(cells_, *Grid, dialogs_, this);
+    if (auto* delegate = qobject_cast<quillet::CellDelegate*>(Grid->itemDelegate())) {
+        connect(delegate, &quillet::CellDelegate::EditorOpened, Undo,
+                &quillet::GridUndo::EditorOpened);
+        connect(delegate, &quillet::CellDelegate::EditorClosed, Undo,
+                &quillet::GridUndo::EditorClosed);
+    }
+    // Window-wide keys: the actions belong to the window and show in no menu.
+    const auto add = [this](const char* name, QList<QKeySequence> keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    EditUndo = add("EditUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo->Undo(); });
+    EditRedo =
+        add("EditRedo",
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+            [this] { Undo->Redo(); });
+    EditFind = add("EditFind", {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { Finder->Find(); });
+    EditFindNext = add("EditFindNext", {QKeySequence(Qt::Key_F3)}, [this] { Finder->FindNext(); });
 }
 
 void TForm1::SetTabOrder() {

@@ -27,6 +27,9 @@ public:
     // The answer to every yes/no question, and the questions asked.
     bool yesNoAnswer = true;
     std::vector<Error> questions;
+    // Answers to AskText, taken in order; nothing (cancel) once they run out.
+    std::vector<std::optional<QString>> textAnswers;
+    std::vector<std::string> textTitles;
 
     std::optional<QString> RunOpenDialog(const FileDialogSettings& settings,
                                          const QString& initialName) override {
@@ -51,6 +54,12 @@ public:
     bool AskYesNo(const std::string& caption, const std::string& text) override {
         questions.push_back({caption, text});
         return yesNoAnswer;
+    }
+    std::optional<QString> AskText(const std::string& title, const std::string& /*label*/,
+                                   const QString& /*initial*/) override {
+        textTitles.push_back(title);
+        if (textTitles.size() > textAnswers.size()) return std::nullopt;
+        return textAnswers[textTitles.size() - 1];
     }
 };
 

@@ -1,0 +1,39 @@
+#include "app/grid_find.hpp"
+
+#include <QItemSelectionModel>
+
+#include "app/phonebook_model.hpp"
+#include "core/grid_search.hpp"
+
+namespace quillet {
+
+GridFind::GridFind(PhonebookGrid& grid, PhonebookView& view, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), grid_(grid), view_(view), dialogs_(dialogs) {}
+
+void GridFind::Find() {
+    const std::optional<QString> text = dialogs_.AskText("Zoeken", "Zoek naar:", text_);
+    if (!text || text->isEmpty()) return;
+    text_ = *text;
+    SelectNext();
+}
+
+void GridFind::FindNext() {
+    if (text_.isEmpty()) {
+        Find();
+        return;
+    }
+    SelectNext();
+}
+
+void GridFind::SelectNext() {
+    const int shownRows = view_.model()->rowCount();
+    const int row = FindNextEntry(grid_, view_.CurrentRow(), text_.toStdString(), shownRows);
+    if (row == 0) return;
+    view_.SetCurrentRow(row);
+    const QModelIndex first = view_.model()->index(PhonebookModel::ModelRow(row), 0);
+    view_.selectionModel()->select(first,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_.scrollTo(first);
+}
+
+}  // namespace quillet
