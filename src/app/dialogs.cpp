@@ -17,9 +17,21 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
                        QString::fromStdString(settings.initialDir));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilter(
-        QString::fromStdString(settings.filterDescription + " (" + settings.filterPattern + ")"));
-    dialog.setDefaultSuffix(QString::fromStdString(settings.defaultExt));
+    QStringList filters{
+        QString::fromStdString(settings.filterDescription + " (" + settings.filterPattern + ")")};
+    QStringList suffixes{QString::fromStdString(settings.defaultExt)};
+    for (const FileFilter& more : settings.moreFilters) {
+        filters << QString::fromStdString(more.description + " (" + more.patterns + ")");
+        suffixes << QString::fromStdString(more.defaultExt);
+    }
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixes.first());
+    // A name typed without extension gets the one of the file type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters, suffixes](const QString& filter) {
+                         const qsizetype chosen = filters.indexOf(filter);
+                         if (chosen >= 0) dialog.setDefaultSuffix(suffixes[chosen]);
+                     });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.overwritePrompt);
     dialog.setSizeGripEnabled(settings.resizable);
     if (!initialName.isEmpty()) dialog.selectFile(initialName);

@@ -5,10 +5,18 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
 namespace quillet {
+
+// A further choice of file type in a file dialog.
+struct FileFilter {
+    std::string description;  // e.g. "CSV"
+    std::string patterns;     // e.g. "*.csv"
+    std::string defaultExt;   // appended by the dialog while this filter is chosen; may be empty
+};
 
 // How one file dialog is set up.
 struct FileDialogSettings {
@@ -21,6 +29,8 @@ struct FileDialogSettings {
     bool fileMustExist = false;
     bool overwritePrompt = false;  // ask before an existing file is replaced
     std::string initialDir;        // empty: no start folder
+    // Offered after the first filter, which stays the one chosen at the start.
+    std::vector<FileFilter> moreFilters;
 };
 
 // What the sign-in dialog shows: the telephone asked for credentials (again, when retry).

@@ -13,6 +13,7 @@
 #include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/screen_fit.hpp"
+#include "core/contacts_export.hpp"
 #include "core/cp1252.hpp"
 #include "core/error_text.hpp"
 #include "core/phonebook_file.hpp"
@@ -151,17 +152,18 @@ std::string TForm1::ShownName(const QString& fileName) {
 void TForm1::Button3Click() {
     C_Openfile->FileName = C_File->currentText();
     if (!C_Openfile->Execute(dialogs_)) return;
-    // The chosen name stays in C_File even when the load fails.
-    C_File->setCurrentText(C_Openfile->FileName);
-    const QString fileName = C_File->currentText();
-    Log(quillet::LoadedLogLine(quillet::LoadPhonebookFile(cells_, FilePath(fileName)),
-                               ShownName(fileName)));
-    saved_.Take(cells_);
+    OpenFile(C_Openfile->FileName);
 }
 
 void TForm1::Button4Click() {
     C_Savefile->FileName = C_File->currentText();
     if (!C_Savefile->Execute(dialogs_)) return;
+    const std::string path = FilePath(C_Savefile->FileName);
+    if (const auto format = quillet::ContactsFormatForPath(path)) {
+        // An export leaves C_File naming the phonebook file.
+        quillet::ExportContacts(cells_, path, *format, FileLogger(C_Savefile->FileName));
+        return;
+    }
     C_File->setCurrentText(C_Savefile->FileName);
     const QString fileName = C_File->currentText();
     Log(quillet::SavedLogLine(quillet::SavePhonebookFile(cells_, FilePath(fileName)),

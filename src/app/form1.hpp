@@ -133,6 +133,10 @@ public:
     void Button3Click();
     void Button4Click();
 
+    // Loads a phonebook file into the grid, or imports a contacts file (".vcf", ".vcard",
+    // ".csv"); only a phonebook file's name goes to C_File.
+    void OpenFile(const QString& fileName);
+
     // Mouse press in the grid (pos in Grid's coordinates); for a right click it runs before
     // PUMenu opens.
     void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
@@ -149,6 +153,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A file dropped on the window is opened as OpenFile does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateComponents();
@@ -167,6 +174,9 @@ private:
     static std::string FilePath(const QString& fileName);
     // A file name as a log line shows it, in Windows-1252 bytes.
     static std::string ShownName(const QString& fileName);
+    // The log sink for a core routine that names the file by its file system bytes: the line
+    // shows the name as ShownName does.
+    quillet::LogSink FileLogger(const QString& fileName);
     // The address as typed, in Windows-1252 bytes.
     std::string AddressText() const;
     // The phone link's log sink, repaint hook and cancel hook.

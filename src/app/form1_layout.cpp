@@ -86,6 +86,8 @@ void TForm1::CreateComponents() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quillet SPA 922"));
     setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
+    // A phonebook or contacts file dropped on the window is opened.
+    setAcceptDrops(true);
     setFont(WindowFont());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 
@@ -204,6 +206,8 @@ void TForm1::CreateDialogs() {
 
     quillet::FileDialogSettings save = open;
     save.title = "Schrijf naar bestand";
+    open.moreFilters = {{"Contacten", "*.vcf *.csv", ""}};
+    save.moreFilters = {{"CSV", "*.csv", "csv"}, {"vCard", "*.vcf", "vcf"}};
 
     using Kind = quillet::FileDialogComponent::Kind;
     C_Openfile = new quillet::FileDialogComponent(Kind::Open, open, this);

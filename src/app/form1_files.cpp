@@ -1,0 +1,54 @@
+// Opening a file in the window: a phonebook file is loaded, a contacts file imported, by the
+// name's extension; from the open dialog or dropped on the window.
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/form1.hpp"
+#include "core/contacts_import.hpp"
+#include "core/phonebook_file.hpp"
+
+void TForm1::OpenFile(const QString& fileName) {
+    const std::string path = FilePath(fileName);
+    if (quillet::ContactsFormatForPath(path)) {
+        quillet::ImportContactsFile(cells_, path, FileLogger(fileName));
+        return;
+    }
+    // The chosen name stays in C_File even when the load fails.
+    C_File->setCurrentText(fileName);
+    Log(quillet::LoadedLogLine(quillet::LoadPhonebookFile(cells_, path), ShownName(fileName)));
+    // A loaded phonebook file is saved; imported contacts are not.
+    saved_.Take(cells_);
+}
+
+quillet::LogSink TForm1::FileLogger(const QString& fileName) {
+    return [this, path = FilePath(fileName), shown = ShownName(fileName)](std::string line) {
+        if (const auto at = line.find(path); at != std::string::npos)
+            line.replace(at, path.size(), shown);
+        Log(line);
+    };
+}
+
+namespace {
+
+// The one local file a drag carries, or nothing.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString fileName = DroppedFile(event->mimeData());
+    if (fileName.isEmpty()) return;
+    event->acceptProposedAction();
+    RunCommand([this, fileName] { OpenFile(fileName); });
+}
