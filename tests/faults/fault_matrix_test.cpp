@@ -239,7 +239,10 @@ std::vector<ImmediateFault> ImmediateFaults() {
          true,
          {},
          [](const std::string& a) {
-             return Lines{StartLine(a, "/pdir.htm"), PostStartLine(a),
+             // The user's file fills entry 100, which the window does not show.
+             return Lines{StartLine(a, "/pdir.htm"),
+                          "WARNING: entry 100: holds data the window does not show",
+                          PostStartLine(a),
                           "ERROR: <html><head><title>500 Internal Server Error</title></head>"
                           "<body><h1>500 Internal Server Error</h1></body></html>\n",
                           "Not saved!"};
