@@ -360,5 +360,81 @@ TEST(FaultMatrixTest, TimeOutEndsEveryStallWithinItsLimit) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Peers that keep sending, too slowly for the page ever to end: each is cut off with the send
+// step's failure line by twice the time-out at the latest.
+
+// Runs a request against address with the time-out and checks that it fails in time.
+void ExpectCutOffInTime(const std::string& address, int timeoutMs) {
+    const std::string options = "timeout=" + std::to_string(timeoutMs);
+    const std::string body = "x1=n%3DJan%3Bp%3D201";
+    for (const char* path : {"/pdir.htm", "/pdir.spa"}) {
+        SCOPED_TRACE(path);
+        const bool post = std::string(path) == "/pdir.spa";
+        Lines log;
+        HttpContext ctx;
+        ctx.log = [&log](const std::string& line) { log.push_back(line); };
+        std::string response;
+        const auto start = Clock::now();
+        const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
+        const auto elapsed = Clock::now() - start;
+
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(response, "");
+        EXPECT_LT(elapsed, std::chrono::milliseconds(2 * timeoutMs + 1000));
+        EXPECT_EQ(log, (Lines{StartLine(address, path, options + "\r\n"),
+                              FailureLine(address, path, std::to_string(timeoutMs),
+                                          CURLE_OPERATION_TIMEDOUT)}));
+    }
+}
+
+TEST(FaultMatrixTest, APeerThatNeverFinishesIsCutOffByTwiceTheTimeOut) {
+    // Longer than the simulator's one-second trickle, so no single gap is a stall.
+    constexpr int kLongTimeoutMs = 1500;
+    for (const char* fault : {"trickle", "endless-headers", "endless-continue"}) {
+        SCOPED_TRACE(fault);
+        TempDir dir;
+        PhoneSimProcess sim(kSim, {"--fault", fault}, (dir.path() / "sim.err").string());
+        ExpectCutOffInTime(sim.Address(), kLongTimeoutMs);
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+}
+
+TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
+    // A byte every 200 ms keeps the stall check content; only the deadline ends the request.
+    test::RawScript trickle;
+    trickle.reply = test::HttpReply("HTTP/1.0 200 OK", std::string(1000, 'x'));
+    trickle.sendFirst = 40;
+    trickle.pieceSize = 1;
+    trickle.pieceGap = std::chrono::milliseconds(200);
+    test::RawListener listener({trickle});
+    const auto start = Clock::now();
+    ExpectCutOffInTime(listener.Address(), kTimeoutMs);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2 * 2 * kTimeoutMs - 200));
+}
+
+// A fault mode can start on the port a telephone has just left, connections still in TIME_WAIT.
+TEST(FaultMatrixTest, FaultModeStartsOnAPortJustUsed) {
+    TempDir dir;
+    int port = 0;
+    {
+        PhoneSimProcess sim(kSim, {}, (dir.path() / "sim.err").string());
+        port = sim.Port();
+        Lines log;
+        HttpContext ctx;
+        ctx.log = [&log](const std::string& line) { log.push_back(line); };
+        std::string page;
+        ASSERT_TRUE(HttpRequest(ctx, sim.Address() + "/pdir.htm", "", "", page));
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+    for (const char* fault : {"trickle", "stall", "empty-body"}) {
+        SCOPED_TRACE(fault);
+        PhoneSimProcess again(kSim, {"--fault", fault, "--port", std::to_string(port)},
+                              (dir.path() / "sim.err").string());
+        EXPECT_EQ(again.Port(), port);
+        EXPECT_EQ(again.Stop(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace quillet
