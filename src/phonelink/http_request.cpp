@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "core/phone_address.hpp"
 #include "core/request_options.hpp"
 #include "phonelink/curl_library.hpp"
 #include "phonelink/curl_options.hpp"
@@ -120,16 +121,19 @@ private:
         curl_.easy_getinfo(easy_.get(), Info, value);
     }
 
-    // Host, port and credentials. A port of 0 (after taking it as 16 bits) leaves the scheme's
-    // own port. Credentials are offered when the server asks, with the scheme it asks for.
+    // Host, port and credentials. An address that cannot be used fails here, before anything is
+    // sent. Credentials are offered when the server asks, with the scheme it asks for.
     bool Connect() {
         Setter set = MakeSetter();
+        if (!parts_.problem.empty()) {
+            Log(ctx_, "Error establish connection: " + LastErrorText(CURLE_URL_MALFORMAT));
+            return false;
+        }
         address_.reset(curl_.url());
         if (!address_) set.Fail(CURLE_OUT_OF_MEMORY);
         if (set.code() == CURLE_OK) set.Fail(UrlCode(SetUrlPart(CURLUPART_HOST, parts_.host)));
-        const auto port = static_cast<std::uint16_t>(parts_.port);
-        if (set.code() == CURLE_OK && port != 0) {
-            set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(port))));
+        if (set.code() == CURLE_OK) {
+            set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(parts_.port))));
         }
         const Credentials& login = credentials_;
         if ((!login.user.empty() || !login.password.empty()) && !(flags_ & request_flag::kNoAuth)) {
@@ -152,7 +156,7 @@ private:
     }
 
     // The time-out bounds the connection attempt here, and every stall of the transfer in the
-    // progress callback.
+    // progress callback; the whole transfer ends at twice the time-out (see Transfer).
     void SetTimeout() {
         Setter set = MakeSetter();
         set.Set<CURLOPT_CONNECTTIMEOUT_MS>(static_cast<long>(timeoutMs_));
@@ -228,7 +232,7 @@ private:
     }
 
     CURLcode Perform(long* status) {
-        transfer_.Touch();
+        transfer_.Start();
         CURLcode code = curl_.easy_perform(easy_.get());
         if (code != CURLE_OK && transfer_.abortReason != CURLE_OK) code = transfer_.abortReason;
         long answered = 0;
@@ -254,8 +258,8 @@ private:
         if (code == CURLE_OK && t.toFile) code = CloseFile();
         if (code != CURLE_OK) {
             DropFile();
-            Log(ctx_, "http: FAILURE " + url_ + " (" + options_.Value("TIMEOUT") + ") " +
-                          LastErrorText(code));
+            Log(ctx_, "http: FAILURE " + ShownAddress(url_) + " (" + options_.Value("TIMEOUT") +
+                          ") " + LastErrorText(code));
             return false;
         }
         if (!t.toFile) {
@@ -308,12 +312,13 @@ private:
 
 }  // namespace
 
-bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
+bool HttpRequest(const HttpContext& ctx, const std::string& typedUrl, const std::string& body,
                  const std::string& options, std::string& response, long* status) {
     if (status) *status = 0;
+    const std::string url = Trim(typedUrl);
     RequestOptions list(options);
     const UrlParts parts = SplitUrl(url, list);
-    Log(ctx, StartLine(parts.port, url, list));
+    Log(ctx, StartLine(parts.port, ShownAddress(url), list));
     try {
         Request request(ctx, url, body, list, parts);
         return request.Run(response, status);
