@@ -49,7 +49,6 @@ public:
     Request(const HttpContext& ctx, const std::string& url, const std::string& body,
             const RequestOptions& options, const UrlParts& parts)
         : ctx_(ctx),
-          url_(url),
           body_(body),
           options_(options),
           parts_(parts),
@@ -58,7 +57,12 @@ public:
           transfer_(ctx, std::chrono::milliseconds(timeoutMs_)),
           address_(nullptr, {curl_.url_cleanup}),
           headers_(nullptr, {curl_.slist_free_all}),
-          easy_(nullptr, {curl_.easy_cleanup}) {}
+          easy_(nullptr, {curl_.easy_cleanup}) {
+        report_.url = ShownAddress(url);
+        report_.post = !body.empty();
+    }
+
+    const RequestReport& Report() const { return report_; }
 
     bool Run(std::string& response, long* status) {
         if (!OpenSession() || !Connect()) return false;
@@ -101,12 +105,18 @@ private:
     }
 
     bool SessionFailed(const std::string& error) {
+        Failed(CURLE_FAILED_INIT, error);
         Log(ctx_, "HTTP Error: Cannot retrieve handle from internetOpen: " + error);
         return false;
     }
 
     std::string LastErrorText(CURLcode code) const {
         return ErrorText(code, curl_.easy_strerror(code));
+    }
+
+    void Failed(CURLcode code, const std::string& text) {
+        report_.error = static_cast<int>(code);
+        report_.errorText = text;
     }
 
     Setter MakeSetter() const { return Setter(curl_, easy_.get()); }
@@ -126,7 +136,9 @@ private:
     bool Connect() {
         Setter set = MakeSetter();
         if (!parts_.problem.empty()) {
-            Log(ctx_, "Error establish connection: " + LastErrorText(CURLE_URL_MALFORMAT));
+            report_.addressProblem = parts_.problem;
+            Failed(CURLE_URL_MALFORMAT, LastErrorText(CURLE_URL_MALFORMAT));
+            Log(ctx_, "Error establish connection: " + report_.errorText);
             return false;
         }
         address_.reset(curl_.url());
@@ -147,7 +159,8 @@ private:
             set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
         if (set.code() == CURLE_OK) return true;
-        Log(ctx_, "Error establish connection: " + LastErrorText(set.code()));
+        Failed(set.code(), LastErrorText(set.code()));
+        Log(ctx_, "Error establish connection: " + report_.errorText);
         return false;
     }
 
@@ -238,6 +251,7 @@ private:
         long answered = 0;
         GetInfo<CURLINFO_RESPONSE_CODE>(&answered);
         if (status) *status = answered;
+        report_.status = answered;
         if (ctx_.answered) ctx_.answered(answered);
         return code;
     }
@@ -246,20 +260,23 @@ private:
     // least one body byte, file mode the announced length (without one, at least one byte).
     bool Finish(CURLcode code, std::string& response) {
         Transfer& t = transfer_;
+        report_.bodyBytes = t.total;
         if (t.foreign) {
             DropFile();
             std::rethrow_exception(t.foreign);
         }
         if (t.errorRaised) {
             // An ordinary error raised during the transfer ends the request quietly.
+            Failed(CURLE_ABORTED_BY_CALLBACK, LastErrorText(CURLE_ABORTED_BY_CALLBACK));
             DropFile();
             return false;
         }
         if (code == CURLE_OK && t.toFile) code = CloseFile();
         if (code != CURLE_OK) {
             DropFile();
-            Log(ctx_, "http: FAILURE " + ShownAddress(url_) + " (" + options_.Value("TIMEOUT") +
-                          ") " + LastErrorText(code));
+            Failed(code, LastErrorText(code));
+            Log(ctx_, "http: FAILURE " + report_.url + " (" + options_.Value("TIMEOUT") + ") " +
+                          report_.errorText);
             return false;
         }
         if (!t.toFile) {
@@ -294,7 +311,6 @@ private:
     const CurlLibrary library_;
     const CurlFunctions& curl_ = library_.Functions();
     const HttpContext& ctx_;
-    const std::string& url_;
     const std::string& body_;
     const RequestOptions& options_;
     const UrlParts& parts_;
@@ -305,6 +321,7 @@ private:
     const std::string netrcFile_ = options_.Value("netrc-file");
     const std::string referer_ = options_.Value("Referer");
     Transfer transfer_;
+    RequestReport report_;
     UrlHandle address_;
     HeaderList headers_;
     EasyHandle easy_;
@@ -321,7 +338,9 @@ bool HttpRequest(const HttpContext& ctx, const std::string& typedUrl, const std:
     Log(ctx, StartLine(parts.port, ShownAddress(url), list));
     try {
         Request request(ctx, url, body, list, parts);
-        return request.Run(response, status);
+        const bool ok = request.Run(response, status);
+        if (ctx.reported) ctx.reported(request.Report());
+        return ok;
     } catch (const std::exception&) {
         return false;
     }

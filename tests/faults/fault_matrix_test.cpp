@@ -198,52 +198,59 @@ Lines TransportFailure(const std::string& address, CURLcode code) {
     return {StartLine(address, "/pdir.htm"), FailureLine(address, "/pdir.htm", "", code)};
 }
 
+using LinesOf = std::function<Lines(const std::string& address)>;
+
+// The log lines, then the tool's own line in plain words, which names the page asked for.
+LinesOf ThenWords(LinesOf lines, const std::string& before, const std::string& after,
+                  const std::string& path = "/pdir.htm") {
+    return [=](const std::string& a) {
+        Lines all = lines(a);
+        all.push_back("quillet-cli: " + before + a + path + after);
+        return all;
+    };
+}
+
 std::vector<ImmediateFault> ImmediateFaults() {
     auto transport = [](CURLcode code) {
         return [code](const std::string& a) { return TransportFailure(a, code); };
     };
+    auto startOnly = [](const std::string& a) { return Lines{StartLine(a, "/pdir.htm")}; };
     auto notADirectory = [](const std::string& a) {
         return Lines{StartLine(a, "/pdir.htm"), "Cannot read 1"};
     };
-    auto startOnly = [](const std::string& a) { return Lines{StartLine(a, "/pdir.htm")}; };
+    const auto refused = ThenWords(transport(CURLE_COULDNT_CONNECT), "could not connect to ",
+                                   ": refused or out of reach");
+    const auto reset = ThenWords(transport(CURLE_RECV_ERROR), "the connection to ",
+                                 " broke off before the answer was complete");
+    const auto garbage =
+        ThenWords(transport(CURLE_UNSUPPORTED_PROTOCOL), "the answer from ", " is not HTTP");
+    const auto huge = ThenWords(transport(CURLE_FILESIZE_EXCEEDED), "the answer from ",
+                                " is larger than a directory page can be");
+    const auto empty = ThenWords(startOnly, "the telephone at ", " sent an empty answer");
+    const auto notFound = ThenWords(notADirectory, "the telephone at ",
+                                    " answered HTTP 404 instead of its directory page");
+    const auto password =
+        ThenWords(notADirectory, "the telephone at ", " asks for a user name and password");
     return {
-        {"refused port",
-         {},
-         false,
-         transport(CURLE_COULDNT_CONNECT),
-         transport(CURLE_COULDNT_CONNECT)},
-        {"reset mid-body",
-         {"--fault", "reset-mid-body"},
-         false,
-         transport(CURLE_RECV_ERROR),
-         transport(CURLE_RECV_ERROR)},
-        {"bytes that are not HTTP",
-         {"--fault", "garbage"},
-         false,
-         transport(CURLE_UNSUPPORTED_PROTOCOL),
-         transport(CURLE_UNSUPPORTED_PROTOCOL)},
-        {"50 MB body",
-         {"--fault", "huge"},
-         false,
-         transport(CURLE_FILESIZE_EXCEEDED),
-         transport(CURLE_FILESIZE_EXCEEDED)},
-        {"empty body", {"--fault", "empty-body"}, false, startOnly, startOnly},
-        {"404 page", {"--fault", "not-found"}, false, notADirectory, notADirectory},
-        {"401 page",
-         {"--user", "admin", "--password", "secret"},
-         false,
-         notADirectory,
-         notADirectory},
+        {"refused port", {}, false, refused, refused},
+        {"reset mid-body", {"--fault", "reset-mid-body"}, false, reset, reset},
+        {"bytes that are not HTTP", {"--fault", "garbage"}, false, garbage, garbage},
+        {"50 MB body", {"--fault", "huge"}, false, huge, huge},
+        {"empty body", {"--fault", "empty-body"}, false, empty, empty},
+        {"404 page", {"--fault", "not-found"}, false, notFound, notFound},
+        {"401 page", {"--user", "admin", "--password", "secret"}, false, password, password},
         {"500 to the write",
          {"--fault", "post-error"},
          true,
          {},
-         [](const std::string& a) {
-             return Lines{StartLine(a, "/pdir.htm"), PostStartLine(a),
-                          "ERROR: <html><head><title>500 Internal Server Error</title></head>"
-                          "<body><h1>500 Internal Server Error</h1></body></html>\n",
-                          "Not saved!"};
-         }},
+         ThenWords(
+             [](const std::string& a) {
+                 return Lines{StartLine(a, "/pdir.htm"), PostStartLine(a),
+                              "ERROR: <html><head><title>500 Internal Server Error</title></head>"
+                              "<body><h1>500 Internal Server Error</h1></body></html>\n",
+                              "Not saved!"};
+             },
+             "the telephone at ", " did not store the directory (HTTP 500)", "/pdir.spa")},
     };
 }
 
