@@ -1,113 +1,19 @@
 // Fetching and writing the directory end to end: the real engine against the simulated
 // telephone, and against scripted loopback servers where a telephone's answer must be exact.
-#include "phonelink/phonebook_link.hpp"
-
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/form_body.hpp"
-#include "core/phonebook_file.hpp"
-#include "core/text.hpp"
+#include "e2e/link_fixture.hpp"
 #include "sim_directory.hpp"
 #include "support/curl_error_text.hpp"
-#include "support/phone_sim_process.hpp"
-#include "support/raw_listener.hpp"
-#include "support/temp_dir.hpp"
 
-namespace quillet {
+namespace quillet::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-using test::PhoneSimProcess;
-using test::RawListener;
-using test::RawScript;
-using Lines = std::vector<std::string>;
-
-const std::string kSim = QUILLET_PHONE_SIM;
-const std::string kSample = QUILLET_SAMPLE_QLF;
-constexpr char kSentinel[] = "unchanged";
-
-std::string FetchLine(const std::string& address) {
-    const std::string port = address.substr(address.rfind(':') + 1);
-    return "http: (" + port + ") " + address + "/pdir.htm header: ";
-}
-
-std::string PostLine(const std::string& address, const std::string& form) {
-    const std::string port = address.substr(address.rfind(':') + 1);
-    return "http: (" + port + ") " + address + form + " header: Referer=http://" + address +
-           "/pdir.htm\r\nAccept=text/html, application/xhtml+xml, */*\r\n"
-           "Accept-Language=nl-NL,nl;q=0.5\r\nUser-Agent=Mozilla/5.0 (Windows) like Gecko\r\n"
-           "UA-CPU=AMD64\r\n";
-}
-
-// A grid with a name and number in every row, using what the form encoding must carry:
-// Windows-1252 letters, blanks at either end, "+", "=", "%", a SIP address.
-PhonebookGrid FullGrid() {
-    const std::vector<std::string> names = {
-        "Ren\xe9 Peeters",   "Zo\xeb Brouwer", "J\xfcrgen M\xfcller",
-        "Ma\xeflle 100%",    "  Piet  ",       "A=B",
-        "Caf\xe9 't Hoekje", "\x80 Euro\xdf",  "+Plus+",
-        "\xd8ystein",
-    };
-    const std::vector<std::string> numbers = {
-        "+31 20 555 0147", "201", "101@10.0.0.1", "0%", "=5", "06 1234 5678",
-    };
-    PhonebookGrid grid;
-    grid.InitLayout();
-    for (int n = 1; n <= 100; ++n) {
-        grid.SetCell(1, n, names[static_cast<size_t>(n) % names.size()] + " " + std::to_string(n));
-        grid.SetCell(2, n, numbers[static_cast<size_t>(n) % numbers.size()]);
-    }
-    return grid;
-}
-
-class PhonebookLinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        phoneFile_ = dir_ / "phone.qlf";
-        fs::copy_file(kSample, phoneFile_);
-        ctx_.log = [this](const std::string& line) { log_.push_back(line); };
-        for (int n = 1; n <= 100; ++n) {
-            for (int c = 0; c < 3; ++c) grid_.SetCell(c, n, kSentinel);
-            form_.fieldNames[static_cast<size_t>(n)] = kSentinel;
-        }
-    }
-
-    bool StateUnchanged(bool spa50x) const {
-        if (form_.isSpa50x != spa50x) return false;
-        for (int n = 1; n <= 100; ++n) {
-            for (int c = 0; c < 3; ++c) {
-                if (grid_.Cell(c, n) != kSentinel) return false;
-            }
-            if (form_.fieldNames[static_cast<size_t>(n)] != kSentinel) return false;
-        }
-        return true;
-    }
-
-    bool Fetch(const std::string& address) { return FetchDirectory(ctx_, grid_, form_, address); }
-    bool Push(const std::string& address) { return PushDirectory(ctx_, grid_, form_, address); }
-
-    // What the telephone stored, read from the file it keeps.
-    PhonebookGrid PhoneContents() const {
-        PhonebookGrid stored;
-        LoadPhonebookFile(stored, phoneFile_.string(), {});
-        return stored;
-    }
-
-    test::TempDir tmp_{"quillet-e2e"};
-    const fs::path dir_ = tmp_.path();
-    fs::path phoneFile_;
-    HttpContext ctx_;
-    Lines log_;
-    PhonebookGrid grid_;
-    PhoneForm form_;
-};
 
 TEST_F(PhonebookLinkTest, FetchFillsTheGridFromTheTelephone) {
     PhoneSimProcess sim(kSim, {"--model", "SPA502G", "--directory", phoneFile_.string()});
@@ -367,97 +273,5 @@ TEST_F(PhonebookLinkTest, AnEntryWithoutFieldNameStopsTheWriteBeforeAnyPost) {
     EXPECT_EQ(phone.Connections(), 1u);
 }
 
-TEST_F(PhonebookLinkTest, BlanksAroundTheAddressAreDropped) {
-    PhoneSimProcess sim(kSim, {"--directory", phoneFile_.string()});
-    for (const std::string& typed :
-         std::vector<std::string>{" " + sim.Address(), sim.Address() + " \t", "   "}) {
-        log_.clear();
-        const bool blank = Trim(typed).empty();
-        EXPECT_EQ(Fetch(typed), !blank) << typed;
-        EXPECT_EQ(log_.at(0),
-                  blank ? "FOUT: Toestel IP is niet ingegeven" : FetchLine(sim.Address()));
-    }
-    log_.clear();
-    grid_ = FullGrid();
-    EXPECT_TRUE(Push(sim.Address() + " "));
-    EXPECT_EQ(log_.at(1), PostLine(sim.Address(), "/pdir.spa"));
-}
-
-TEST_F(PhonebookLinkTest, AnAddressThatWouldChangeTheRequestSendsNothing) {
-    RawListener phone({RawScript{test::HttpReply("HTTP/1.0 200 OK", "page")}});
-    const std::string a = phone.Address();
-    const std::string refused =
-        "Error establish connection: " + test::CurlErrorText(CURLE_URL_MALFORMAT);
-    struct Case {
-        std::string address;
-        std::string shown;  // the address as the start line shows it
-    };
-    const std::vector<Case> cases = {
-        {a + "\r\nX-Injected: 1", a + "  X-Injected: 1"},
-        {"127.0.0.1\n:" + std::to_string(phone.Port()),
-         "127.0.0.1 :" + std::to_string(phone.Port())},
-        {"127.0.0. 1:" + std::to_string(phone.Port()),
-         "127.0.0. 1:" + std::to_string(phone.Port())},
-        {"127.0.0.1:" + std::to_string(phone.Port() + 65536),
-         "127.0.0.1:" + std::to_string(phone.Port() + 65536)},
-        {"127.0.0.1:0", "127.0.0.1:0"},
-        {"127.0.0.1:port", "127.0.0.1:port"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        log_.clear();
-        EXPECT_FALSE(Fetch(c.address));
-        EXPECT_FALSE(Push(c.address));
-        ASSERT_EQ(log_.size(), 4u);
-        for (size_t i : {0u, 2u}) {
-            EXPECT_EQ(log_[i].rfind("http: (", 0), 0u);
-            EXPECT_NE(log_[i].find(") " + c.shown + "/pdir.htm header: "), std::string::npos)
-                << log_[i];
-            EXPECT_EQ(log_[i + 1], refused);
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(phone.Connections(), 0u);
-    EXPECT_TRUE(StateUnchanged(false));
-}
-
-TEST_F(PhonebookLinkTest, AnIpv6LiteralWithAPortIsReached) {
-    PhoneSimProcess sim(kSim, {"--bind", "::1", "--directory", phoneFile_.string()});
-    const std::string address = "[::1]:" + std::to_string(sim.Port());
-    EXPECT_TRUE(Fetch(address)) << ::testing::PrintToString(log_);
-    EXPECT_EQ(grid_.Cell(1, 1), "Receptie");
-}
-
-TEST_F(PhonebookLinkTest, CredentialsInTheAddressSignInAndNeverShow) {
-    for (const char* scheme : {"basic", "digest"}) {
-        SCOPED_TRACE(scheme);
-        PhoneSimProcess sim(kSim, {"--user", "admin", "--password", "s3cr:et", "--auth", scheme,
-                                   "--directory", phoneFile_.string()});
-        const std::string typed = "admin:s3cr%3Aet@" + sim.Address();
-        const std::string shown = "admin:***@" + sim.Address();
-        log_.clear();
-        ASSERT_TRUE(Fetch(typed)) << ::testing::PrintToString(log_);
-        EXPECT_EQ(grid_.Cell(1, 1), "Receptie");
-        grid_.SetCell(1, 1, "Balie");
-        ASSERT_TRUE(Push(typed)) << ::testing::PrintToString(log_);
-        EXPECT_EQ(PhoneContents().Cell(1, 1), "Balie");
-        ASSERT_GE(log_.size(), 3u);
-        EXPECT_EQ(log_[0], "http: (" + std::to_string(sim.Port()) + ") " + shown +
-                               "/pdir.htm header: username=admin\r\n");
-        // The post's referrer is the telephone's page without the user and password.
-        EXPECT_EQ(
-            log_[2].rfind("http: (" + std::to_string(sim.Port()) + ") " + shown +
-                              "/pdir.spa header: Referer=http://" + sim.Address() + "/pdir.htm\r\n",
-                          0),
-            0u)
-            << log_[2];
-        for (const auto& line : log_) {
-            EXPECT_EQ(line.find("s3cr"), std::string::npos) << line;
-        }
-        grid_.SetCell(1, 1, "Receptie");
-        ASSERT_TRUE(Push(typed));
-    }
-}
-
 }  // namespace
-}  // namespace quillet
+}  // namespace quillet::e2e

@@ -30,62 +30,22 @@
 
 #include "core/phonebook_file.hpp"
 #include "core/phonebook_grid.hpp"
+#include "faults/fault_support.hpp"
 #include "phonelink/http_request.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
 
-extern char** environ;
-
 namespace quillet {
 namespace {
 
+using namespace faults;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Lines = std::vector<std::string>;
 using test::PhoneSimProcess;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::UniqueFd;
 using test::WriteFileBytes;
-
-const std::string kSim = QUILLET_PHONE_SIM;
-const std::string kCli = QUILLET_CLI;
-const std::string kSample = QUILLET_SAMPLE_QLF;
-
-// The engine's time-out used where only a time-out ends the fault, and the slack the run may
-// take beyond it.
-constexpr int kTimeoutMs = 1000;
-constexpr auto kSlack = std::chrono::seconds(2);
-// Faults that end at once must not wait for any time-out.
-constexpr auto kAtOnce = std::chrono::seconds(5);
-
-std::string StartLine(const std::string& address, const std::string& path,
-                      const std::string& options = "") {
-    const std::string port = address.substr(address.rfind(':') + 1);
-    return "http: (" + port + ") " + address + path + " header: " + options;
-}
-
-std::string PostStartLine(const std::string& address) {
-    return StartLine(address, "/pdir.spa",
-                     "Referer=http://" + address +
-                         "/pdir.htm\r\nAccept=text/html, application/xhtml+xml, */*\r\n"
-                         "Accept-Language=nl-NL,nl;q=0.5\r\n"
-                         "User-Agent=Mozilla/5.0 (Windows) like Gecko\r\nUA-CPU=AMD64\r\n");
-}
-
-std::string FailureLine(const std::string& address, const std::string& path,
-                        const std::string& timeoutText, CURLcode code) {
-    return "http: FAILURE " + address + path + " (" + timeoutText +
-           ") Error: " + std::to_string(static_cast<unsigned>(code)) + " - " +
-           curl_easy_strerror(code);
-}
-
-std::string Joined(const Lines& lines) {
-    std::string all;
-    for (const auto& line : lines) all += line + "\n";
-    return all;
-}
 
 // A user's phonebook file unlike the telephone's directory, so that a fetch that wrongly
 // reached the grid would show.
@@ -96,53 +56,6 @@ std::string UserFile() {
                 "\r\n";
     }
     return text;
-}
-
-struct CliRun {
-    int exitStatus = -1;  // -1 when it did not exit normally
-    bool signalled = false;
-    std::string out;
-    std::string err;
-    Clock::duration elapsed{};
-};
-
-// Runs quillet-cli with args; kills it when it runs past limit (the result then shows it).
-CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, Clock::duration limit) {
-    const std::string outFile = (dir / "cli.out").string();
-    const std::string errFile = (dir / "cli.err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> strings{kCli};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() - start > limit) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.elapsed = Clock::now() - start;
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    run.signalled = WIFSIGNALED(status);
-    run.out = ReadFileBytes(outFile);
-    run.err = ReadFileBytes(errFile);
-    return run;
 }
 
 // A loopback listener whose accept queue is full: a connection attempt gets no answer at all,
@@ -364,82 +277,6 @@ TEST(FaultMatrixTest, TimeOutEndsEveryStallWithinItsLimit) {
         if (sim) {
             EXPECT_EQ(sim->Stop(), 0);
         }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Peers that keep sending, too slowly for the page ever to end: each is cut off with the send
-// step's failure line by twice the time-out at the latest.
-
-// Runs a request against address with the time-out and checks that it fails in time.
-void ExpectCutOffInTime(const std::string& address, int timeoutMs) {
-    const std::string options = "timeout=" + std::to_string(timeoutMs);
-    const std::string body = "x1=n%3DJan%3Bp%3D201";
-    for (const char* path : {"/pdir.htm", "/pdir.spa"}) {
-        SCOPED_TRACE(path);
-        const bool post = std::string(path) == "/pdir.spa";
-        Lines log;
-        HttpContext ctx;
-        ctx.log = [&log](const std::string& line) { log.push_back(line); };
-        std::string response;
-        const auto start = Clock::now();
-        const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
-        const auto elapsed = Clock::now() - start;
-
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(response, "");
-        EXPECT_LT(elapsed, std::chrono::milliseconds(2 * timeoutMs + 1000));
-        EXPECT_EQ(log, (Lines{StartLine(address, path, options + "\r\n"),
-                              FailureLine(address, path, std::to_string(timeoutMs),
-                                          CURLE_OPERATION_TIMEDOUT)}));
-    }
-}
-
-TEST(FaultMatrixTest, APeerThatNeverFinishesIsCutOffByTwiceTheTimeOut) {
-    // Longer than the simulator's one-second trickle, so no single gap is a stall.
-    constexpr int kLongTimeoutMs = 1500;
-    for (const char* fault : {"trickle", "endless-headers", "endless-continue"}) {
-        SCOPED_TRACE(fault);
-        TempDir dir;
-        PhoneSimProcess sim(kSim, {"--fault", fault}, (dir.path() / "sim.err").string());
-        ExpectCutOffInTime(sim.Address(), kLongTimeoutMs);
-        EXPECT_EQ(sim.Stop(), 0);
-    }
-}
-
-TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
-    // A byte every 200 ms keeps the stall check content; only the deadline ends the request.
-    test::RawScript trickle;
-    trickle.reply = test::HttpReply("HTTP/1.0 200 OK", std::string(1000, 'x'));
-    trickle.sendFirst = 40;
-    trickle.pieceSize = 1;
-    trickle.pieceGap = std::chrono::milliseconds(200);
-    test::RawListener listener({trickle});
-    const auto start = Clock::now();
-    ExpectCutOffInTime(listener.Address(), kTimeoutMs);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2 * 2 * kTimeoutMs - 200));
-}
-
-// A fault mode can start on the port a telephone has just left, connections still in TIME_WAIT.
-TEST(FaultMatrixTest, FaultModeStartsOnAPortJustUsed) {
-    TempDir dir;
-    int port = 0;
-    {
-        PhoneSimProcess sim(kSim, {}, (dir.path() / "sim.err").string());
-        port = sim.Port();
-        Lines log;
-        HttpContext ctx;
-        ctx.log = [&log](const std::string& line) { log.push_back(line); };
-        std::string page;
-        ASSERT_TRUE(HttpRequest(ctx, sim.Address() + "/pdir.htm", "", "", page));
-        EXPECT_EQ(sim.Stop(), 0);
-    }
-    for (const char* fault : {"trickle", "stall", "empty-body"}) {
-        SCOPED_TRACE(fault);
-        PhoneSimProcess again(kSim, {"--fault", fault, "--port", std::to_string(port)},
-                              (dir.path() / "sim.err").string());
-        EXPECT_EQ(again.Port(), port);
-        EXPECT_EQ(again.Stop(), 0);
     }
 }
 
