@@ -77,15 +77,23 @@ std::string ShownAddress(std::string_view address) {
         }
     }
     BlankControlChars(shown);
+    for (char& c : shown) {
+        if (c == '\x7f') c = ' ';
+    }
     return shown;
 }
 
-std::string AddressTextProblem(std::string_view address) {
-    for (const char c : address) {
+bool HasControlChar(std::string_view text) {
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return "a control character in the address";
-        if (byte == ' ') return "a blank in the address";
+        if (byte < 0x20 || byte == 0x7F) return true;
     }
+    return false;
+}
+
+std::string AddressTextProblem(std::string_view address) {
+    if (HasControlChar(address)) return "a control character in the address";
+    if (address.find(' ') != std::string_view::npos) return "a blank in the address";
     return {};
 }
 

@@ -32,8 +32,11 @@ UserInfo ReadUserInfo(std::string_view address);
 std::string WithoutUserInfo(std::string_view address);
 
 // The address as it may be shown in a log or a message: the password of a "user:password@"
-// part reads "***" and every control character a blank.
+// part reads "***" and every control character (DEL included) a blank.
 std::string ShownAddress(std::string_view address);
+
+// True when text holds a byte below 0x20 or DEL.
+bool HasControlChar(std::string_view text);
 
 // Why no request may be made to this address: a control character or a blank in it (they would
 // end or split the request's head). Empty when there is none.

@@ -56,6 +56,10 @@ UrlParts SplitUrl(const std::string& url, RequestOptions& options) {
     if (const UserInfo login = ReadUserInfo(url); login.present) {
         options.SetValue("username", login.user);
         options.SetValue("password", login.password);
+        // Decoded, "%0D%0A" would reach the log and an authorization header as a line break.
+        if (parts.problem.empty() && HasControlChar(login.user + login.password)) {
+            parts.problem = "a control character in the user name or password";
+        }
     }
     std::string text = WithoutUserInfo(url);
     if (AsciiUpper(Copy(text, 1, 7)) == "HTTP://") {

@@ -159,6 +159,9 @@ TEST(SplitUrl, RefusesAddressesThatWouldChangeTheRequest) {
         {"[::1]:8922/pdir.htm", false, 8922},
         {"[::1]/pdir.htm", false, 80},
         {"[::1]:99999/pdir.htm", true, 99999},
+        {"a%0D%0AX:pw@host/x", true, 80},
+        {"a:p%0Aw@host/x", true, 80},
+        {"a:p%20w@host/x", false, 80},
     };
     for (const auto& c : cases) {
         RequestOptions options("");
@@ -214,6 +217,7 @@ TEST(ShownAddress, HidesThePasswordAndControlCharacters) {
         {"a:b@c@h", "a:***@h"},
         {"h/x?u=a:b@c", "h/x?u=a:b@c"},
         {"h\r\nX: 1/x", "h  X: 1/x"},
+        {"h\x7f\x01/x", "h  /x"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownAddress(c.address), c.shown) << c.address;
 }
