@@ -173,6 +173,9 @@ private:
     void SetTimeout() {
         Setter set = MakeSetter();
         set.Set<CURLOPT_CONNECTTIMEOUT_MS>(static_cast<long>(timeoutMs_));
+        // libcurl's own timer wakes the transfer exactly at the deadline, which a peer that
+        // trickles with long gaps would otherwise let the callbacks notice up to a second late.
+        set.Set<CURLOPT_TIMEOUT_MS>(static_cast<long>(transfer_.totalLimit.count()));
         const CURLcode code = set.code();
         if (code != CURLE_OK) {
             Log(ctx_,
