@@ -1,7 +1,9 @@
 #include "cli/session.hpp"
 
 #include <exception>
+#include <optional>
 
+#include "cli/failure_words.hpp"
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
 
@@ -38,6 +40,8 @@ bool Session::RunOne(const Step& step) {
     StepLog log(sink, "", quiet);
     const auto keptLog = ctx.log;
     ctx.log = log.Sink();
+    std::optional<RequestReport> lastRequest;
+    ctx.reported = [&lastRequest](const RequestReport& report) { lastRequest = report; };
     lastStatus_ = kNoRequest;
     bool ok = false;
     std::string raised;
@@ -48,10 +52,15 @@ bool Session::RunOne(const Step& step) {
         raised = ErrorBoxText(e.what());
     }
     ctx.log = keptLog;
+    ctx.reported = {};
     if (ok) return true;
     if (toTelephone && lastStatus_ == 0) unanswered.Add(step.argument);
     log.ShowHeld();
-    if (!raised.empty()) Error(raised);
+    if (!raised.empty()) {
+        Error(raised);
+    } else if (const auto words = WordFailure(lastRequest)) {
+        Error(*words);
+    }
     return false;
 }
 

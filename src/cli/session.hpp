@@ -21,7 +21,8 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Runs one step; an error it raises is written as one line and counts as a failed step.
+    // Runs one step; an error it raises is written as one line and counts as a failed step. A
+    // step that fails after a request also gets a line that says in plain words what failed.
     bool Run(const Step& step);
 
     // Writes "quillet-cli: " + text as one line.

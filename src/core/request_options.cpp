@@ -1,6 +1,7 @@
 #include "core/request_options.hpp"
 
 #include "core/name_value.hpp"
+#include "core/phone_address.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
@@ -51,7 +52,16 @@ bool IsYes(std::string_view value) {
 
 UrlParts SplitUrl(const std::string& url, RequestOptions& options) {
     UrlParts parts;
-    std::string text = url;
+    parts.problem = AddressTextProblem(url);
+    if (const UserInfo login = ReadUserInfo(url); login.present) {
+        options.SetValue("username", login.user);
+        options.SetValue("password", login.password);
+        // Decoded, "%0D%0A" would reach the log and an authorization header as a line break.
+        if (parts.problem.empty() && HasControlChar(login.user + login.password)) {
+            parts.problem = "a control character in the user name or password";
+        }
+    }
+    std::string text = WithoutUserInfo(url);
     if (AsciiUpper(Copy(text, 1, 7)) == "HTTP://") {
         Delete(text, 1, 7);
     } else if (AsciiUpper(Copy(text, 1, 8)) == "HTTPS://") {
@@ -65,11 +75,17 @@ UrlParts SplitUrl(const std::string& url, RequestOptions& options) {
     parts.objectPath = Copy(text, slash, static_cast<int>(text.size()));
     if (!parts.host.empty() && parts.host.back() == '/') parts.host.pop_back();
 
-    const int colon = Pos(":", parts.host);
-    if (colon > 0) {
-        parts.port = StrToIntDef(Copy(parts.host, colon + 1, static_cast<int>(parts.host.size())),
-                                 parts.port);
-        parts.host = Copy(parts.host, 1, colon - 1);
+    // The colons of a bracketed IPv6 literal belong to the host.
+    const size_t literalEnd = parts.host.starts_with('[') ? parts.host.find(']') : 0;
+    const size_t colon =
+        parts.host.find(':', literalEnd == std::string::npos ? parts.host.size() : literalEnd);
+    if (colon != std::string::npos) {
+        const std::string portText = parts.host.substr(colon + 1);
+        parts.host.erase(colon);
+        if (!portText.empty()) {
+            const std::string problem = PortProblem(portText, parts.port);
+            if (parts.problem.empty()) parts.problem = problem;
+        }
     }
     return parts;
 }

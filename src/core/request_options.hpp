@@ -59,14 +59,19 @@ bool IsYes(std::string_view value);
 
 // An address split into the parts a connection needs.
 struct UrlParts {
-    std::string host;
+    std::string host;        // a bracketed IPv6 literal keeps its brackets
     std::string objectPath;  // from the first "/" on; "" when the address has none
     int port = 80;           // as read; may lie outside 1..65535
+    // Why no connection may be made to this address; empty when it may.
+    std::string problem;
 };
 
 // Splits an address: an "http://" prefix is dropped; an "https://" prefix is dropped, selects
 // port 443 and sets the option "SECURE" to "YES" in options. Other schemes are not recognised.
-// A ":" in the host part is followed by the port (a non-number keeps the port so far).
+// A "user:password@" part is dropped and sets the options "username" and "password". A ":" in
+// the host part (after the "]" of a bracketed IPv6 literal) is followed by the port; an empty
+// port keeps the port so far. A control character or a blank anywhere, and a port that is not
+// a number from 1 to 65535, set problem.
 UrlParts SplitUrl(const std::string& url, RequestOptions& options);
 
 // The request flags: RELOAD|NO_UI unless "USE-CACHE" is a yes-value, plus the flag of every

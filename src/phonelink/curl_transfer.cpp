@@ -5,6 +5,7 @@ namespace quillet {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t length = size * count;
+    if (t.PastDeadline()) return 0;
     t.Touch();
     const bool ok = t.Guard([&] {
         if (t.toFile) {
@@ -31,7 +32,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t OnHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->Touch();
+    auto& t = *static_cast<Transfer*>(user);
+    if (t.PastDeadline()) return 0;
+    t.Touch();
     return size * count;
 }
 
@@ -51,6 +54,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
         t.Abort(CURLE_ABORTED_BY_CALLBACK);
         return 1;
     }
+    if (t.PastDeadline()) return 1;
     if (Transfer::Clock::now() - t.lastActivity >= t.stallLimit) {
         t.Abort(CURLE_OPERATION_TIMEDOUT);
         return 1;

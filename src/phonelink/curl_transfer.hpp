@@ -18,12 +18,16 @@ inline constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
 struct Transfer {
     using Clock = std::chrono::steady_clock;
 
+    // A transfer stalls out after limit without progress, and ends after twice limit in all,
+    // however steadily a peer trickles bytes or header lines.
     Transfer(const HttpContext& context, std::chrono::milliseconds limit)
-        : ctx(context), stallLimit(limit) {}
+        : ctx(context), stallLimit(limit), totalLimit(2 * limit) {}
 
     const HttpContext& ctx;
     std::chrono::milliseconds stallLimit;
+    std::chrono::milliseconds totalLimit;
     Clock::time_point lastActivity = Clock::now();
+    Clock::time_point deadline = Clock::time_point::max();
     curl_off_t lastDownloaded = 0;
     curl_off_t lastUploaded = 0;
 
@@ -40,6 +44,19 @@ struct Transfer {
     std::exception_ptr foreign;       // anything else thrown inside a callback
 
     void Touch() { lastActivity = Clock::now(); }
+
+    // Starts the clock of the whole transfer; call once, just before it begins.
+    void Start() {
+        Touch();
+        deadline = lastActivity + totalLimit;
+    }
+
+    // True, with the transfer marked as timed out, once the whole transfer has run too long.
+    bool PastDeadline() {
+        if (Clock::now() < deadline) return false;
+        Abort(CURLE_OPERATION_TIMEDOUT);
+        return true;
+    }
 
     bool CreateFile() {
         file.open(fileName, std::ios::binary | std::ios::trunc);
@@ -68,12 +85,13 @@ struct Transfer {
 // CURLOPT_WRITEFUNCTION: stores body bytes; user is the Transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user);
 
-// CURLOPT_HEADERFUNCTION: header bytes count as activity; user is the Transfer.
+// CURLOPT_HEADERFUNCTION: header bytes count as activity, until the transfer's deadline; user
+// is the Transfer.
 size_t OnHeader(char* data, size_t size, size_t count, void* user);
 
 // CURLOPT_XFERINFOFUNCTION: called about ten times a second while the transfer runs, also while
 // nothing arrives: keeps the caller's window repainting, and stops a transfer that the caller
-// cancelled or that has stalled for the time-out.
+// cancelled, that has stalled for the time-out or that has passed its deadline.
 int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
 
 }  // namespace quillet

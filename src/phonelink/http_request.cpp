@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "core/phone_address.hpp"
 #include "core/request_options.hpp"
 #include "phonelink/curl_library.hpp"
 #include "phonelink/curl_options.hpp"
@@ -48,7 +49,6 @@ public:
     Request(const HttpContext& ctx, const std::string& url, const std::string& body,
             const RequestOptions& options, const UrlParts& parts)
         : ctx_(ctx),
-          url_(url),
           body_(body),
           options_(options),
           parts_(parts),
@@ -57,7 +57,12 @@ public:
           transfer_(ctx, std::chrono::milliseconds(timeoutMs_)),
           address_(nullptr, {curl_.url_cleanup}),
           headers_(nullptr, {curl_.slist_free_all}),
-          easy_(nullptr, {curl_.easy_cleanup}) {}
+          easy_(nullptr, {curl_.easy_cleanup}) {
+        report_.url = ShownAddress(url);
+        report_.post = !body.empty();
+    }
+
+    const RequestReport& Report() const { return report_; }
 
     bool Run(std::string& response, long* status) {
         if (!OpenSession() || !Connect()) return false;
@@ -100,12 +105,18 @@ private:
     }
 
     bool SessionFailed(const std::string& error) {
+        Failed(CURLE_FAILED_INIT, error);
         Log(ctx_, "HTTP Error: Cannot retrieve handle from internetOpen: " + error);
         return false;
     }
 
     std::string LastErrorText(CURLcode code) const {
         return ErrorText(code, curl_.easy_strerror(code));
+    }
+
+    void Failed(CURLcode code, const std::string& text) {
+        report_.error = static_cast<int>(code);
+        report_.errorText = text;
     }
 
     Setter MakeSetter() const { return Setter(curl_, easy_.get()); }
@@ -120,16 +131,21 @@ private:
         curl_.easy_getinfo(easy_.get(), Info, value);
     }
 
-    // Host, port and credentials. A port of 0 (after taking it as 16 bits) leaves the scheme's
-    // own port. Credentials are offered when the server asks, with the scheme it asks for.
+    // Host, port and credentials. An address that cannot be used fails here, before anything is
+    // sent. Credentials are offered when the server asks, with the scheme it asks for.
     bool Connect() {
         Setter set = MakeSetter();
+        if (!parts_.problem.empty()) {
+            report_.addressProblem = parts_.problem;
+            Failed(CURLE_URL_MALFORMAT, LastErrorText(CURLE_URL_MALFORMAT));
+            Log(ctx_, "Error establish connection: " + report_.errorText);
+            return false;
+        }
         address_.reset(curl_.url());
         if (!address_) set.Fail(CURLE_OUT_OF_MEMORY);
         if (set.code() == CURLE_OK) set.Fail(UrlCode(SetUrlPart(CURLUPART_HOST, parts_.host)));
-        const auto port = static_cast<std::uint16_t>(parts_.port);
-        if (set.code() == CURLE_OK && port != 0) {
-            set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(port))));
+        if (set.code() == CURLE_OK) {
+            set.Fail(UrlCode(SetUrlPart(CURLUPART_PORT, std::to_string(parts_.port))));
         }
         const Credentials& login = credentials_;
         if ((!login.user.empty() || !login.password.empty()) && !(flags_ & request_flag::kNoAuth)) {
@@ -143,7 +159,8 @@ private:
             set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
         if (set.code() == CURLE_OK) return true;
-        Log(ctx_, "Error establish connection: " + LastErrorText(set.code()));
+        Failed(set.code(), LastErrorText(set.code()));
+        Log(ctx_, "Error establish connection: " + report_.errorText);
         return false;
     }
 
@@ -152,10 +169,13 @@ private:
     }
 
     // The time-out bounds the connection attempt here, and every stall of the transfer in the
-    // progress callback.
+    // progress callback; the whole transfer ends at twice the time-out (see Transfer).
     void SetTimeout() {
         Setter set = MakeSetter();
         set.Set<CURLOPT_CONNECTTIMEOUT_MS>(static_cast<long>(timeoutMs_));
+        // libcurl's own timer wakes the transfer exactly at the deadline, which a peer that
+        // trickles with long gaps would otherwise let the callbacks notice up to a second late.
+        set.Set<CURLOPT_TIMEOUT_MS>(static_cast<long>(transfer_.totalLimit.count()));
         const CURLcode code = set.code();
         if (code != CURLE_OK) {
             Log(ctx_,
@@ -228,12 +248,13 @@ private:
     }
 
     CURLcode Perform(long* status) {
-        transfer_.Touch();
+        transfer_.Start();
         CURLcode code = curl_.easy_perform(easy_.get());
         if (code != CURLE_OK && transfer_.abortReason != CURLE_OK) code = transfer_.abortReason;
         long answered = 0;
         GetInfo<CURLINFO_RESPONSE_CODE>(&answered);
         if (status) *status = answered;
+        report_.status = answered;
         if (ctx_.answered) ctx_.answered(answered);
         return code;
     }
@@ -242,20 +263,23 @@ private:
     // least one body byte, file mode the announced length (without one, at least one byte).
     bool Finish(CURLcode code, std::string& response) {
         Transfer& t = transfer_;
+        report_.bodyBytes = t.total;
         if (t.foreign) {
             DropFile();
             std::rethrow_exception(t.foreign);
         }
         if (t.errorRaised) {
             // An ordinary error raised during the transfer ends the request quietly.
+            Failed(CURLE_ABORTED_BY_CALLBACK, LastErrorText(CURLE_ABORTED_BY_CALLBACK));
             DropFile();
             return false;
         }
         if (code == CURLE_OK && t.toFile) code = CloseFile();
         if (code != CURLE_OK) {
             DropFile();
-            Log(ctx_, "http: FAILURE " + url_ + " (" + options_.Value("TIMEOUT") + ") " +
-                          LastErrorText(code));
+            Failed(code, LastErrorText(code));
+            Log(ctx_, "http: FAILURE " + report_.url + " (" + options_.Value("TIMEOUT") + ") " +
+                          report_.errorText);
             return false;
         }
         if (!t.toFile) {
@@ -290,7 +314,6 @@ private:
     const CurlLibrary library_;
     const CurlFunctions& curl_ = library_.Functions();
     const HttpContext& ctx_;
-    const std::string& url_;
     const std::string& body_;
     const RequestOptions& options_;
     const UrlParts& parts_;
@@ -301,6 +324,7 @@ private:
     const std::string netrcFile_ = options_.Value("netrc-file");
     const std::string referer_ = options_.Value("Referer");
     Transfer transfer_;
+    RequestReport report_;
     UrlHandle address_;
     HeaderList headers_;
     EasyHandle easy_;
@@ -308,15 +332,18 @@ private:
 
 }  // namespace
 
-bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
+bool HttpRequest(const HttpContext& ctx, const std::string& typedUrl, const std::string& body,
                  const std::string& options, std::string& response, long* status) {
     if (status) *status = 0;
+    const std::string url = Trim(typedUrl);
     RequestOptions list(options);
     const UrlParts parts = SplitUrl(url, list);
-    Log(ctx, StartLine(parts.port, url, list));
+    Log(ctx, StartLine(parts.port, ShownAddress(url), list));
     try {
         Request request(ctx, url, body, list, parts);
-        return request.Run(response, status);
+        const bool ok = request.Run(response, status);
+        if (ctx.reported) ctx.reported(request.Report());
+        return ok;
     } catch (const std::exception&) {
         return false;
     }

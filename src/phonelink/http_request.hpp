@@ -16,6 +16,17 @@ struct Credentials {
     std::string password;
 };
 
+// How a request ended, for a caller that words a failure in its own terms.
+struct RequestReport {
+    std::string url;             // as the log shows it: a password reads "***"
+    bool post = false;           // the request carried a body
+    std::string addressProblem;  // why the address was refused before anything was sent
+    int error = 0;               // libcurl's code of a failed session, connection or transfer
+    std::string errorText;       // "Error: " + code + " - " + libcurl's text, with error
+    long status = 0;             // HTTP status of the answer; 0 when none arrived
+    long long bodyBytes = 0;     // body bytes received
+};
+
 // What a request needs of its caller: where its log lines go, and an optional hook that is
 // called repeatedly while a transfer waits (the window repaints there, user input excluded).
 struct HttpContext {
@@ -30,6 +41,8 @@ struct HttpContext {
     std::uint32_t timeoutMs = 0;
     // Told the HTTP status of every answer (0 when none arrived), e.g. to notice a 401.
     std::function<void(long status)> answered{};
+    // Told how every request ended, once it has ended (not when an exception cut it short).
+    std::function<void(const RequestReport&)> reported{};
 };
 
 // Performs the request. An empty body makes a GET, any other body a POST. options is the

@@ -3,14 +3,17 @@
 #include "core/directory_check.hpp"
 #include "core/directory_page.hpp"
 #include "core/form_body.hpp"
+#include "core/phone_address.hpp"
+#include "core/text.hpp"
 
 namespace quillet {
 
 namespace {
 
 constexpr char kNoAddress[] = "FOUT: Toestel IP is niet ingegeven";
-// Answers with this status or above are the telephone refusing the post.
-constexpr long kFirstErrorStatus = 400;
+// Answers with this status or above are the telephone refusing the post: an error, or a
+// redirection that the post does not follow and so did not store anything.
+constexpr long kFirstRefusingStatus = 300;
 
 void Log(const HttpContext& ctx, const std::string& text) {
     if (ctx.log) ctx.log(text);
@@ -31,6 +34,15 @@ bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm
     // stands in for the caller's, which stays const.
     PhonebookGrid untouched;
     if (!ReadPhonebook(ctx, untouched, form, address, true)) return false;
+    // A field without a name would reach the telephone as "=value": the entry would be lost.
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        if (form.fieldNames[static_cast<size_t>(n)].empty()) {
+            Log(ctx, "The directory page gives entry " + std::to_string(n) +
+                         " no field name: nothing sent");
+            Log(ctx, "Not saved!");
+            return false;
+        }
+    }
 
     // What the telephone will not keep as sent is told before the post, which goes ahead.
     for (const Finding& finding : CheckDirectory(grid, form))
@@ -41,8 +53,8 @@ bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm
     std::string response;
     long status = 0;
     const bool sent = HttpRequest(ctx, address + FormPath(form.isSpa50x), body,
-                                  FormPostOptions(address), response, &status);
-    if (sent && status < kFirstErrorStatus) {
+                                  FormPostOptions(WithoutUserInfo(address)), response, &status);
+    if (sent && status < kFirstRefusingStatus) {
         Log(ctx, response);
         return true;
     }
@@ -53,20 +65,22 @@ bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm
 
 bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                     const std::string& addressText) {
-    if (addressText.empty()) {
+    const std::string address = Trim(addressText);
+    if (address.empty()) {
         Log(ctx, kNoAddress);
         return false;
     }
-    return ReadPhonebook(ctx, grid, form, addressText, false);
+    return ReadPhonebook(ctx, grid, form, address, false);
 }
 
 bool PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                    const std::string& addressText) {
-    if (addressText.empty()) {
+    const std::string address = Trim(addressText);
+    if (address.empty()) {
         Log(ctx, kNoAddress);
         return false;
     }
-    return WritePhonebook(ctx, grid, form, addressText);
+    return WritePhonebook(ctx, grid, form, address);
 }
 
 }  // namespace quillet

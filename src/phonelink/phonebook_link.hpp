@@ -19,18 +19,21 @@ bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                    const std::string& address, bool namesOnly);
 
 // Refreshes form from the telephone (names only), posts grid rows 1..100 to the directory form
-// and logs the telephone's answer. A post that fails, answers with an empty body or with an
-// HTTP error status logs "ERROR: " + the answer, then "Not saved!", and returns false.
+// and logs the telephone's answer. When the page gives an entry no field name, nothing is posted:
+// that is logged, then "Not saved!", and the result is false. A post that fails, answers with an
+// empty body or with a status of 300 or above logs "ERROR: " + the answer, then "Not saved!", and
+// returns false.
 bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                     const std::string& address);
 
-// The fetch command: an empty address logs "FOUT: Toestel IP is niet ingegeven" and returns
-// false; any other text is read in full mode exactly as typed.
+// The fetch command: blanks around the address are dropped; an empty address logs
+// "FOUT: Toestel IP is niet ingegeven" and returns false; any other is read in full mode.
 bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                     const std::string& addressText);
 
-// The write command: an empty address logs "FOUT: Toestel IP is niet ingegeven" and returns
-// false; any other text is written to exactly as typed.
+// The write command: blanks around the address are dropped; an empty address logs
+// "FOUT: Toestel IP is niet ingegeven" and returns false; any other is written to. A
+// "user:password@" part of the address is left out of the post's referrer.
 bool PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                    const std::string& addressText);
 

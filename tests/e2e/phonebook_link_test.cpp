@@ -1,114 +1,19 @@
 // Fetching and writing the directory end to end: the real engine against the simulated
 // telephone, and against scripted loopback servers where a telephone's answer must be exact.
-#include "phonelink/phonebook_link.hpp"
-
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/form_body.hpp"
-#include "core/phonebook_file.hpp"
+#include "e2e/link_fixture.hpp"
 #include "sim_directory.hpp"
 #include "support/curl_error_text.hpp"
-#include "support/phone_sim_process.hpp"
-#include "support/raw_listener.hpp"
-#include "support/temp_dir.hpp"
 
-namespace quillet {
+namespace quillet::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-using test::PhoneSimProcess;
-using test::RawListener;
-using test::RawScript;
-using Lines = std::vector<std::string>;
-
-const std::string kSim = QUILLET_PHONE_SIM;
-const std::string kSample = QUILLET_SAMPLE_QLF;
-constexpr char kSentinel[] = "unchanged";
-// Logged before the post of a full grid: entry 100 is not shown by the window.
-constexpr char kHiddenEntryLine[] = "WARNING: entry 100: holds data the window does not show";
-
-std::string FetchLine(const std::string& address) {
-    const std::string port = address.substr(address.rfind(':') + 1);
-    return "http: (" + port + ") " + address + "/pdir.htm header: ";
-}
-
-std::string PostLine(const std::string& address, const std::string& form) {
-    const std::string port = address.substr(address.rfind(':') + 1);
-    return "http: (" + port + ") " + address + form + " header: Referer=http://" + address +
-           "/pdir.htm\r\nAccept=text/html, application/xhtml+xml, */*\r\n"
-           "Accept-Language=nl-NL,nl;q=0.5\r\nUser-Agent=Mozilla/5.0 (Windows) like Gecko\r\n"
-           "UA-CPU=AMD64\r\n";
-}
-
-// A grid with a name and number in every row, using what the form encoding must carry:
-// Windows-1252 letters, blanks at either end, "+", "=", "%", a SIP address.
-PhonebookGrid FullGrid() {
-    const std::vector<std::string> names = {
-        "Ren\xe9 Peeters",   "Zo\xeb Brouwer", "J\xfcrgen M\xfcller",
-        "Ma\xeflle 100%",    "  Piet  ",       "A=B",
-        "Caf\xe9 't Hoekje", "\x80 Euro\xdf",  "+Plus+",
-        "\xd8ystein",
-    };
-    const std::vector<std::string> numbers = {
-        "+31 20 555 0147", "201", "101@10.0.0.1", "0%", "=5", "06 1234 5678",
-    };
-    PhonebookGrid grid;
-    grid.InitLayout();
-    for (int n = 1; n <= 100; ++n) {
-        grid.SetCell(1, n, names[static_cast<size_t>(n) % names.size()] + " " + std::to_string(n));
-        grid.SetCell(2, n, numbers[static_cast<size_t>(n) % numbers.size()]);
-    }
-    return grid;
-}
-
-class PhonebookLinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        phoneFile_ = dir_ / "phone.qlf";
-        fs::copy_file(kSample, phoneFile_);
-        ctx_.log = [this](const std::string& line) { log_.push_back(line); };
-        for (int n = 1; n <= 100; ++n) {
-            for (int c = 0; c < 3; ++c) grid_.SetCell(c, n, kSentinel);
-            form_.fieldNames[static_cast<size_t>(n)] = kSentinel;
-        }
-    }
-
-    bool StateUnchanged(bool spa50x) const {
-        if (form_.isSpa50x != spa50x) return false;
-        for (int n = 1; n <= 100; ++n) {
-            for (int c = 0; c < 3; ++c) {
-                if (grid_.Cell(c, n) != kSentinel) return false;
-            }
-            if (form_.fieldNames[static_cast<size_t>(n)] != kSentinel) return false;
-        }
-        return true;
-    }
-
-    bool Fetch(const std::string& address) { return FetchDirectory(ctx_, grid_, form_, address); }
-    bool Push(const std::string& address) { return PushDirectory(ctx_, grid_, form_, address); }
-
-    // What the telephone stored, read from the file it keeps.
-    PhonebookGrid PhoneContents() const {
-        PhonebookGrid stored;
-        LoadPhonebookFile(stored, phoneFile_.string(), {});
-        return stored;
-    }
-
-    test::TempDir tmp_{"quillet-e2e"};
-    const fs::path dir_ = tmp_.path();
-    fs::path phoneFile_;
-    HttpContext ctx_;
-    Lines log_;
-    PhonebookGrid grid_;
-    PhoneForm form_;
-};
 
 TEST_F(PhonebookLinkTest, FetchFillsTheGridFromTheTelephone) {
     PhoneSimProcess sim(kSim, {"--model", "SPA502G", "--directory", phoneFile_.string()});
@@ -295,7 +200,19 @@ TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
          test::HttpReply("HTTP/1.0 200 OK", "Opgeslagen\r\nklaar"),
          true,
          {"Opgeslagen\r\nklaar"}},
-        {"redirect with a body", test::HttpReply("HTTP/1.0 302 Found", "moved"), true, {"moved"}},
+        {"redirect with a body",
+         test::HttpReply("HTTP/1.0 302 Found", "moved"),
+         false,
+         {"ERROR: moved", "Not saved!"}},
+        {"first redirect status",
+         test::HttpReply("HTTP/1.0 300 Multiple Choices", "pick"),
+         false,
+         {"ERROR: pick", "Not saved!"}},
+        {"last redirect status",
+         test::HttpReply("HTTP/1.0 399 Odd", "odd"),
+         false,
+         {"ERROR: odd", "Not saved!"}},
+        {"last success status", test::HttpReply("HTTP/1.0 299 Odd", "fine"), true, {"fine"}},
         {"empty body", test::HttpReply("HTTP/1.0 200 OK", ""), false, {"ERROR: ", "Not saved!"}},
         {"error status",
          test::HttpReply("HTTP/1.0 500 Internal Server Error", errorPage),
@@ -343,11 +260,21 @@ TEST_F(PhonebookLinkTest, ErrorStatusFromTheSimulatedTelephoneIsNotSaved) {
     EXPECT_EQ(stored.Cell(1, 1), "Receptie");
 }
 
-}  // namespace
-}  // namespace quillet
-
-namespace quillet {
-namespace {
+TEST_F(PhonebookLinkTest, AnEntryWithoutFieldNameStopsTheWriteBeforeAnyPost) {
+    std::string page = sim::RenderDirectoryPage(sim::Model::Spa922, FullGrid());
+    const std::string named = "name=\"" + sim::FieldName(sim::Model::Spa922, 7) + "\"";
+    page.replace(page.find(named), named.size(), "name=\"\"");
+    RawListener phone({RawScript{test::HttpReply("HTTP/1.0 200 OK", page)},
+                       RawScript{test::HttpReply("HTTP/1.0 200 OK", "saved")}});
+    grid_ = FullGrid();
+    EXPECT_FALSE(Push(phone.Address()));
+    EXPECT_EQ(log_, (Lines{FetchLine(phone.Address()),
+                           "The directory page gives entry 7 no field name: nothing sent",
+                           "Not saved!"}));
+    ASSERT_TRUE(phone.WaitForRequests(1, std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(phone.Connections(), 1u);
+}
 
 // Entries the telephone will not keep as sent are named before the post, which still goes out.
 TEST_F(PhonebookLinkTest, WriteNamesEveryEntryThatLosesDataThenWrites) {
@@ -375,4 +302,4 @@ TEST_F(PhonebookLinkTest, WriteNamesEveryEntryThatLosesDataThenWrites) {
 }
 
 }  // namespace
-}  // namespace quillet
+}  // namespace quillet::e2e

@@ -30,62 +30,22 @@
 
 #include "core/phonebook_file.hpp"
 #include "core/phonebook_grid.hpp"
+#include "faults/fault_support.hpp"
 #include "phonelink/http_request.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
 
-extern char** environ;
-
 namespace quillet {
 namespace {
 
+using namespace faults;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using Lines = std::vector<std::string>;
 using test::PhoneSimProcess;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::UniqueFd;
 using test::WriteFileBytes;
-
-const std::string kSim = QUILLET_PHONE_SIM;
-const std::string kCli = QUILLET_CLI;
-const std::string kSample = QUILLET_SAMPLE_QLF;
-
-// The engine's time-out used where only a time-out ends the fault, and the slack the run may
-// take beyond it.
-constexpr int kTimeoutMs = 1000;
-constexpr auto kSlack = std::chrono::seconds(2);
-// Faults that end at once must not wait for any time-out.
-constexpr auto kAtOnce = std::chrono::seconds(5);
-
-std::string StartLine(const std::string& address, const std::string& path,
-                      const std::string& options = "") {
-    const std::string port = address.substr(address.rfind(':') + 1);
-    return "http: (" + port + ") " + address + path + " header: " + options;
-}
-
-std::string PostStartLine(const std::string& address) {
-    return StartLine(address, "/pdir.spa",
-                     "Referer=http://" + address +
-                         "/pdir.htm\r\nAccept=text/html, application/xhtml+xml, */*\r\n"
-                         "Accept-Language=nl-NL,nl;q=0.5\r\n"
-                         "User-Agent=Mozilla/5.0 (Windows) like Gecko\r\nUA-CPU=AMD64\r\n");
-}
-
-std::string FailureLine(const std::string& address, const std::string& path,
-                        const std::string& timeoutText, CURLcode code) {
-    return "http: FAILURE " + address + path + " (" + timeoutText +
-           ") Error: " + std::to_string(static_cast<unsigned>(code)) + " - " +
-           curl_easy_strerror(code);
-}
-
-std::string Joined(const Lines& lines) {
-    std::string all;
-    for (const auto& line : lines) all += line + "\n";
-    return all;
-}
 
 // A user's phonebook file unlike the telephone's directory, so that a fetch that wrongly
 // reached the grid would show.
@@ -96,53 +56,6 @@ std::string UserFile() {
                 "\r\n";
     }
     return text;
-}
-
-struct CliRun {
-    int exitStatus = -1;  // -1 when it did not exit normally
-    bool signalled = false;
-    std::string out;
-    std::string err;
-    Clock::duration elapsed{};
-};
-
-// Runs quillet-cli with args; kills it when it runs past limit (the result then shows it).
-CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, Clock::duration limit) {
-    const std::string outFile = (dir / "cli.out").string();
-    const std::string errFile = (dir / "cli.err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> strings{kCli};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() - start > limit) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.elapsed = Clock::now() - start;
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    run.signalled = WIFSIGNALED(status);
-    run.out = ReadFileBytes(outFile);
-    run.err = ReadFileBytes(errFile);
-    return run;
 }
 
 // A loopback listener whose accept queue is full: a connection attempt gets no answer at all,
@@ -198,55 +111,62 @@ Lines TransportFailure(const std::string& address, CURLcode code) {
     return {StartLine(address, "/pdir.htm"), FailureLine(address, "/pdir.htm", "", code)};
 }
 
+using LinesOf = std::function<Lines(const std::string& address)>;
+
+// The log lines, then the tool's own line in plain words, which names the page asked for.
+LinesOf ThenWords(LinesOf lines, const std::string& before, const std::string& after,
+                  const std::string& path = "/pdir.htm") {
+    return [=](const std::string& a) {
+        Lines all = lines(a);
+        all.push_back("quillet-cli: " + before + a + path + after);
+        return all;
+    };
+}
+
 std::vector<ImmediateFault> ImmediateFaults() {
     auto transport = [](CURLcode code) {
         return [code](const std::string& a) { return TransportFailure(a, code); };
     };
+    auto startOnly = [](const std::string& a) { return Lines{StartLine(a, "/pdir.htm")}; };
     auto notADirectory = [](const std::string& a) {
         return Lines{StartLine(a, "/pdir.htm"), "Cannot read 1"};
     };
-    auto startOnly = [](const std::string& a) { return Lines{StartLine(a, "/pdir.htm")}; };
+    const auto refused = ThenWords(transport(CURLE_COULDNT_CONNECT), "could not connect to ",
+                                   ": refused or out of reach");
+    const auto reset = ThenWords(transport(CURLE_RECV_ERROR), "the connection to ",
+                                 " broke off before the answer was complete");
+    const auto garbage =
+        ThenWords(transport(CURLE_UNSUPPORTED_PROTOCOL), "the answer from ", " is not HTTP");
+    const auto huge = ThenWords(transport(CURLE_FILESIZE_EXCEEDED), "the answer from ",
+                                " is larger than a directory page can be");
+    const auto empty = ThenWords(startOnly, "the telephone at ", " sent an empty answer");
+    const auto notFound = ThenWords(notADirectory, "the telephone at ",
+                                    " answered HTTP 404 instead of its directory page");
+    const auto password =
+        ThenWords(notADirectory, "the telephone at ", " asks for a user name and password");
     return {
-        {"refused port",
-         {},
-         false,
-         transport(CURLE_COULDNT_CONNECT),
-         transport(CURLE_COULDNT_CONNECT)},
-        {"reset mid-body",
-         {"--fault", "reset-mid-body"},
-         false,
-         transport(CURLE_RECV_ERROR),
-         transport(CURLE_RECV_ERROR)},
-        {"bytes that are not HTTP",
-         {"--fault", "garbage"},
-         false,
-         transport(CURLE_UNSUPPORTED_PROTOCOL),
-         transport(CURLE_UNSUPPORTED_PROTOCOL)},
-        {"50 MB body",
-         {"--fault", "huge"},
-         false,
-         transport(CURLE_FILESIZE_EXCEEDED),
-         transport(CURLE_FILESIZE_EXCEEDED)},
-        {"empty body", {"--fault", "empty-body"}, false, startOnly, startOnly},
-        {"404 page", {"--fault", "not-found"}, false, notADirectory, notADirectory},
-        {"401 page",
-         {"--user", "admin", "--password", "secret"},
-         false,
-         notADirectory,
-         notADirectory},
+        {"refused port", {}, false, refused, refused},
+        {"reset mid-body", {"--fault", "reset-mid-body"}, false, reset, reset},
+        {"bytes that are not HTTP", {"--fault", "garbage"}, false, garbage, garbage},
+        {"50 MB body", {"--fault", "huge"}, false, huge, huge},
+        {"empty body", {"--fault", "empty-body"}, false, empty, empty},
+        {"404 page", {"--fault", "not-found"}, false, notFound, notFound},
+        {"401 page", {"--user", "admin", "--password", "secret"}, false, password, password},
         {"500 to the write",
          {"--fault", "post-error"},
          true,
          {},
-         [](const std::string& a) {
-             // The user's file fills entry 100, which the window does not show.
-             return Lines{StartLine(a, "/pdir.htm"),
-                          "WARNING: entry 100: holds data the window does not show",
-                          PostStartLine(a),
-                          "ERROR: <html><head><title>500 Internal Server Error</title></head>"
-                          "<body><h1>500 Internal Server Error</h1></body></html>\n",
-                          "Not saved!"};
-         }},
+         ThenWords(
+             [](const std::string& a) {
+                 // The user's file fills entry 100, which the window does not show.
+                 return Lines{StartLine(a, "/pdir.htm"),
+                              "WARNING: entry 100: holds data the window does not show",
+                              PostStartLine(a),
+                              "ERROR: <html><head><title>500 Internal Server Error</title></head>"
+                              "<body><h1>500 Internal Server Error</h1></body></html>\n",
+                              "Not saved!"};
+             },
+             "the telephone at ", " did not store the directory (HTTP 500)", "/pdir.spa")},
     };
 }
 

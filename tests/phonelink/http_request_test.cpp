@@ -303,7 +303,7 @@ TEST(HttpRequestProgress, ProcessEventsRunsDuringASlowTransfer) {
     RawListener phone({slow});
     int calls = 0;
     const Outcome out =
-        Request(phone.Address() + "/pdir.htm", "", "timeout=400", "", [&] { ++calls; });
+        Request(phone.Address() + "/pdir.htm", "", "timeout=1000", "", [&] { ++calls; });
     EXPECT_TRUE(out.ok) << Joined(out.log);
     EXPECT_EQ(out.response.substr(out.response.size() - body.size()), body);
     EXPECT_GE(calls, 3);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/phone_address.hpp"
+
 namespace quillet {
 namespace {
 
@@ -126,6 +128,98 @@ TEST(SplitUrl, SplitsHostPortAndPath) {
         EXPECT_EQ(parts.objectPath, c.path) << c.url;
         EXPECT_EQ(options.Value("SECURE"), c.secure ? "YES" : "") << c.url;
     }
+}
+
+TEST(SplitUrl, RefusesAddressesThatWouldChangeTheRequest) {
+    struct Case {
+        const char* url;
+        bool refused;
+        int port;
+    };
+    const Case cases[] = {
+        {"10.0.0.5/pdir.htm", false, 80},
+        {"10.0.0.5\r\nX-Injected: 1/pdir.htm", true, 1},
+        {"10.0.0.5\n/pdir.htm", true, 80},
+        {"10.0.0.5\t/pdir.htm", true, 80},
+        {"10.0.0.5\x7f/pdir.htm", true, 80},
+        {"10.0.0.5 /pdir.htm", true, 80},
+        {"10.0 .0.5/pdir.htm", true, 80},
+        {"10.0.0.5/pdir htm", true, 80},
+        {"host:1/x", false, 1},
+        {"host:65535/x", false, 65535},
+        {"host:$1F90/x", false, 8080},
+        {"host:0/x", true, 0},
+        {"host:65536/x", true, 65536},
+        {"host:83555/x", true, 83555},
+        {"host:-80/x", true, -80},
+        {"host:abc/x", true, 80},
+        {"https://host:abc/x", true, 443},
+        {"a:1:2/x", true, 80},
+        {"host:/x", false, 80},  // an empty port is the scheme's own
+        {"[::1]:8922/pdir.htm", false, 8922},
+        {"[::1]/pdir.htm", false, 80},
+        {"[::1]:99999/pdir.htm", true, 99999},
+        {"a%0D%0AX:pw@host/x", true, 80},
+        {"a:p%0Aw@host/x", true, 80},
+        {"a:p%20w@host/x", false, 80},
+    };
+    for (const auto& c : cases) {
+        RequestOptions options("");
+        const UrlParts parts = SplitUrl(c.url, options);
+        EXPECT_EQ(!parts.problem.empty(), c.refused) << c.url << ": " << parts.problem;
+        EXPECT_EQ(parts.port, c.port) << c.url;
+    }
+}
+
+TEST(SplitUrl, TakesUserAndPasswordOutOfTheAddress) {
+    struct Case {
+        const char* url;
+        const char* host;
+        const char* path;
+        Lines options;
+    };
+    const Case cases[] = {
+        {"admin:secret@10.0.0.5/pdir.htm",
+         "10.0.0.5",
+         "/pdir.htm",
+         {"username=admin", "password=secret"}},
+        {"http://admin:secret@10.0.0.5:8080/x",
+         "10.0.0.5",
+         "/x",
+         {"username=admin", "password=secret"}},
+        {"admin@host/x", "host", "/x", {"username=admin", "password="}},
+        {"a%40b:p%2Fw%3A@host/x", "host", "/x", {"username=a@b", "password=p/w:"}},
+        {"a:b@c@host/x", "host", "/x", {"username=a", "password=b@c"}},
+        {"admin:pw@[::1]:8922/x", "[::1]", "/x", {"username=admin", "password=pw"}},
+        {"host/a@b", "host", "/a@b", {}},  // an "@" in the path is no user
+    };
+    for (const auto& c : cases) {
+        RequestOptions options("username=old");
+        const UrlParts parts = SplitUrl(c.url, options);
+        EXPECT_EQ(parts.host, c.host) << c.url;
+        EXPECT_EQ(parts.objectPath, c.path) << c.url;
+        EXPECT_TRUE(parts.problem.empty()) << c.url;
+        const Lines expected = c.options.empty() ? Lines{"username=old"} : c.options;
+        EXPECT_EQ(options.Lines(), expected) << c.url;
+    }
+}
+
+TEST(ShownAddress, HidesThePasswordAndControlCharacters) {
+    struct Case {
+        const char* address;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"10.0.0.5/pdir.htm", "10.0.0.5/pdir.htm"},
+        {"admin:secret@10.0.0.5/pdir.htm", "admin:***@10.0.0.5/pdir.htm"},
+        {"HTTPS://admin:secret@h:1/x", "HTTPS://admin:***@h:1/x"},
+        {"admin@h/x", "admin@h/x"},
+        {"a:b@c@h", "a:***@h"},
+        {"h/x?u=a:b@c", "h/x?u=a:b@c"},
+        {"h\r\nX: 1/x", "h  X: 1/x"},
+        {"h\x7f\x01/x", "h  /x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownAddress(c.address), c.shown) << c.address;
 }
 
 TEST(SplitUrl, HttpsSetsTheExistingSecureLine) {

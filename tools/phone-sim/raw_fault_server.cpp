@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,9 @@ namespace {
 constexpr size_t kMaxRequestHead = 64 * 1024;
 constexpr int kPollMs = 100;
 constexpr auto kHeadReadLimit = std::chrono::seconds(5);
+// The pace of the trickling faults: each piece keeps a stall check content, none ends.
+constexpr auto kTrickleGap = std::chrono::seconds(1);
+constexpr auto kEndlessGap = std::chrono::milliseconds(100);
 // Bytes no HTTP client can read as an answer: a TLS record head, NULs, no status line.
 const char kGarbage[] = "\x16\x03\x01\x00\xa5garbage\x00\xff\xfe no status line\n";
 
@@ -27,11 +31,26 @@ void SendAll(int fd, const std::string& bytes) {
         sent += static_cast<size_t>(n);
     }
 }
+
+bool SendSome(int fd, const std::string& bytes) {
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+}
 }  // namespace
 
 bool IsRawFault(Fault fault) {
-    return fault == Fault::Stall || fault == Fault::StallMidBody || fault == Fault::ResetMidBody ||
-           fault == Fault::Garbage;
+    switch (fault) {
+        case Fault::Stall:
+        case Fault::StallMidBody:
+        case Fault::ResetMidBody:
+        case Fault::Garbage:
+        case Fault::Trickle:
+        case Fault::EndlessHeaders:
+        case Fault::EndlessContinue:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int RawFaultServer::Bind(const std::string& host, int port) {
@@ -112,11 +131,42 @@ void RawFaultServer::HoldOpen(int fd) {
     }
 }
 
+// The head and body of the directory page.
+std::string RawFaultServer::FullPage() {
+    const std::string page = directory_.Page();
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+           std::to_string(page.size()) + "\r\n\r\n" + page;
+}
+
 // The head of a full page and the first half of its body.
 std::string RawFaultServer::HalfPage() {
     const std::string page = directory_.Page();
     return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
            std::to_string(page.size()) + "\r\n\r\n" + page.substr(0, page.size() / 2);
+}
+
+// Sends bytes in pieces of `piece` with `gap` between them, until all are sent, the peer
+// goes or the server stops.
+void RawFaultServer::Drip(int fd, const std::string& bytes, size_t piece,
+                          std::chrono::milliseconds gap) {
+    for (size_t at = 0; at < bytes.size() && !stopping_; at += piece) {
+        if (!SendSome(fd, bytes.substr(at, piece)) || !Pause(gap)) return;
+    }
+}
+
+// Sends the same bytes again and again, until the peer goes or the server stops.
+void RawFaultServer::Repeat(int fd, const std::string& bytes) {
+    while (!stopping_ && SendSome(fd, bytes) && Pause(kEndlessGap)) {
+    }
+}
+
+// Waits up to d, in short steps so that a stop is noticed; false when the server stops.
+bool RawFaultServer::Pause(std::chrono::milliseconds d) {
+    const auto until = std::chrono::steady_clock::now() + d;
+    while (!stopping_ && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kPollMs, 20)));
+    }
+    return !stopping_;
 }
 
 void RawFaultServer::Serve(UniqueFd connection) {
@@ -137,6 +187,15 @@ void RawFaultServer::Serve(UniqueFd connection) {
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
             break;
         }
+        case Fault::Trickle:
+            Drip(fd, FullPage(), 1, kTrickleGap);
+            break;
+        case Fault::EndlessHeaders:
+            if (SendSome(fd, "HTTP/1.0 200 OK\r\n")) Repeat(fd, "X-Padding: more\r\n");
+            break;
+        case Fault::EndlessContinue:
+            Repeat(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+            break;
         case Fault::Garbage:
             SendAll(fd, std::string(kGarbage, sizeof kGarbage - 1));
             ::shutdown(fd, SHUT_WR);

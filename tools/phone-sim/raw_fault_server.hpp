@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,7 +37,11 @@ private:
     void AcceptLoop();
     void ReadRequestHead(int fd);
     void HoldOpen(int fd);
+    std::string FullPage();
     std::string HalfPage();
+    void Drip(int fd, const std::string& bytes, size_t piece, std::chrono::milliseconds gap);
+    void Repeat(int fd, const std::string& bytes);
+    bool Pause(std::chrono::milliseconds d);
     void Serve(UniqueFd connection);
 
     Fault fault_;

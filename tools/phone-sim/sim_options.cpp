@@ -10,10 +10,13 @@ namespace quillet::sim {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Fault>, 8> kFaults = {{
+constexpr std::array<std::pair<const char*, Fault>, 11> kFaults = {{
     {"stall", Fault::Stall},
     {"stall-mid-body", Fault::StallMidBody},
     {"reset-mid-body", Fault::ResetMidBody},
+    {"trickle", Fault::Trickle},
+    {"endless-headers", Fault::EndlessHeaders},
+    {"endless-continue", Fault::EndlessContinue},
     {"empty-body", Fault::EmptyBody},
     {"not-found", Fault::NotFound},
     {"post-error", Fault::PostError},
@@ -42,7 +45,8 @@ std::string SimUsage() {
     return "usage: quillet-phone-sim [--port N] [--bind ADDR] [--model SPA922|SPA502G]\n"
            "                         [--directory FILE.qlf] [--count N] [--delay MS]\n"
            "                         [--user NAME --password SECRET [--auth basic|digest]]\n"
-           "                         [--fault stall|stall-mid-body|reset-mid-body|empty-body|\n"
+           "                         [--fault stall|stall-mid-body|reset-mid-body|trickle|\n"
+           "                                  endless-headers|endless-continue|empty-body|\n"
            "                                  not-found|post-error|garbage|huge]\n";
 }
 

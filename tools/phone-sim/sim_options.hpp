@@ -12,14 +12,17 @@ namespace quillet::sim {
 // How the telephone misbehaves, for tests of the program's failure paths.
 enum class Fault {
     None,
-    Stall,         // accepts the request and sends nothing
-    StallMidBody,  // sends the head and half the page, then nothing
-    ResetMidBody,  // sends the head and half the page, then resets the connection
-    EmptyBody,     // 200 with an empty body to every request
-    NotFound,      // a 404 page to every request
-    PostError,     // the page as usual, a 500 page to the form post
-    Garbage,       // bytes that are not HTTP, then closes
-    Huge,          // a 50 MB page
+    Stall,            // accepts the request and sends nothing
+    StallMidBody,     // sends the head and half the page, then nothing
+    ResetMidBody,     // sends the head and half the page, then resets the connection
+    EmptyBody,        // 200 with an empty body to every request
+    NotFound,         // a 404 page to every request
+    PostError,        // the page as usual, a 500 page to the form post
+    Garbage,          // bytes that are not HTTP, then closes
+    Huge,             // a 50 MB page
+    Trickle,          // the page, one byte a second
+    EndlessHeaders,   // a status line, then header lines without end
+    EndlessContinue,  // "100 Continue" answers without end
 };
 
 struct SimOptions {

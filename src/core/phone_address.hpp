@@ -1,0 +1,49 @@
+// What an address may hold before a request is made with it, and how it is shown.
+//
+// An address is what a user types for a telephone, with or without a page path after it:
+// an optional "http://" or "https://", an optional "user:password@", a host (a bracketed
+// IPv6 literal included), an optional ":" and port, then the path from the first "/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// The "user:password@" part of an address, taken apart and percent-decoded.
+struct UserInfo {
+    bool present = false;  // the address holds an "@" before its path
+    std::string user;
+    std::string password;
+};
+
+// The part between the scheme prefix and the path: [user:password@]host[:port].
+struct AddressAuthority {
+    size_t start = 0;  // offset in the address, after an http:// or https:// prefix
+    size_t end = 0;    // offset of the first "/" after start, or the address's length
+    size_t at = std::string_view::npos;  // offset of the last "@" in it, npos when none
+};
+AddressAuthority FindAuthority(std::string_view address);
+
+// The user and password of an address's "user:password@" part.
+UserInfo ReadUserInfo(std::string_view address);
+
+// The address without its "user:password@" part.
+std::string WithoutUserInfo(std::string_view address);
+
+// The address as it may be shown in a log or a message: the password of a "user:password@"
+// part reads "***" and every control character (DEL included) a blank.
+std::string ShownAddress(std::string_view address);
+
+// True when text holds a byte below 0x20 or DEL.
+bool HasControlChar(std::string_view text);
+
+// Why no request may be made to this address: a control character or a blank in it (they would
+// end or split the request's head). Empty when there is none.
+std::string AddressTextProblem(std::string_view address);
+
+// Why this port text is no port: empty when it is a number from 1 to 65535 as the engine reads
+// integers, else a reason. port receives the number as read when there is one.
+std::string PortProblem(std::string_view text, int& port);
+
+}  // namespace quillet

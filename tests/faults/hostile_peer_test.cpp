@@ -1,0 +1,197 @@
+// The fault matrix, continued: peers that never finish, addresses that must not be used, and
+// pages that only a careful reader gets right, through the engine and through quillet-cli.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "faults/fault_support.hpp"
+#include "phonelink/http_request.hpp"
+#include "support/curl_error_text.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/raw_listener.hpp"
+#include "support/temp_dir.hpp"
+
+namespace quillet {
+namespace {
+
+using namespace faults;
+using test::PhoneSimProcess;
+using test::RawListener;
+using test::RawScript;
+using test::TempDir;
+
+// Peers that keep sending, too slowly for the page ever to end: each is cut off with the send
+// step's failure line by twice the time-out at the latest.
+
+// Runs a request against address with the time-out and checks that it fails in time.
+void ExpectCutOffInTime(const std::string& address, int timeoutMs) {
+    const std::string options = "timeout=" + std::to_string(timeoutMs);
+    const std::string body = "x1=n%3DJan%3Bp%3D201";
+    for (const char* path : {"/pdir.htm", "/pdir.spa"}) {
+        SCOPED_TRACE(path);
+        const bool post = std::string(path) == "/pdir.spa";
+        Lines log;
+        HttpContext ctx;
+        ctx.log = [&log](const std::string& line) { log.push_back(line); };
+        std::string response;
+        const auto start = Clock::now();
+        const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
+        const auto elapsed = Clock::now() - start;
+
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(response, "");
+        EXPECT_LT(elapsed, std::chrono::milliseconds(2 * timeoutMs + 1000));
+        EXPECT_EQ(log, (Lines{StartLine(address, path, options + "\r\n"),
+                              FailureLine(address, path, std::to_string(timeoutMs),
+                                          CURLE_OPERATION_TIMEDOUT)}));
+    }
+}
+
+TEST(FaultMatrixTest, APeerThatNeverFinishesIsCutOffByTwiceTheTimeOut) {
+    // Longer than the simulator's one-second trickle, so no single gap is a stall.
+    constexpr int kLongTimeoutMs = 1500;
+    for (const char* fault : {"trickle", "endless-headers", "endless-continue"}) {
+        SCOPED_TRACE(fault);
+        TempDir dir;
+        PhoneSimProcess sim(kSim, {"--fault", fault}, (dir.path() / "sim.err").string());
+        ExpectCutOffInTime(sim.Address(), kLongTimeoutMs);
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+}
+
+TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
+    // A byte every 200 ms keeps the stall check content; only the deadline ends the request.
+    test::RawScript trickle;
+    trickle.reply = test::HttpReply("HTTP/1.0 200 OK", std::string(1000, 'x'));
+    trickle.sendFirst = 40;
+    trickle.pieceSize = 1;
+    trickle.pieceGap = std::chrono::milliseconds(200);
+    test::RawListener listener({trickle});
+    const auto start = Clock::now();
+    ExpectCutOffInTime(listener.Address(), kTimeoutMs);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2 * 2 * kTimeoutMs - 200));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What quillet-cli says when an address cannot be used or a page is no directory page.
+
+// An SPA922 directory page with field names x1..x100 and empty entries; inputs holds the whole
+// <input ...> text of the entries that differ.
+std::string DirectoryPage(const std::map<int, std::string>& inputs) {
+    std::string page =
+        "<html><head><title>SPA922 Personal Directory</title></head><body>\n"
+        "<form action=\"pdir.spa\" method=\"POST\"><table>\n";
+    for (int n = 1; n <= 100; ++n) {
+        const auto own = inputs.find(n);
+        page += "<tr><td>" + std::to_string(n) + ".<td>" +
+                (own != inputs.end()
+                     ? own->second
+                     : "<input name=\"x" + std::to_string(n) + "\" value=\"\" maxlength=63>") +
+                "\n";
+    }
+    return page + "</table></form></body></html>\n";
+}
+
+TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
+    const std::string unused = "127.0.0.1:" + std::to_string(test::UnusedPort());
+    RawListener notADirectory({RawScript{test::HttpReply("HTTP/1.0 200 OK", "<html>hi</html>")}});
+    const std::string plain = notADirectory.Address();
+    RawListener unnamed({RawScript{
+        test::HttpReply("HTTP/1.0 200 OK", DirectoryPage({{7, "<input name=\"\" value=\"\">"}}))}});
+    const std::string page = unnamed.Address();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        Lines err;
+    };
+    const std::vector<Case> cases = {
+        {"port out of range",
+         {"fetch", "127.0.0.1:83555"},
+         {StartLine("127.0.0.1:83555", "/pdir.htm"),
+          "Error establish connection: " + test::CurlErrorText(CURLE_URL_MALFORMAT),
+          "quillet-cli: cannot use the address 127.0.0.1:83555/pdir.htm: port 83555 is not "
+          "from 1 to 65535; nothing was sent"}},
+        {"password in the address",
+         {"fetch", "admin:Geheim42@" + unused},
+         {"http: (" + unused.substr(10) + ") admin:***@" + unused +
+              "/pdir.htm header: username=admin\r\n",
+          FailureLine("admin:***@" + unused, "/pdir.htm", "", CURLE_COULDNT_CONNECT),
+          "quillet-cli: could not connect to admin:***@" + unused +
+              "/pdir.htm: refused or out of reach"}},
+        {"not a directory page",
+         {"fetch", plain},
+         {StartLine(plain, "/pdir.htm"), "Cannot read 1",
+          "quillet-cli: the page at " + plain +
+              "/pdir.htm is not a directory page that can be used"}},
+        {"an entry without field name",
+         {"push", page},
+         {StartLine(page, "/pdir.htm"),
+          "The directory page gives entry 7 no field name: nothing sent", "Not saved!",
+          "quillet-cli: the page at " + page +
+              "/pdir.htm is not a directory page that can be used"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const CliRun run = RunCli(c.args, dir.path(), kAtOnce + kSlack);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, Joined(c.err));
+        EXPECT_EQ(run.err.find("Geheim42"), std::string::npos);
+    }
+    EXPECT_EQ(unnamed.Connections(), 1u) << "nothing may be posted";
+}
+
+// Pages that a careless reader turns into lost or shifted entries: a fetch through the tool
+// prints exactly the entries, and a push sends them back to the right form.
+TEST(FaultMatrixTest, HostilePageEntriesComeBackWhole) {
+    struct Entry {
+        const char* what;
+        std::string input;   // the entry's <input ...> on the page
+        std::string row;     // the printed row
+        std::string posted;  // the posted field
+    };
+    const std::vector<Entry> entries = {
+        {"CR LF in a name", "<input name=\"x1\" value=\"n=Jan\r\nJansen;p=201\">",
+         "1;Jan  Jansen;201", "x1=n%3DJan++Jansen%3Bp%3D201"},
+        {"a character reference", "<input name=\"x2\" value=\"n=A&amp;B;p=1\">", "2;A&B;1",
+         "x2=n%3DA%26B%3Bp%3D1"},
+        {"unquoted attributes", "<input name=x3 value=n=Piet;p=3 maxlength=63>", "3;Piet;3",
+         "x3=n%3DPiet%3Bp%3D3"},
+        {"single quotes", "<input name='x4' value='n=Kees;p=4'>", "4;Kees;4",
+         "x4=n%3DKees%3Bp%3D4"},
+        {"another model's name in a name", "<input name=\"x5\" value=\"n=SPA502G reserve;p=5\">",
+         "5;SPA502G reserve;5", "x5=n%3DSPA502G+reserve%3Bp%3D5"},
+        {"p= inside a name", "<input name=\"x6\" value=\"n=Ap=1;p=2\">", "6;Ap=1;2",
+         "x6=n%3DAp%3D1%3Bp%3D2"},
+    };
+    std::map<int, std::string> inputs;
+    for (size_t i = 0; i < entries.size(); ++i) inputs[static_cast<int>(i) + 1] = entries[i].input;
+    const std::string page = test::HttpReply("HTTP/1.0 200 OK", DirectoryPage(inputs));
+    RawListener phone(
+        {RawScript{page}, RawScript{page}, RawScript{test::HttpReply("HTTP/1.0 200 OK", "saved")}});
+    TempDir dir;
+    const CliRun run = RunCli({"fetch", phone.Address(), "print", "push", phone.Address()},
+                              dir.path(), kAtOnce + kSlack);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::string expected;
+    for (int n = 1; n <= 100; ++n) {
+        expected += n <= static_cast<int>(entries.size())
+                        ? entries[static_cast<size_t>(n) - 1].row + "\r\n"
+                        : std::to_string(n) + ";;\r\n";
+    }
+    EXPECT_EQ(run.out, expected);
+    ASSERT_TRUE(phone.WaitForRequests(3, std::chrono::seconds(5)));
+    const std::string post = phone.Request(2);
+    EXPECT_EQ(post.rfind("POST /pdir.spa HTTP/1.0\r\n", 0), 0u) << post.substr(0, 40);
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.what);
+        EXPECT_NE(post.find(e.posted + "&"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace quillet
