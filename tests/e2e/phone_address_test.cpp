@@ -27,7 +27,8 @@ TEST_F(PhonebookLinkTest, BlanksAroundTheAddressAreDropped) {
     log_.clear();
     grid_ = FullGrid();
     EXPECT_TRUE(Push(sim.Address() + " "));
-    EXPECT_EQ(log_.at(1), PostLine(sim.Address(), "/pdir.spa"));
+    EXPECT_EQ(log_.at(1), kHiddenEntryLine);
+    EXPECT_EQ(log_.at(2), PostLine(sim.Address(), "/pdir.spa"));
 }
 
 TEST_F(PhonebookLinkTest, AnAddressThatWouldChangeTheRequestSendsNothing) {
