@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ostream>
 #include <string_view>
@@ -12,13 +13,14 @@ namespace quillet::cli {
 
 namespace {
 
-// Switches a terminal's echo off for its lifetime and restores the settings it found.
+// Switches a terminal's echo off for its lifetime and restores the settings it found. Signal
+// keys arrive as bytes meanwhile, so that an interrupt cannot leave the echo off.
 class EchoOff {
 public:
     explicit EchoOff(int fd) : fd_(fd) {
         if (::tcgetattr(fd_, &saved_) != 0) return;
         termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG);
         active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
@@ -28,6 +30,8 @@ public:
     EchoOff& operator=(const EchoOff&) = delete;
 
     bool Active() const { return active_; }
+    // The byte the interrupt key sends while this is active.
+    cc_t InterruptKey() const { return saved_.c_cc[VINTR]; }
 
 private:
     int fd_;
@@ -105,11 +109,31 @@ std::optional<std::string> CredentialOptionText(const Credentials& credentials,
     return text;
 }
 
+std::optional<std::string> AddressUserInfo(const std::string& address) {
+    std::string_view rest = address;
+    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) {
+        rest.remove_prefix(scheme + 3);
+    }
+    rest = rest.substr(0, rest.find('/'));
+    const auto at = rest.rfind('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    return std::string(rest.substr(0, at));
+}
+
+std::string AddressForDisplay(const std::string& address) {
+    const auto userInfo = AddressUserInfo(address);
+    if (!userInfo) return address;
+    const auto scheme = address.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    return address.substr(0, start) + address.substr(start + userInfo->size() + 1);
+}
+
 std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std::ostream& err) {
     if (::isatty(fd) != 1) return std::nullopt;
     err << prompt << std::flush;
     std::string line;
     bool complete = false;
+    bool interrupted = false;
     {
         const EchoOff quiet(fd);
         if (!quiet.Active()) return std::nullopt;
@@ -118,6 +142,11 @@ std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std
             const ssize_t got = ::read(fd, &c, 1);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
+            if (quiet.InterruptKey() != _POSIX_VDISABLE &&
+                static_cast<cc_t>(c) == quiet.InterruptKey()) {
+                interrupted = true;
+                break;
+            }
             if (c == '\n') {
                 complete = true;
                 break;
@@ -126,6 +155,11 @@ std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std
         }
     }
     err << "\n" << std::flush;
+    if (interrupted) {
+        line.assign(line.size(), '\0');
+        std::raise(SIGINT);
+        return std::nullopt;
+    }
     if (!complete) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;

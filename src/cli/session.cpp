@@ -7,12 +7,31 @@
 
 namespace quillet::cli {
 
+namespace {
+constexpr long kUnauthorized = 401;
+}  // namespace
+
 Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
     : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs) {
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
     ctx.answered = [this](long status) { lastStatus_ = status; };
+    const Credentials& login = settings.credentials;
+    if (!login.user.empty()) ctx.credentials = quillet::Credentials{login.user, login.password};
+    if (!login.netrcFile.empty()) {
+        ctx.netrcFile = login.netrcFile;
+    } else if (login.netrc) {
+        ctx.netrcFile = std::string();
+    }
+}
+
+void Session::ExplainRefusedLogin(const Step& step) {
+    const bool given = ctx.credentials.has_value() || ctx.netrcFile.has_value() ||
+                       AddressUserInfo(step.argument).has_value();
+    Error("the telephone at " + AddressForDisplay(step.argument) +
+          (given ? " did not accept the user name and password"
+                 : " asks for a user name and password (give --user or --netrc)"));
 }
 
 void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }
@@ -52,6 +71,7 @@ bool Session::RunOne(const Step& step) {
     if (toTelephone && lastStatus_ == 0) unanswered.Add(step.argument);
     log.ShowHeld();
     if (!raised.empty()) Error(raised);
+    if (raised.empty() && lastStatus_ == kUnauthorized) ExplainRefusedLogin(step);
     return false;
 }
 
