@@ -13,14 +13,17 @@ namespace quillet::cli {
 
 namespace {
 
-// Switches a terminal's echo off for its lifetime and restores the settings it found. Signal
-// keys arrive as bytes meanwhile, so that an interrupt cannot leave the echo off.
+// Switches a terminal's echo off for its lifetime and restores the settings it found. Keys
+// arrive one by one, signal keys included, so that an interrupt cannot leave the echo off; the
+// reader does the line editing itself.
 class EchoOff {
 public:
     explicit EchoOff(int fd) : fd_(fd) {
         if (::tcgetattr(fd_, &saved_) != 0) return;
         termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG);
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG | ICANON);
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
         active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
@@ -30,8 +33,11 @@ public:
     EchoOff& operator=(const EchoOff&) = delete;
 
     bool Active() const { return active_; }
-    // The byte the interrupt key sends while this is active.
-    cc_t InterruptKey() const { return saved_.c_cc[VINTR]; }
+    // Whether c is the terminal's key for this control character (VINTR, VEOF, VERASE, VKILL).
+    bool IsKey(char c, int which) const {
+        const cc_t key = saved_.c_cc[which];
+        return key != _POSIX_VDISABLE && static_cast<cc_t>(c) == key;
+    }
 
 private:
     int fd_;
@@ -142,10 +148,18 @@ std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std
             const ssize_t got = ::read(fd, &c, 1);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
-            if (quiet.InterruptKey() != _POSIX_VDISABLE &&
-                static_cast<cc_t>(c) == quiet.InterruptKey()) {
+            if (quiet.IsKey(c, VINTR)) {
                 interrupted = true;
                 break;
+            }
+            if (quiet.IsKey(c, VEOF)) break;
+            if (quiet.IsKey(c, VERASE) || c == '\b') {
+                if (!line.empty()) line.pop_back();
+                continue;
+            }
+            if (quiet.IsKey(c, VKILL)) {
+                line.clear();
+                continue;
             }
             if (c == '\n') {
                 complete = true;
