@@ -206,6 +206,12 @@ std::vector<ImmediateFault> ImmediateFaults() {
         return Lines{StartLine(a, "/pdir.htm"), "Cannot read 1"};
     };
     auto startOnly = [](const std::string& a) { return Lines{StartLine(a, "/pdir.htm")}; };
+    // A 401 page is not a directory page either; the tool then says why in plain words.
+    auto loginAsked = [](const std::string& a) {
+        return Lines{StartLine(a, "/pdir.htm"), "Cannot read 1",
+                     "quillet-cli: the telephone at " + a +
+                         " asks for a user name and password (give --user or --netrc)"};
+    };
     return {
         {"refused port",
          {},
@@ -229,11 +235,7 @@ std::vector<ImmediateFault> ImmediateFaults() {
          transport(CURLE_FILESIZE_EXCEEDED)},
         {"empty body", {"--fault", "empty-body"}, false, startOnly, startOnly},
         {"404 page", {"--fault", "not-found"}, false, notADirectory, notADirectory},
-        {"401 page",
-         {"--user", "admin", "--password", "secret"},
-         false,
-         notADirectory,
-         notADirectory},
+        {"401 page", {"--user", "admin", "--password", "secret"}, false, loginAsked, loginAsked},
         {"500 to the write",
          {"--fault", "post-error"},
          true,
