@@ -140,7 +140,7 @@ Examples:
   one directory to every telephone in a list, 16 at once:
             quillet-cli --jobs 16 load office.qlf push @phones.txt
   a telephone with a password:
-            QUILLET_PASSWORD=secret quillet-cli --user admin fetch 10.0.0.5 print
+            QUILLET_PASSWORD=secret quillet-cli --user admin fetch 10.0.0.5
   sort a file:
             quillet-cli load phonebook.qlf sort save phonebook.qlf
 )";

@@ -23,14 +23,14 @@ bool Verify(Session& s, const Step& step) {
 
 constexpr StepDefinition kSteps[] = {
     {"check", ArgumentKind::None,
-     "  check           list entries the telephone would not keep as they are; fails\n"
-     "                  when one would lose data            quillet-cli load a.qlf check\n",
+     "  check           list entries the telephone would not keep as they are;\n"
+     "                  fails when one would lose data\n"
+     "                    quillet-cli load a.qlf check\n",
      Check},
     {"verify", ArgumentKind::Address,
      "  verify ADDRESS  read the telephone back (waiting while it restarts) and list\n"
-     "                  the entries that differ from the directory; fails when any do\n"
-     "                                                       quillet-cli load a.qlf push "
-     "10.0.0.5 verify 10.0.0.5\n",
+     "                  the entries that differ from the directory; fails if any do\n"
+     "                    quillet-cli load a.qlf push 10.0.0.5 verify 10.0.0.5\n",
      Verify},
 };
 

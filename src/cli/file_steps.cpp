@@ -67,14 +67,12 @@ constexpr StepDefinition kSteps[] = {
      Save},
     {"import", ArgumentKind::Text,
      "  import FILE     replace the directory with the contacts of a .vcf or .csv file\n"
-     "                                                       quillet-cli import contacts.vcf "
-     "push 10.0.0.5\n",
+     "                    quillet-cli import contacts.vcf push 10.0.0.5\n",
      Import},
     {"export", ArgumentKind::Text,
      "  export FILE     write the entries as contacts: .csv or .vcf by the name;\n"
      "                  \"-\" writes CSV to standard output\n"
-     "                                                       quillet-cli fetch 10.0.0.5 export "
-     "-\n",
+     "                    quillet-cli fetch 10.0.0.5 export -\n",
      Export},
 };
 

@@ -51,7 +51,8 @@ bool Session::Run(const Step& step) {
 bool Session::RunOne(const Step& step) {
     const bool toTelephone = step.definition->argument == ArgumentKind::Address;
     if (toTelephone && unanswered.Contains(step.argument)) {
-        Error(step.argument + " did not answer earlier in this run; not tried again");
+        Error(AddressForDisplay(step.argument) +
+              " did not answer earlier in this run; not tried again");
         return false;
     }
     StepLog log(sink, "", quiet);
