@@ -53,6 +53,12 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         }
         if (option == "--keep-going" || option == "-k") {
             invocation.keepGoing = true;
+        } else if (option == "--user" || option == "--netrc-file") {
+            if (!value(text) || text.empty()) return UsageError{option + " needs a value"};
+            (option == "--user" ? invocation.credentials.user : invocation.credentials.netrcFile) =
+                text;
+        } else if (option == "--netrc") {
+            invocation.credentials.netrc = true;
         } else if (option == "--quiet") {
             invocation.quiet = true;
         } else if (option == "--jobs") {
@@ -111,6 +117,10 @@ Options (before the first step):
   --quiet           write only failures and summaries to standard error
   --timeout SECONDS time-out of every request (default )"
         << kDefaultTimeoutMs / 1000 << R"()
+  --user NAME       user name for telephones with a password; the password
+                    comes from QUILLET_PASSWORD or is asked on the terminal
+  --netrc           take user name and password per telephone from ~/.netrc
+  --netrc-file FILE the same from FILE
   --version         print the version and exit
   -h, --help        print this help and exit
 
@@ -129,6 +139,8 @@ Examples:
             quillet-cli fetch 10.0.0.5 push 10.0.0.6 push 10.0.0.7
   one directory to every telephone in a list, 16 at once:
             quillet-cli --jobs 16 load office.qlf push @phones.txt
+  a telephone with a password:
+            QUILLET_PASSWORD=secret quillet-cli --user admin fetch 10.0.0.5
   sort a file:
             quillet-cli load phonebook.qlf sort save phonebook.qlf
 )";

@@ -1,11 +1,42 @@
 #include "cli/cli.hpp"
 
 #include <ostream>
+#include <string_view>
 
 #include "cli/session.hpp"
+#include "cli/step_table.hpp"
 #include "quillet_version.hpp"
 
 namespace quillet::cli {
+namespace {
+
+bool TalksToTelephone(const Step& step) {
+    return step.definition != nullptr && step.definition->argument == ArgumentKind::Address;
+}
+
+// An address holding "user:password@" shows the password to everyone who lists processes.
+void WarnOfPasswordInAddress(const Invocation& invocation, std::ostream& err) {
+    for (const Step& step : invocation.steps) {
+        const auto userInfo =
+            TalksToTelephone(step) ? AddressUserInfo(step.argument) : std::nullopt;
+        if (userInfo && userInfo->find(':') != std::string::npos) {
+            err << "quillet-cli: warning: the password in the address is visible to other users "
+                   "in the process list; use --user with "
+                << kPasswordVariable << ", or --netrc\n";
+            return;
+        }
+    }
+}
+
+// The address the password prompt names: the first telephone the steps talk to.
+std::string FirstTelephone(const Invocation& invocation) {
+    for (const Step& step : invocation.steps) {
+        if (TalksToTelephone(step)) return AddressForDisplay(step.argument);
+    }
+    return "the telephone";
+}
+
+}  // namespace
 
 int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     Session session(out, err, invocation);
@@ -19,13 +50,14 @@ int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err)
     return status;
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto parsed = ParseArguments(args);
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const PasswordSources& sources) {
+    auto parsed = ParseArguments(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         err << "quillet-cli: " << usage->message << "\nTry 'quillet-cli --help'.\n";
         return 2;
     }
-    const auto& invocation = std::get<Invocation>(parsed);
+    auto& invocation = std::get<Invocation>(parsed);
     if (invocation.help) {
         PrintHelp(out);
         return 0;
@@ -34,7 +66,18 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         out << "quillet-cli " << kVersion << '\n';
         return 0;
     }
+    WarnOfPasswordInAddress(invocation, err);
+    const std::string missing =
+        ResolvePassword(invocation.credentials, FirstTelephone(invocation), sources);
+    if (!missing.empty()) {
+        err << "quillet-cli: " << missing << '\n';
+        return 1;
+    }
     return RunSteps(invocation, out, err);
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return Main(args, out, err, SystemPasswordSources(err));
 }
 
 }  // namespace quillet::cli

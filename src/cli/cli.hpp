@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "cli/credentials.hpp"
+
 namespace quillet::cli {
 
 struct StepDefinition;  // step_table.hpp
@@ -23,6 +25,8 @@ struct Invocation {
     bool quiet = false;      // only failures and summaries on standard error
     int jobs = 8;            // telephones worked on at once for an address list
     int timeoutSeconds = 0;  // every request's time-out; 0: the default
+    // --user, --netrc, --netrc-file; the password is filled in before the steps run.
+    Credentials credentials;
     std::vector<Step> steps;
 };
 
@@ -38,7 +42,11 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
 // print writes to out. Returns 0 when every step succeeded, 1 when one failed.
 int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err);
 
-// The whole program: parse, help, usage errors (exit status 2), run.
+// The whole program: parse, help, usage errors (exit status 2), the password for --user from
+// sources (exit status 1 when there is none), run.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const PasswordSources& sources);
+// The same with the system's password sources.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 void PrintHelp(std::ostream& out);

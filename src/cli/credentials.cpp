@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ostream>
 #include <string_view>
@@ -12,13 +13,17 @@ namespace quillet::cli {
 
 namespace {
 
-// Switches a terminal's echo off for its lifetime and restores the settings it found.
+// Switches a terminal's echo off for its lifetime and restores the settings it found. Keys
+// arrive one by one, signal keys included, so that an interrupt cannot leave the echo off; the
+// reader does the line editing itself.
 class EchoOff {
 public:
     explicit EchoOff(int fd) : fd_(fd) {
         if (::tcgetattr(fd_, &saved_) != 0) return;
         termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG | ICANON);
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
         active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
@@ -28,6 +33,11 @@ public:
     EchoOff& operator=(const EchoOff&) = delete;
 
     bool Active() const { return active_; }
+    // Whether c is the terminal's key for this control character (VINTR, VEOF, VERASE, VKILL).
+    bool IsKey(char c, int which) const {
+        const cc_t key = saved_.c_cc[which];
+        return key != _POSIX_VDISABLE && static_cast<cc_t>(c) == key;
+    }
 
 private:
     int fd_;
@@ -105,11 +115,31 @@ std::optional<std::string> CredentialOptionText(const Credentials& credentials,
     return text;
 }
 
+std::optional<std::string> AddressUserInfo(const std::string& address) {
+    std::string_view rest = address;
+    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) {
+        rest.remove_prefix(scheme + 3);
+    }
+    rest = rest.substr(0, rest.find('/'));
+    const auto at = rest.rfind('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    return std::string(rest.substr(0, at));
+}
+
+std::string AddressForDisplay(const std::string& address) {
+    const auto userInfo = AddressUserInfo(address);
+    if (!userInfo) return address;
+    const auto scheme = address.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    return address.substr(0, start) + address.substr(start + userInfo->size() + 1);
+}
+
 std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std::ostream& err) {
     if (::isatty(fd) != 1) return std::nullopt;
     err << prompt << std::flush;
     std::string line;
     bool complete = false;
+    bool interrupted = false;
     {
         const EchoOff quiet(fd);
         if (!quiet.Active()) return std::nullopt;
@@ -118,6 +148,19 @@ std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std
             const ssize_t got = ::read(fd, &c, 1);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
+            if (quiet.IsKey(c, VINTR)) {
+                interrupted = true;
+                break;
+            }
+            if (quiet.IsKey(c, VEOF)) break;
+            if (quiet.IsKey(c, VERASE) || c == '\b') {
+                if (!line.empty()) line.pop_back();
+                continue;
+            }
+            if (quiet.IsKey(c, VKILL)) {
+                line.clear();
+                continue;
+            }
             if (c == '\n') {
                 complete = true;
                 break;
@@ -126,6 +169,11 @@ std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std
         }
     }
     err << "\n" << std::flush;
+    if (interrupted) {
+        line.assign(line.size(), '\0');
+        std::raise(SIGINT);
+        return std::nullopt;
+    }
     if (!complete) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;

@@ -1,6 +1,12 @@
-// Steps that read and write phonebook files.
+// Steps that read and write phonebook files and address book (contacts) files.
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
+#include "core/contacts_export.hpp"
+#include "core/contacts_import.hpp"
 #include "core/phonebook_file.hpp"
 
 namespace quillet::cli {
@@ -16,6 +22,40 @@ bool Save(Session& s, const Step& step) {
     return true;
 }
 
+bool Import(Session& s, const Step& step) {
+    ImportContactsFile(s.grid, step.argument, s.ctx.log);
+    return true;
+}
+
+// The format the file's extension names; "-" is CSV on standard output.
+ContactsFormat ExportFormat(const std::string& fileName) {
+    if (fileName == "-") return ContactsFormat::Csv;
+    if (const auto format = ContactsFormatForPath(fileName)) return *format;
+    throw std::runtime_error("Cannot export to " + fileName +
+                             ": the name must end in .csv, .vcf or .vcard");
+}
+
+bool Export(Session& s, const Step& step) {
+    const ContactsFormat format = ExportFormat(step.argument);
+    if (step.argument != "-") {
+        ExportContacts(s.grid, step.argument, format, s.ctx.log);
+        return true;
+    }
+    // Plain UTF-8 for terminals and pipes: the byte order mark is for spreadsheet programs
+    // opening a file.
+    std::string text = ContactsFileText(s.grid, format);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    errno = 0;
+    s.out << text;
+    s.out.flush();
+    if (!s.out) {
+        std::string error = "Cannot write to standard output";
+        if (errno != 0) error += ". " + std::error_code(errno, std::generic_category()).message();
+        throw std::runtime_error(error);
+    }
+    return true;
+}
+
 constexpr StepDefinition kSteps[] = {
     {"load", ArgumentKind::Text,
      "  load FILE       load a .qlf phonebook file\n"
@@ -25,6 +65,15 @@ constexpr StepDefinition kSteps[] = {
      "  save FILE       save the directory to a .qlf file\n"
      "                    quillet-cli fetch 10.0.0.5 save backup.qlf\n",
      Save},
+    {"import", ArgumentKind::Text,
+     "  import FILE     replace the directory with the contacts of a .vcf or .csv file\n"
+     "                    quillet-cli import contacts.vcf push 10.0.0.5\n",
+     Import},
+    {"export", ArgumentKind::Text,
+     "  export FILE     write the entries as contacts: .csv or .vcf by the name;\n"
+     "                  \"-\" writes CSV to standard output\n"
+     "                    quillet-cli fetch 10.0.0.5 export -\n",
+     Export},
 };
 
 }  // namespace

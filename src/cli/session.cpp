@@ -9,12 +9,31 @@
 
 namespace quillet::cli {
 
+namespace {
+constexpr long kUnauthorized = 401;
+}  // namespace
+
 Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
     : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs) {
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
     ctx.answered = [this](long status) { lastStatus_ = status; };
+    const Credentials& login = settings.credentials;
+    if (!login.user.empty()) ctx.credentials = quillet::Credentials{login.user, login.password};
+    if (!login.netrcFile.empty()) {
+        ctx.netrcFile = login.netrcFile;
+    } else if (login.netrc) {
+        ctx.netrcFile = std::string();
+    }
+}
+
+void Session::ExplainRefusedLogin(const Step& step) {
+    const bool given = ctx.credentials.has_value() || ctx.netrcFile.has_value() ||
+                       AddressUserInfo(step.argument).has_value();
+    Error("the telephone at " + AddressForDisplay(step.argument) +
+          (given ? " did not accept the user name and password"
+                 : " asks for a user name and password (give --user or --netrc)"));
 }
 
 void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }
@@ -34,7 +53,8 @@ bool Session::Run(const Step& step) {
 bool Session::RunOne(const Step& step) {
     const bool toTelephone = step.definition->argument == ArgumentKind::Address;
     if (toTelephone && unanswered.Contains(step.argument)) {
-        Error(step.argument + " did not answer earlier in this run; not tried again");
+        Error(AddressForDisplay(step.argument) +
+              " did not answer earlier in this run; not tried again");
         return false;
     }
     StepLog log(sink, "", quiet);
@@ -58,6 +78,8 @@ bool Session::RunOne(const Step& step) {
     log.ShowHeld();
     if (!raised.empty()) {
         Error(raised);
+    } else if (lastStatus_ == kUnauthorized) {
+        ExplainRefusedLogin(step);
     } else if (const auto words = WordFailure(lastRequest)) {
         Error(*words);
     }

@@ -43,6 +43,8 @@ struct Session {
 
 private:
     bool RunOne(const Step& step);
+    // After a failed step that a telephone answered with 401: why, in plain words.
+    void ExplainRefusedLogin(const Step& step);
 
     long lastStatus_ = kNoRequest;  // HTTP status of the running step's last answer
 };

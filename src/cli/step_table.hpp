@@ -51,6 +51,7 @@ std::span<const StepDefinition> PhoneSteps();
 std::span<const StepDefinition> FileSteps();
 std::span<const StepDefinition> RowSteps();
 std::span<const StepDefinition> PrintSteps();
+std::span<const StepDefinition> CheckSteps();
 
 // Every step, in help order.
 const std::vector<const StepDefinition*>& StepTable();

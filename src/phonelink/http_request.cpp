@@ -153,7 +153,7 @@ private:
             set.Set<CURLOPT_PASSWORD>(login.password.c_str());
             set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
-        if (UsesNetrc(options_) && !(flags_ & request_flag::kNoAuth)) {
+        if ((UsesNetrc(options_) || ctx_.netrcFile) && !(flags_ & request_flag::kNoAuth)) {
             set.Set<CURLOPT_NETRC>(static_cast<long>(CURL_NETRC_OPTIONAL));
             if (!netrcFile_.empty()) set.Set<CURLOPT_NETRC_FILE>(netrcFile_.c_str());
             set.Set<CURLOPT_HTTPAUTH>(static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
@@ -321,7 +321,9 @@ private:
     const std::uint32_t timeoutMs_;
     const std::string agent_ = options_.Value("agent");
     const Credentials credentials_ = EffectiveCredentials(ctx_, options_);
-    const std::string netrcFile_ = options_.Value("netrc-file");
+    const std::string netrcFile_ = UsesNetrc(options_) ? options_.Value("netrc-file")
+                                   : ctx_.netrcFile    ? *ctx_.netrcFile
+                                                       : std::string();
     const std::string referer_ = options_.Value("Referer");
     Transfer transfer_;
     RequestReport report_;

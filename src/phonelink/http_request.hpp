@@ -37,6 +37,10 @@ struct HttpContext {
     // Offered when the telephone asks for them (basic or digest, as it asks), unless the
     // request's own options name a user or a password.
     std::optional<Credentials> credentials{};
+    // Credentials looked up per host in a netrc file, as curl does, when the telephone asks:
+    // nullopt for none, "" for the user's ~/.netrc, else that file. The request's own netrc
+    // options come first.
+    std::optional<std::string> netrcFile{};
     // Time-out of every request in milliseconds when its options set none; 0: the default.
     std::uint32_t timeoutMs = 0;
     // Told the HTTP status of every answer (0 when none arrived), e.g. to notice a 401.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -165,6 +166,9 @@ TEST(ReadHiddenLine, ReadsWithoutEchoAndRestoresTheTerminal) {
     const std::vector<Case> cases = {
         {"Gehe1m pw\n", "Gehe1m pw"},
         {"\n", ""},
+        {"pw1\x7f"
+         "2\n",
+         "pw2"},                 // the erase key still edits the hidden line
         {"\x04", std::nullopt},  // end of input (Ctrl-D) before a line
     };
     for (const auto& c : cases) {
@@ -180,6 +184,41 @@ TEST(ReadHiddenLine, ReadsWithoutEchoAndRestoresTheTerminal) {
         if (c.line && !c.line->empty()) {
             EXPECT_EQ(terminal.Shown().find(*c.line), std::string::npos) << "echoed";
         }
+    }
+}
+
+volatile std::sig_atomic_t interruptsSeen = 0;
+
+TEST(ReadHiddenLine, InterruptKeyRestoresTheEchoBeforeTheSignal) {
+    interruptsSeen = 0;
+    const auto previous = std::signal(SIGINT, [](int) { interruptsSeen = interruptsSeen + 1; });
+    Terminal terminal;
+    std::ostringstream err;
+    std::thread typist([&] { terminal.TypeWhenQuiet("half\x03"); });
+    const auto line = ReadHiddenLine(terminal.Slave(), "Password: ", err);
+    typist.join();
+    std::signal(SIGINT, previous);
+    EXPECT_EQ(line, std::nullopt);
+    EXPECT_TRUE(terminal.Echoes());
+    EXPECT_EQ(interruptsSeen, 1);
+}
+
+TEST(AddressUserInfo, FindsAndHidesTheUserPart) {
+    struct Case {
+        std::string address;
+        std::optional<std::string> userInfo;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"10.0.0.5", std::nullopt, "10.0.0.5"},
+        {"10.0.0.5:8080/x@y", std::nullopt, "10.0.0.5:8080/x@y"},
+        {"admin:s3cret@10.0.0.5", "admin:s3cret", "10.0.0.5"},
+        {"http://admin@10.0.0.5:81", "admin", "http://10.0.0.5:81"},
+        {"https://a:p@ss@[::1]:81/", "a:p@ss", "https://[::1]:81/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddressUserInfo(c.address), c.userInfo) << c.address;
+        EXPECT_EQ(AddressForDisplay(c.address), c.shown) << c.address;
     }
 }
 

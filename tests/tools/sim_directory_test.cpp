@@ -171,12 +171,21 @@ TEST(SimOptionsTest, ParsesTheCommandLine) {
     ASSERT_TRUE(
         ParseSimOptions({"--auth", "digest", "--user", "a", "--password", "b"}, digest, error));
     EXPECT_EQ(digest.auth, AuthScheme::Digest);
+    SimOptions restarting;
+    ASSERT_TRUE(ParseSimOptions({"--restart-seconds", "3", "--truncate", "--maxlength", "30"},
+                                restarting, error));
+    EXPECT_EQ(restarting.restartSeconds, 3);
+    EXPECT_EQ(restarting.maxLength, 30);
+    EXPECT_TRUE(restarting.truncate);
 
     SimOptions defaults;
     ASSERT_TRUE(ParseSimOptions({}, defaults, error));
     EXPECT_EQ(defaults.bind, "127.0.0.1");
     EXPECT_EQ(defaults.model, Model::Spa922);
     EXPECT_EQ(defaults.fault, Fault::None);
+    EXPECT_EQ(defaults.restartSeconds, 0);
+    EXPECT_EQ(defaults.maxLength, 63);
+    EXPECT_FALSE(defaults.truncate);
 
     const std::vector<std::vector<std::string>> wrong = {
         {"--port", "65536"},   {"--port", "-1"},
@@ -185,6 +194,8 @@ TEST(SimOptionsTest, ParsesTheCommandLine) {
         {"--user", "admin"},   {"--password", "x"},
         {"--bind", ""},        {"stray"},
         {"--auth", "digest"},  {"--user", "a", "--password", "b", "--auth", "ntlm"},
+        {"--maxlength", "0"},  {"--restart-seconds", "-1"},
+        {"--restart-seconds"},
     };
     for (const auto& args : wrong) {
         SimOptions ignored;

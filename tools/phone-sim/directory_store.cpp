@@ -18,14 +18,32 @@ void DirectoryStore::Load() {
     LoadPhonebookFile(grid_, file_, [](const std::string& line) { Note(line); });
 }
 
+void DirectoryStore::LimitFields(int maxLength, bool truncate) {
+    std::lock_guard lock(mutex_);
+    maxLength_ = maxLength;
+    truncate_ = truncate;
+}
+
 std::string DirectoryStore::Page() {
     std::lock_guard lock(mutex_);
-    return RenderDirectoryPage(model_, grid_, variant_);
+    return RenderDirectoryPage(model_, grid_, variant_, maxLength_);
+}
+
+void DirectoryStore::TruncateEntries() {
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        const std::string text = EntryValueText(grid_.Cell(PhonebookGrid::kNameColumn, n),
+                                                grid_.Cell(PhonebookGrid::kNumberColumn, n));
+        if (text.size() <= static_cast<size_t>(maxLength_)) continue;
+        const StoredEntry kept = ParseEntryText(text.substr(0, static_cast<size_t>(maxLength_)));
+        grid_.SetCell(PhonebookGrid::kNameColumn, n, kept.name);
+        grid_.SetCell(PhonebookGrid::kNumberColumn, n, kept.number);
+    }
 }
 
 bool DirectoryStore::Post(const std::string& body, int& changed) {
     std::lock_guard lock(mutex_);
     changed = ApplyFormPost(model_, body, grid_, variant_);
+    if (truncate_) TruncateEntries();
     if (file_.empty()) return true;
     try {
         SavePhonebookFile(grid_, file_, [](const std::string& line) { Note(line); });

@@ -19,6 +19,10 @@ public:
     // cannot be read.
     void Load();
 
+    // Sets the maxlength of the page's inputs; with truncate, a posted entry text keeps only
+    // its first maxLength characters, as a telephone that cuts long entries does.
+    void LimitFields(int maxLength, bool truncate);
+
     // The directory page as it stands.
     std::string Page();
 
@@ -26,11 +30,16 @@ public:
     bool Post(const std::string& body, int& changed);
 
 private:
+    // Cuts every entry text longer than maxLength_ (mutex_ held).
+    void TruncateEntries();
+
     std::mutex mutex_;
     Model model_;
     std::string file_;
     int variant_;
     PhonebookGrid grid_;
+    int maxLength_ = kFieldMaxLength;
+    bool truncate_ = false;
 };
 
 }  // namespace quillet::sim

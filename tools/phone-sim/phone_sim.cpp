@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -45,14 +47,14 @@ public:
 
     void Start() {
         directory_.Load();
+        directory_.LimitFields(options_.maxLength, options_.truncate);
         if (IsRawFault(options_.fault)) {
             raw_ = std::make_unique<RawFaultServer>(options_.fault, directory_);
             port_ = raw_->Bind(options_.bind, options_.port);
             raw_->Run();
             return;
         }
-        http_ = std::make_unique<httplib::Server>();
-        Configure(*http_);
+        http_ = NewServer();
         if (options_.port == 0) {
             port_ = http_->bind_to_any_port(options_.bind);
         } else {
@@ -62,23 +64,24 @@ public:
             throw std::runtime_error("cannot listen on " + options_.bind + ":" +
                                      std::to_string(options_.port));
         }
-        runner_ = std::thread([this] {
-            http_->listen_after_bind();
-            runnerDone_ = true;
-        });
+        runner_ = std::thread([this] { Serve(); });
     }
 
     void Stop() {
         stopping_ = true;
         if (raw_) raw_->Stop();
-        if (http_ && runner_.joinable()) {
-            // stop() only reaches a server that is already listening.
-            while (!http_->is_running() && !runnerDone_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        restartWait_.notify_all();
+        if (!runner_.joinable()) return;
+        // stop() only reaches a server that is already listening.
+        while (!runnerDone_) {
+            {
+                const std::lock_guard lock(serverMutex_);
+                if (http_ && http_->is_running()) http_->stop();
             }
-            http_->stop();
-            runner_.join();
+            restartWait_.notify_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        runner_.join();
     }
 
     int Port() const { return port_; }
@@ -90,6 +93,34 @@ public:
     }
 
 private:
+    std::unique_ptr<httplib::Server> NewServer() {
+        auto server = std::make_unique<httplib::Server>();
+        Configure(*server);
+        return server;
+    }
+
+    // Listens until stopped. A form post with --restart-seconds stops the listening socket, as
+    // a telephone restarting its web pages; connections are refused until a fresh server binds
+    // the same port once the time has passed.
+    void Serve() {
+        while (!stopping_) {
+            http_->listen_after_bind();
+            if (stopping_ || !restarting_) break;
+            std::unique_lock lock(serverMutex_);
+            restartWait_.wait_for(lock, std::chrono::seconds(options_.restartSeconds),
+                                  [this] { return stopping_.load(); });
+            if (stopping_) break;
+            http_ = NewServer();
+            restarting_ = false;
+            if (!http_->bind_to_port(options_.bind, port_)) {
+                Note("cannot listen again on port " + std::to_string(port_));
+                break;
+            }
+            Note("web pages restarted");
+        }
+        runnerDone_ = true;
+    }
+
     void Configure(httplib::Server& server) {
         using Handled = httplib::Server::HandlerResponse;
         server.set_payload_max_length(kMaxFormBody);
@@ -135,21 +166,26 @@ private:
             }
             res.set_content(directory_.Page(), "text/html");
         });
-        server.Post(
-            FormPath(options_.model), [this](const httplib::Request& req, httplib::Response& res) {
-                if (options_.fault == Fault::PostError) {
-                    res.status = 500;
-                    res.set_content(kServerErrorPage, "text/html");
-                    return;
-                }
-                int changed = 0;
-                if (!directory_.Post(req.body, changed)) {
-                    res.status = 500;
-                    res.set_content(kServerErrorPage, "text/html");
-                    return;
-                }
-                res.set_content(RenderConfirmationPage(options_.model, changed), "text/html");
-            });
+        server.Post(FormPath(options_.model), [this, &server](const httplib::Request& req,
+                                                              httplib::Response& res) {
+            if (options_.fault == Fault::PostError) {
+                res.status = 500;
+                res.set_content(kServerErrorPage, "text/html");
+                return;
+            }
+            int changed = 0;
+            if (!directory_.Post(req.body, changed)) {
+                res.status = 500;
+                res.set_content(kServerErrorPage, "text/html");
+                return;
+            }
+            res.set_content(RenderConfirmationPage(options_.model, changed), "text/html");
+            if (options_.restartSeconds > 0 && !restarting_.exchange(true)) {
+                // Only the listening socket closes: this answer still goes out.
+                server.stop();
+                Note("restarting web pages for " + std::to_string(options_.restartSeconds) + " s");
+            }
+        });
     }
 
     static bool WriteFiller(size_t length, httplib::DataSink& sink) {
@@ -170,6 +206,9 @@ private:
     std::unique_ptr<RawFaultServer> raw_;
     std::thread runner_;
     std::atomic<bool> runnerDone_{false};
+    std::atomic<bool> restarting_{false};
+    std::mutex serverMutex_;  // guards http_ while a restart replaces it
+    std::condition_variable restartWait_;
     int port_ = -1;
 };
 

@@ -82,7 +82,8 @@ std::string EntryValueText(std::string_view name, std::string_view number) {
     return text;
 }
 
-std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int variant) {
+std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int variant,
+                                int maxLength) {
     const std::string modelName(ModelName(model));
     std::string page = "<html><head><title>" + modelName +
                        " Personal Directory</title>\n"
@@ -100,7 +101,7 @@ std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int v
                 FieldName(model, n, variant) + "\" value=\"" +
                 HtmlEscape(EntryValueText(entries.Cell(PhonebookGrid::kNameColumn, n),
                                           entries.Cell(PhonebookGrid::kNumberColumn, n))) +
-                "\" maxlength=63>\n";
+                "\" maxlength=" + std::to_string(maxLength) + ">\n";
     }
     page +=
         "</table>\n"

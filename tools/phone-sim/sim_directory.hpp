@@ -34,9 +34,13 @@ std::string HtmlEscape(std::string_view text);
 // The value attribute text of an entry: "n=NAME;p=NUMBER", or empty for an empty entry.
 std::string EntryValueText(std::string_view name, std::string_view number);
 
+// The maxlength of an entry's input on the telephone's page.
+inline constexpr int kFieldMaxLength = 63;
+
 // The personal directory page for the entries in grid rows 1..100 (columns 1 and 2), bytes
-// as stored (Windows-1252), with the telephone's row layout.
-std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int variant = 0);
+// as stored (Windows-1252), with the telephone's row layout; each input has maxLength.
+std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int variant = 0,
+                                int maxLength = kFieldMaxLength);
 
 // The short page the telephone answers a saved form with.
 std::string RenderConfirmationPage(Model model, int changedEntries);

@@ -44,6 +44,7 @@ std::string SimVersion() { return "quillet-phone-sim " + std::string(kVersion) +
 std::string SimUsage() {
     return "usage: quillet-phone-sim [--port N] [--bind ADDR] [--model SPA922|SPA502G]\n"
            "                         [--directory FILE.qlf] [--count N] [--delay MS]\n"
+           "                         [--restart-seconds S] [--maxlength N] [--truncate]\n"
            "                         [--user NAME --password SECRET [--auth basic|digest]]\n"
            "                         [--fault stall|stall-mid-body|reset-mid-body|trickle|\n"
            "                                  endless-headers|endless-continue|empty-body|\n"
@@ -60,6 +61,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
         if (flag == "--version") {
             options.version = true;
             return true;
+        }
+        if (flag == "--truncate") {
+            options.truncate = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument " + flag;
@@ -79,6 +84,16 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
         } else if (flag == "--delay") {
             if (!ParseNumber(value, 0, kMaxDelayMs, options.delayMs)) {
                 error = "--delay needs milliseconds from 0 to " + std::to_string(kMaxDelayMs);
+                return false;
+            }
+        } else if (flag == "--restart-seconds") {
+            if (!ParseNumber(value, 0, 3600, options.restartSeconds)) {
+                error = "--restart-seconds needs a number from 0 to 3600";
+                return false;
+            }
+        } else if (flag == "--maxlength") {
+            if (!ParseNumber(value, 1, 4096, options.maxLength)) {
+                error = "--maxlength needs a number from 1 to 4096";
                 return false;
             }
         } else if (flag == "--bind") {

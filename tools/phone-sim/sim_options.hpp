@@ -34,10 +34,13 @@ struct SimOptions {
     std::string password;  // with user: HTTP authentication is demanded
     AuthScheme auth = AuthScheme::Basic;
     Fault fault = Fault::None;
-    bool version = false;  // --version: print SimVersion() and stop
-    int count = 1;         // telephones on consecutive ports from port on
-    int delayMs = 0;       // every answer waits this long
-    int index = 0;         // which of the count this one is: its field names' variant
+    bool version = false;             // --version: print SimVersion() and stop
+    int count = 1;                    // telephones on consecutive ports from port on
+    int delayMs = 0;                  // every answer waits this long
+    int index = 0;                    // which of the count this one is: its field names' variant
+    int restartSeconds = 0;           // refuses connections this long after each form post
+    int maxLength = kFieldMaxLength;  // the maxlength of the page's inputs
+    bool truncate = false;            // keeps only the first maxLength characters of an entry
 };
 
 // Parses the arguments (without the program name). On a mistake returns false and sets error

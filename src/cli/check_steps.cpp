@@ -1,0 +1,41 @@
+// Steps that look for what a telephone would not keep: before a write (check) and after it
+// (verify, which reads the telephone back).
+#include "cli/session.hpp"
+#include "cli/step_table.hpp"
+#include "cli/verify.hpp"
+#include "core/directory_check.hpp"
+
+namespace quillet::cli {
+namespace {
+
+bool Check(Session& s, const Step&) {
+    const std::vector<Finding> findings = CheckDirectory(s.grid, s.phoneForm);
+    for (const Finding& finding : findings) s.out << FindingLine(finding) << '\n';
+    s.out.flush();
+    return !HasProblem(findings);
+}
+
+bool Verify(Session& s, const Step& step) {
+    return VerifyTelephone(s.ctx, s.grid, step.argument, [&s](const std::string& line) {
+        s.out << line << '\n' << std::flush;
+    });
+}
+
+constexpr StepDefinition kSteps[] = {
+    {"check", ArgumentKind::None,
+     "  check           list entries the telephone would not keep as they are;\n"
+     "                  fails when one would lose data\n"
+     "                    quillet-cli load a.qlf check\n",
+     Check},
+    {"verify", ArgumentKind::Address,
+     "  verify ADDRESS  read the telephone back (waiting while it restarts) and list\n"
+     "                  the entries that differ from the directory; fails if any do\n"
+     "                    quillet-cli load a.qlf push 10.0.0.5 verify 10.0.0.5\n",
+     Verify},
+};
+
+}  // namespace
+
+std::span<const StepDefinition> CheckSteps() { return kSteps; }
+
+}  // namespace quillet::cli

@@ -1,0 +1,21 @@
+// Reading back what a telephone stored after a write and comparing it with what was sent.
+#pragma once
+
+#include <string>
+
+#include "core/phonebook_grid.hpp"
+#include "core/text.hpp"
+#include "phonelink/http_request.hpp"
+
+namespace quillet::cli {
+
+// Reads the telephone's directory at address into a grid of its own, retrying while the
+// telephone refuses the connection or answers with an error (it restarts its web pages after a
+// write) until the context's time-out (the default when none) has passed; a 401 is not retried.
+// Only the log lines of the last attempt are passed on. Then writes one line per entry that
+// differs from what sent writes to print (UTF-8), and returns true when the read succeeded and
+// no entry differs.
+bool VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent, const std::string& address,
+                     const LogSink& print);
+
+}  // namespace quillet::cli
