@@ -143,7 +143,8 @@ std::vector<ImmediateFault> ImmediateFaults() {
     const auto notFound = ThenWords(notADirectory, "the telephone at ",
                                     " answered HTTP 404 instead of its directory page");
     const auto password =
-        ThenWords(notADirectory, "the telephone at ", " asks for a user name and password (give --user or --netrc)");
+        ThenWords(notADirectory, "the telephone at ",
+                  " asks for a user name and password (give --user or --netrc)", "");
     return {
         {"refused port", {}, false, refused, refused},
         {"reset mid-body", {"--fault", "reset-mid-body"}, false, reset, reset},

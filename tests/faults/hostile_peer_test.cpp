@@ -117,7 +117,9 @@ TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
           "from 1 to 65535; nothing was sent"}},
         {"password in the address",
          {"fetch", "admin:Geheim42@" + unused},
-         {"http: (" + unused.substr(10) + ") admin:***@" + unused +
+         {"quillet-cli: warning: the password in the address is visible to other users in the "
+          "process list; use --user with QUILLET_PASSWORD, or --netrc",
+          "http: (" + unused.substr(10) + ") admin:***@" + unused +
               "/pdir.htm header: username=admin\r\n",
           FailureLine("admin:***@" + unused, "/pdir.htm", "", CURLE_COULDNT_CONNECT),
           "quillet-cli: could not connect to admin:***@" + unused +
