@@ -31,7 +31,8 @@ constexpr StepDefinition kSteps[] = {
      "  verify ADDRESS  read the telephone back (waiting while it restarts) and list\n"
      "                  the entries that differ from the directory; fails if any do\n"
      "                    quillet-cli load a.qlf push 10.0.0.5 verify 10.0.0.5\n",
-     Verify},
+     Verify,
+     [](const TelephoneWork& w) { return VerifyTelephone(w.ctx, w.grid, w.address, w.print); }},
 };
 
 }  // namespace
