@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the window program's start: a bare main window holding one table view of
 // the same size (99 rows by 2 columns plus the headers), ended by its first paint. Built a second
 // time with QUILLET_BENCH_WITH_CURL, linked to libcurl as the window program is, to show what

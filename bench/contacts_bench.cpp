@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of a contacts import: a vCard file of 5,000 contacts as a phone's address book exports
 // it (two numbers each, a tenth of the names in scripts the code page lacks), read from disk
 // into the directory. Each import makes its own ICU transforms, as a real one does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the work between the telephone, the grid and the file: reading a full directory
 // page, building the form body, loading and saving a phonebook file, and sorting.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the process once a window has shown its first frame: the first paint of the window paints
 // every child and flushes in one pass, so an exit queued from it runs after that frame. The exit
 // skips the teardown, which is no part of the start (the window would save its settings there).

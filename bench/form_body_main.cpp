@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-bench-formbody PAGE FILE: prints the form body that a push of the phonebook FILE
 // posts after reading the directory PAGE, so that a plain HTTP client can send the same post.
 #include <fstream>

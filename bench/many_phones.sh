@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A push to 100 slow telephones at once: 100 simulated telephones that each answer every request
 # after 200 ms, one quillet-cli run pushing a 100-entry directory to all of them, 16 at a time.
 # Target: the run takes at most 1.5 x ceil(100 / 16) x the time of one push to one such

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the "bench" preset, runs the core benchmarks, times the command-line tool against curl
 # and the window program's start against a bare Qt window with hyperfine (the simulated
 # telephone on loopback), measures peak memory, and prints a table with the ratios; then a push

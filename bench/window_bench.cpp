@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort as the window runs it: the grid's context-menu command on a shown window (offscreen),
 // which lets the window repaint after every swap of two rows.
 #include <benchmark/benchmark.h>

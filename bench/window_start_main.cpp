@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's start up to its first shown frame: the same application, window and
 // settings component as the program's entry point, ended by the first paint.
 #include <QApplication>

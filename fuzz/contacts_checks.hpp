@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks shared by the contact readers' fuzz targets: what an import puts in the directory.
 #pragma once
 

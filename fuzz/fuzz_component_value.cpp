@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value decoder of remembered controls on any stored value text: the text is applied to a
 // control of every known class (and one unknown), which is then read back; and the name filter
 // on a name and pattern taken from the input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader on any bytes: entries hold no control bytes and clean numbers, the counts add
 // up, at most 100 entries are kept, and the directory's own CSV export reads back exactly.
 #include <cstddef>

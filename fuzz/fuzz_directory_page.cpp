@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory page reader on any page: full and names-only reads, then the checks every read
 // must pass whatever the page holds.
 #include <cstddef>

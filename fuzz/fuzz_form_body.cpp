@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form body encoder on any entry text and any grid: the encoding uses only the safe bytes
 // and decodes back to the text, and the body has one field per entry.
 #include <fuzzer/FuzzedDataProvider.h>

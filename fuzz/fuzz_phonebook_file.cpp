@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonebook file loader on any file: the input is written to a real file and loaded; what
 // loaded must save and load back to the same rows.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request option list and the address splitter on any url and option text: every reader
 // of the list, the start line, which must never show a password line, and the address checks:
 // an address let through holds nothing that could change the request, and the address as shown

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for SECONDS each (default 20) from its seed corpus and prints one line
 # per target. Exits non-zero when a target finds a crash, a leak, undefined behaviour, a time-out
 # or a broken check; the input that did it is kept under BUILD_DIR/fuzz-artifacts/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Everything a desktop installation holds besides the programs, and the Debian package built
 # from it: `cpack` in the release build directory writes quillet_<version>_amd64.deb.
 set(QUILLET_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})

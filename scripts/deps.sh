@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the build, the tests, the benchmarks and the screenshots need.
 # Idempotent: packages already installed are skipped; apt runs only when something is missing.
 set -euo pipefail

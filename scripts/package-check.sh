@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks it as a Debian user would meet it: lintian, the desktop
 # entry and AppStream metadata validators, then an install on this machine, the installed
 # programs, manual pages and bash completion, and a removal that leaves nothing behind.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and the Debian package from it; prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."

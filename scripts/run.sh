@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds a release and starts the program beside a simulated
 # telephone on 127.0.0.1:8922 (type that address into the program); the telephone stops when
 # the program ends.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs the checks.
 #
 #   scripts/test.sh               every check: formatting, the test suite in the debug build and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DHOME_DIR=<folder> -P fresh_home.cmake
 # Empties HOME_DIR and creates in it the home, config, cache, data and runtime folders that a
 # test executable's tests are pointed at, so that no test reads or writes the user's own.

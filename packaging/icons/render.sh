@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders quillet.svg to the PNG sizes an application menu uses. The PNGs are committed, so a
 # build needs no SVG renderer; run this again after changing the SVG (needs librsvg2-bin).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell editor of the phonebook grid: every change of the editor's text is written to the model
 // at once, so a command started while a cell is being edited sees the text typed so far. The
 // editor leaves undo and redo keys to the window, whose undo covers the whole grid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telephone credentials in the desktop's keyring (Secret Service, Credential Store, Keychain)
 // through QtKeychain. Nothing is ever kept in the clear: no fallback to a settings file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs and message boxes the window uses, behind a small interface so that tests can
 // answer them without running a modal loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open or save dialog as a component of the window: a named object that keeps its settings
 // and the last chosen file name, and runs through the window's Dialogs.
 #pragma once

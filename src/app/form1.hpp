@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's only window: the top panel with the address box, the file-name box and the four
 // command buttons, the phonebook grid, the log pane and the bottom panel with the logo.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file in the window: a phonebook file is loaded, a contacts file imported, by the
 // name's extension; from the open dialog or dropped on the window.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the window's controls and their places.
 #include <QAction>
 #include <QComboBox>

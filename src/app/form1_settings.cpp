@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1_settings.hpp"
 
 #include "settings/auto_registry.hpp"

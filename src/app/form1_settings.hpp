@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings component "Quillet" as the main window carries it: it remembers the window's
 // place, size and state and the texts and lists of C_IPList and C_File between runs.
 #pragma once

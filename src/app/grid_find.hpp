@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find in the grid: asks for a text and makes the next entry that holds it in its name or number
 // the current row, searching on from the current row and wrapping round. Find next searches on
 // with the same text.

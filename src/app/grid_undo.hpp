@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of everything that changes the grid: each command (row commands, loading or
 // importing a file, a fetch) is one step, and so is each cell edit, from the moment its editor
 // opens until it closes or a command runs. A step keeps the cells before and after it: with 100

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-place editor of the grid's header row (store row 0). The table view has no editable header,
 // so a line edit is laid over the header section of the column being edited while that row is
 // the current row.

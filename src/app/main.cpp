@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point: the application titled "Quillet" and its one window.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table model over the phonebook grid's cell store.
 //
 // Store row 0 is the horizontal header and store column 0 (the entry numbers) the vertical

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonebook grid as the window shows it: a table view over the phonebook model with the
 // entry numbers as its vertical header and the header row as its horizontal header.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as its entry point starts it: the application's name and icon, the real dialogs,
 // and the main window carrying the settings component.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window goes so that it lies wholly on the screen.
 #pragma once
 

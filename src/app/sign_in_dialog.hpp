@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small dialog that asks for a telephone's user name and password.
 #pragma once
 

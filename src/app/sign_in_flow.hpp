@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetches and writes to telephones that ask for a user name and password: the credentials
 // remembered in the keyring are offered first; an answer 401 asks the user and repeats.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's state while a request to the telephone waits: a busy mouse pointer, no user
 // input (it is dropped, never replayed afterwards), Esc and closing the window cancel.
 #pragma once

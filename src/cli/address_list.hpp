@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file of telephone addresses, one a line, for the steps that work on many telephones.
 #pragma once
 

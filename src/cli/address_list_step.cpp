@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A step on every telephone of an address list: worker threads take the telephones in turn,
 // each with its own connection, form and log; the directory is only read meanwhile.
 #include <algorithm>

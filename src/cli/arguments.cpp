@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading quillet-cli's command line, and its help text.
 #include <charconv>
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps that look for what a telephone would not keep: before a write (check) and after it
 // (verify, which reads the telephone back).
 #include "cli/session.hpp"

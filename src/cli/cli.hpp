@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-cli: runs the program's own commands as steps, in order, on one phonebook grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the command line's credentials for a telephone come from: --user with the password from
 // the environment or asked on the terminal, or a netrc file read by libcurl. No password is ever
 // taken from the arguments here.

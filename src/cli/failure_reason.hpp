@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reason a telephone failed, in a few words, for a step's summary line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain-words line for a step that failed after talking to a telephone, beside the log lines:
 // why the request or the page it fetched did not do.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps that read and write phonebook files and address book (contacts) files.
 #include <cerrno>
 #include <stdexcept>

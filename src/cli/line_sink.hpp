@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole log lines from many threads: each text is written under one lock, so lines of
 // different telephones never mix within a line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps that talk to a telephone: read its directory into the grid, write the grid to it.
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step that writes the grid's entries to standard output in the file's format.
 #include <cerrno>
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row commands of the grid's right-click menu, and the two that tidy the whole grid.
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the steps of one run share: the grid and the window state the commands use, as the
 // window holds them, where log lines and printed output go, and the run's settings.
 #pragma once

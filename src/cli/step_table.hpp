@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps quillet-cli knows. Each group of steps lives in a file of its own and lists its
 // steps with their names, arguments, help lines and what they do; the table joins the groups
 // in the order the help shows them.

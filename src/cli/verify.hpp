@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading back what a telephone stored after a write and comparing it with what was sent.
 #pragma once
 

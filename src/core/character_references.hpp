@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character references in an HTML attribute text, decoded into Windows-1252 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contact as an address book file holds it, before it becomes directory entries.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV files of contacts (.csv): reading the common address book exports, writing the directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/contacts_export.hpp"
 
 #include "core/contacts_csv.hpp"

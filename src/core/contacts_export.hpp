@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory written out for address books: CSV or vCard 3.0, chosen by the file's extension.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contacts from address book files into the directory, and the directory out to them.
 //
 // An import replaces the directory as loading a phonebook file does: every number of every

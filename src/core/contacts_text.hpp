@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text encodings of contact files: what an address book writes, turned into UTF-8.
 #pragma once
 

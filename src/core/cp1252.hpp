@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 <-> UTF-8. Cells, pages and files hold Windows-1252 bytes; the window shows
 // Unicode. The five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of
 // the same value, as Windows does, so every byte round-trips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a directory against what a telephone keeps of it, before a write, and compares what a
 // telephone holds after a write with what was sent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the telephone's personal directory page: the model test, the entry markers, the
 // form field names, the fields' maxlength and the name and number of each entry.
 //

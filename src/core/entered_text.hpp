@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that enters the grid from outside a phonebook file (typing, paste, imported contacts):
 // UTF-8 in, one Windows-1252 cell out, with no "?" for characters the code page lacks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of the error box that the default error handler shows for an error a command raised.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory form that is posted to the telephone: entry encoding, form body, form address
 // and the request options that go with it.
 #pragma once

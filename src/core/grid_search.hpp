@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding an entry of the directory by a piece of its name or number.
 #pragma once
 

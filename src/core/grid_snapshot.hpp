@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's cells as they were at one moment, e.g. when they were last loaded, fetched, saved
 // or written, to tell whether the grid holds edits made since.
 #pragma once

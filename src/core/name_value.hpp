@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists of "name=value" lines, as request options and remembered settings items hold them.
 // A line's name is the text before its first "=", its value the text after it. A line without
 // "=" has neither, and no name lookup finds it. Names compare without regard to ASCII case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an address may hold before a request is made with it, and how it is shown.
 //
 // An address is what a user types for a telephone, with or without a page path after it:

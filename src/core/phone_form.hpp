@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the last directory page read told about the telephone's directory form.
 #pragma once
 

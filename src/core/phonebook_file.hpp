@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonebook file (.qlf): one line per grid row 1..100, "number;name;number" in the
 // program's single-byte code page, each line ended by CR LF.
 #pragma once

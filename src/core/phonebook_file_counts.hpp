@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a phonebook file save or load did, and the log line that reports it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonebook grid's cell store: 3 columns by rows 0..100 of byte strings.
 //
 // Row 0 is the header, column 0 the entry number. Rows 1..99 are visible; entry 100 lives in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reads and writes of a small text file, on regular files only: a pipe, device, socket
 // or folder is refused at once instead of blocking or streaming without end, and a read is bounded.
 #pragma once

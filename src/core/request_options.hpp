@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of an HTTP request that need no network: the request option list, the address
 // splitter, the yes-value test, the request flags and the start line of the log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's row commands: insert, copy, paste, delete, remove empty rows and sort by name.
 //
 // They change only the name and number cells (columns 1 and 2) of the data rows 1..99. The

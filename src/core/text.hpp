@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-string helpers with the program's 1-based text position rules.
 //
 // Positions count from 1; a search gives 0 when nothing is found (also for an empty needle).

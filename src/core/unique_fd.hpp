@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owns one POSIX file descriptor (a file, a socket, a pipe end) and closes it when destroyed.
 #pragma once
 

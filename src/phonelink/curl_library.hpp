@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcurl opened at run time on the first request rather than linked into the program: a
 // process that makes no request (the window at start, most of its life) never loads libcurl
 // and the two dozen libraries it depends on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owners of libcurl's objects and a type-checked way to set easy-handle options.
 //
 // Every curl call goes through CurlLibrary's function pointers, so curl's compile-time checks of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state one transfer's callbacks share, and the callbacks libcurl calls during it: body
 // bytes to a string or a file, header bytes, and progress (repainting and stall detection).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTTP/1.0 request over a libcurl easy handle. libcurl is opened by the request itself (see
 // CurlLibrary); when it cannot be loaded, the session step fails.
 //

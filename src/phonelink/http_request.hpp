@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTTP GET or POST steered by a request option list; logs its start line and every failure.
 #pragma once
 

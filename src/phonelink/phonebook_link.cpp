@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "phonelink/phonebook_link.hpp"
 
 #include "core/directory_check.hpp"

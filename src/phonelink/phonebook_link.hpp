@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching the telephone's personal directory into the grid and writing the grid back.
 //
 // The telephone's form (model and field names) is an output of every read: the caller keeps it

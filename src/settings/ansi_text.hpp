@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between Qt's Unicode strings and the program's single-byte (Windows-1252) texts.
 #pragma once
 

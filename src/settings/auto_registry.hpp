@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TAutoRegistry: a non-visual component placed on a form that makes the form remember, between
 // runs, its position, size and window state, a list of named values (Items) and the values of
 // the form's components whose names match AutoLoadComponents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TAutoRegistry's optional services: binding file extensions to the program in the
 // HKEY_CLASSES_ROOT store, and a backup copy of the application key beside the executable.
 #include <QDir>

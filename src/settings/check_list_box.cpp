@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/check_list_box.hpp"
 
 namespace quillet {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box whose items carry check marks. Items added through AddItem (or the codec) are
 // checkable; a partly checked item counts as not checked.
 #pragma once

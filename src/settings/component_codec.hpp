@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value texts of remembered controls, and the name filter that picks them.
 //
 // Known classes: QLineEdit and classes derived from it (the edit), and, by exact class, QComboBox,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A registry-like settings store: keys below a root, every value a string, key and value names
 // compared without regard to case as the registry does.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the steps on many telephones that need no telephone: the address list, the
 // reason of a failure and the line sink.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's credential sources: the environment, the no-echo prompt on a real
 // pseudo-terminal, and the request options they become.
 #include "cli/credentials.hpp"

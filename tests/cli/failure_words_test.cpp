@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-words line for the ways a request ends that the fault matrix does not reach.
 #include "cli/failure_words.hpp"
 

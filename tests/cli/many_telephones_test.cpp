@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-cli on a list of telephones (@FILE), against simulated telephones, and the options
 // that go with it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-cli's contacts, check and verify steps and its credentials, run against the simulated
 // telephone as a child process.
 #include <gtest/gtest.h>

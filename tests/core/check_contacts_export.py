@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Exported contacts read by independent parsers: Python's csv module and vobject.
 
 Writes a phonebook file, has contacts_export_tool export it as CSV and vCard, and checks that

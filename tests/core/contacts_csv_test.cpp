@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV fields, separators, header recognition and the directory's own CSV export.
 #include "core/contacts_csv.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a phonebook file and exports it as CSV and as vCard, for the independent parsers of
 // check_contacts_export.py.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address book files as the common programs write them, imported into the directory.
 #include "core/contacts_import.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vCard reader on the forms address books write, and the writer's cards.
 #include "core/contacts_vcard.hpp"
 

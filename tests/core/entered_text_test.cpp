@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text entering the grid from outside: control bytes, transliteration and the code page.
 #include "core/entered_text.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the file tests: a load or save caught as an outcome, a grid of known rows and its
 // text, and small file-system helpers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory page as a browser reads it: quoting styles, character references, control
 // characters, the model text and each field's maxlength.
 #include <gtest/gtest.h>

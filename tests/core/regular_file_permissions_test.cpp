@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves by a user without privileges, in folders and over files that allow or refuse parts of
 // the replace: a child process drops to user and group nobody and saves there.
 #include <grp.h>

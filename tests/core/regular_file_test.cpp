@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the phonebook file against what a hostile file system offers: pipes,
 // devices, sockets, folders, huge files, hard links and files of other owners.
 #include "core/regular_file.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the directory link's end-to-end tests: a grid, a form and a log marked so that
 // any change shows, a copy of the sample directory for the simulated telephone, and the log lines
 // a fetch and a write start with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addresses as users type them, end to end: blanks around them, characters that would change
 // the request, an IPv6 literal, and a user name and password inside them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching and writing the directory end to end: the real engine against the simulated
 // telephone, and against scripted loopback servers where a telephone's answer must be exact.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signing in to a telephone with a password: the program's HTTP engine against the simulated
 // telephone demanding Basic or Digest, with credentials given directly or found in a netrc file.
 #include <gtest/gtest.h>

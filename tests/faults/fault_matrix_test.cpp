@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault matrix: every way a telephone or the network can fail, end to end.
 //
 // Faults that end a request at once run through quillet-cli as a child process against the

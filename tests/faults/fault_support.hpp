@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fault matrix's tests share: the simulated telephone and the tool they run, the log
 // lines they expect, and a run of quillet-cli as a child process with a time limit.
 #pragma once

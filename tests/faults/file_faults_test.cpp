@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File faults, end to end through quillet-cli as a child process: a phonebook file that is a pipe,
 // a device, a socket, a folder or far too large, and a standard output that is full or closed.
 // Each run must end at once with exit status 1 and a line on standard error that says why.

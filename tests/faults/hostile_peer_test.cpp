@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault matrix, continued: peers that never finish, addresses that must not be used, and
 // pages that only a careful reader gets right, through the engine and through quillet-cli.
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that is killed (SIGKILL) while it writes must leave the old file byte for byte.
 //
 // A child process saves a grid of large cells, so that the write takes long enough to be caught

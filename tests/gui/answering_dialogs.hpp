@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs that answer at once with prepared results and record what they were shown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks of cells the telephone will not keep as they stand, in the real window as the user types.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window: a question only when the grid holds edits that were neither saved to a
 // file nor written to a telephone since it was last loaded, fetched, saved or written.
 #include <gtest/gtest.h>

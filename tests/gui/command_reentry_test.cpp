@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands that start or end the window while another command is still running: a log line
 // handles every waiting event, so a click can start a second command in the middle of the first.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contacts files in the window: offered by the file dialogs, imported and exported by extension,
 // dropped on the window; the phonebook file name in C_File stays as it was.
 #include <gtest/gtest.h>

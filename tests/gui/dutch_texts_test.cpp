@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (edit menus, dialog buttons, file dialogs) in Dutch, as the program's own are.
 #include <gtest/gtest.h>
 

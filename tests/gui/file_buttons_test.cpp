@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file buttons "Laad uit bestand" and "Schrijf naar bestand": dialog, C_File, load and save,
 // log line and error box, on real files in a temporary folder.
 #include <gtest/gtest.h>

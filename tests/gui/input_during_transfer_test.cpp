@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real mouse click on a button and real keys typed while a request to the telephone waits. It
 // needs a real X display, so it runs only on the xcb platform (the ctest entry starts it under
 // xvfb-run); the click comes from xdotool through the X server, the way a user's click arrives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test runner with one QApplication. Test discovery runs this binary at build time without the
 // test environment, so the offscreen platform is chosen here when none is set.
 #include <gtest/gtest.h>

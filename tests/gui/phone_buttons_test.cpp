@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two telephone buttons through the real window, against the simulated telephone.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Right clicks on the grid and the six commands of its context menu, driven through the real
 // window: the click goes through the window system, the command is chosen in the open menu.
 #include <gtest/gtest.h>

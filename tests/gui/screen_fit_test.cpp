@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window lies wholly on the screen: the geometry rule, and the window's first and restored
 // place on the test's 1920 x 1080 screen.
 #include "app/screen_fit.hpp"

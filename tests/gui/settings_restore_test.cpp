@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with its settings component: what a closed window leaves in the store comes back
 // at the next start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in dialog offscreen: its texts, the hidden password, the remember box with and
 // without a keyring, and the answer the real dialogs give back after OK or Annuleren.
 #include "app/sign_in_dialog.hpp"

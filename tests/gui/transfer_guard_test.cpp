@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window while a request waits for a telephone that does not answer: a busy pointer, Esc
 // and closing cancel the request, and the user's clicks and keys are dropped, not run later.
 #include <gtest/gtest.h>

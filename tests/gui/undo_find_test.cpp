@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, redo and find in the real window, driven by the keys a user presses.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyring store against a real Secret Service (run by with_keyring.sh, which sets
 // QUILLET_TEST_KEYRING), and without any keyring at all.
 #include "app/credential_store.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signing in to a telephone with a password from the window: against the simulated telephone
 // with a user and password, the dialog answered by the test, the credentials in a real keyring
 // (with_keyring.sh) or with no keyring at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request on a machine where libcurl cannot be used. libcurl is looked up by name when a
 // request is made, along the dynamic loader's search path, which a process reads once at start:
 // so each case runs in a child process (a death test re-executed with the "threadsafe" style)

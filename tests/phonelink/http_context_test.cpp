@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caller's hooks on a request: cancel, credentials, time-out and the answer's status.
 #include <gtest/gtest.h>
 

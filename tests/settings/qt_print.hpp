@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable test output for Qt strings (found by argument-dependent lookup).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small form with remembered controls, a settings component on it, and a store in a
 // temporary folder, for running the program's start and close several times in one test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the request engine logs for a curl failure, built from libcurl's own message for the
 // code, so that the tests follow whatever text the installed libcurl gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the simulated telephone as a child process for a test: starts it on a free loopback
 // port, reads the address it announces, and stops it when the object goes away.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/raw_listener.hpp"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loopback TCP listener for wire tests: records each request's raw bytes and answers with
 // scripted bytes, stalls, resets or garbage. It serves one connection at a time on its own
 // thread and stops promptly when destroyed, also in the middle of a stall.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command against a real Secret Service of its own: a private D-Bus session with
 # gnome-keyring-daemon, unlocked with a test password, its keyring files in a temporary home
 # that is removed afterwards. The daemon leaves when its session bus goes away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated telephone as a running program: its pages, its form, its authentication and
 // each of its fault modes, seen from a client on the loopback interface.
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated telephone's authentication: the Digest arithmetic and header grammar in-process,
 // and the running program against the curl command line as an independent client.
 #include "sim_auth.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several simulated telephones from one program (--count) and the slow telephone (--delay).
 #include <gtest/gtest.h>
 #include <httplib.h>

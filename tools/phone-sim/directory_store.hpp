@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telephone's directory, shared by the serving threads: kept in memory and, when a file is
 // given, loaded from it at start and stored to it after every accepted form.
 #pragma once

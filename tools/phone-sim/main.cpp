@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillet-phone-sim: a simulated SPA922 / SPA502G telephone for trying and testing Quillet.
 #include <signal.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated telephone's web server: serves the personal directory page, accepts the
 // directory form, asks for HTTP authentication when configured, and misbehaves on request.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several simulated telephones on consecutive ports (--count), each with its own directory and
 // its own field names.
 #pragma once

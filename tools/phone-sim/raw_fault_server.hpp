@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults below HTTP (stalls, resets, garbage) need the socket itself: a bare TCP server that
 // reads the request head and then misbehaves as told, one thread per connection.
 #pragma once

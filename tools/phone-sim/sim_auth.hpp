@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP authentication of the simulated telephone: Basic, or Digest with MD5 and qop=auth as the
 // small web servers of devices offer it.
 #pragma once

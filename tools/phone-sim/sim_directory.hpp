@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulated telephone knows of its personal directory: the page it serves, the form
 // post it accepts, and the per-model details (field names, form address, model text).
 #pragma once

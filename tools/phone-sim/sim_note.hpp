@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated telephone's own log: one line per event on standard error.
 #pragma once
 
