@@ -116,6 +116,30 @@ TEST_F(ManyTelephonesTest, PushWritesEveryLivingTelephoneAndNamesEachFailure) {
     EXPECT_EQ(going.out, sample);
 }
 
+TEST_F(ManyTelephonesTest, VerifyOnAListNamesEachTelephoneThatDiffers) {
+    const std::vector<std::string> phones = StartGroup(3);
+    const std::string list = List(phones[0] + "\n" + phones[1] + "\n" + phones[2] + "\n");
+    // Only the first telephone has been written: the other two differ.
+    const Result r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phones[0], "verify", list});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        Lines(r.err).back().rfind(
+            "verify " + list + ": 1 of 3 telephones succeeded; failed: " + phones[1] + " (", 0),
+        0u)
+        << r.err;
+    for (const std::string& line : Lines(r.out)) {
+        EXPECT_TRUE(line.rfind("[" + phones[1] + "] entry ", 0) == 0 ||
+                    line.rfind("[" + phones[2] + "] entry ", 0) == 0)
+            << line;
+    }
+    EXPECT_FALSE(r.out.empty());
+
+    const Result all = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", list, "verify", list});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "");
+    EXPECT_EQ(Lines(all.err).back(), "verify " + list + ": 3 of 3 telephones succeeded");
+}
+
 TEST_F(ManyTelephonesTest, LinesOfDifferentTelephonesNeverMix) {
     const std::vector<std::string> phones = StartGroup(24);
     std::string text;
