@@ -139,8 +139,10 @@ TEST(KilledSaveTest, KillAtAnyMomentLeavesTheOldFileOrTheWholeNewOne) {
         0, std::max(2000L, 2 * static_cast<long>(took.count())));
     // A kill that lands mid-save leaves the save's unfinished new file behind in the folder;
     // without such rounds the test would only show saves that never began or had ended.
+    // Twenty rounds at least, and more (up to 200) until one kill has landed mid-save: how the
+    // kills fall against the save depends on how busy the machine is.
     int midSave = 0;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 200 && (round < 20 || midSave == 0); ++round) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
         const KilledSave save =
             SaveAndKill(grid, file, -1, std::chrono::microseconds(micros(random)));
