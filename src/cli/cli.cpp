@@ -6,6 +6,7 @@
 
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
+#include "core/phone_address.hpp"
 #include "quillet_version.hpp"
 
 namespace quillet::cli {
@@ -18,9 +19,7 @@ bool TalksToTelephone(const Step& step) {
 // An address holding "user:password@" shows the password to everyone who lists processes.
 void WarnOfPasswordInAddress(const Invocation& invocation, std::ostream& err) {
     for (const Step& step : invocation.steps) {
-        const auto userInfo =
-            TalksToTelephone(step) ? AddressUserInfo(step.argument) : std::nullopt;
-        if (userInfo && userInfo->find(':') != std::string::npos) {
+        if (TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven) {
             err << "quillet-cli: warning: the password in the address is visible to other users "
                    "in the process list; use --user with "
                 << kPasswordVariable << ", or --netrc\n";
@@ -32,7 +31,7 @@ void WarnOfPasswordInAddress(const Invocation& invocation, std::ostream& err) {
 // The address the password prompt names: the first telephone the steps talk to.
 std::string FirstTelephone(const Invocation& invocation) {
     for (const Step& step : invocation.steps) {
-        if (TalksToTelephone(step)) return AddressForDisplay(step.argument);
+        if (TalksToTelephone(step)) return WithoutUserInfo(step.argument);
     }
     return "the telephone";
 }

@@ -116,25 +116,6 @@ std::optional<std::string> CredentialOptionText(const Credentials& credentials,
     return text;
 }
 
-std::optional<std::string> AddressUserInfo(const std::string& address) {
-    std::string_view rest = address;
-    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) {
-        rest.remove_prefix(scheme + 3);
-    }
-    rest = rest.substr(0, rest.find('/'));
-    const auto at = rest.rfind('@');
-    if (at == std::string_view::npos) return std::nullopt;
-    return std::string(rest.substr(0, at));
-}
-
-std::string AddressForDisplay(const std::string& address) {
-    const auto userInfo = AddressUserInfo(address);
-    if (!userInfo) return address;
-    const auto scheme = address.find("://");
-    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    return address.substr(0, start) + address.substr(start + userInfo->size() + 1);
-}
-
 std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std::ostream& err) {
     if (::isatty(fd) != 1) return std::nullopt;
     err << prompt << std::flush;

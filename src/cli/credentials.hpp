@@ -43,13 +43,6 @@ std::string ResolvePassword(Credentials& credentials, const std::string& address
 // and smuggle in options of its own: such credentials give nullopt and an error message.
 std::optional<std::string> CredentialOptionText(const Credentials& credentials, std::string& error);
 
-// The user information of an address typed as "[scheme://]user[:password]@host[:port][/path]":
-// the text before the host's "@", or nullopt when there is none.
-std::optional<std::string> AddressUserInfo(const std::string& address);
-
-// The address with its user information left out, to be shown in messages.
-std::string AddressForDisplay(const std::string& address);
-
 // Reads one line from the terminal on fd with its echo switched off, writing prompt to err
 // first and a line break after. The terminal's settings are restored however the read ends;
 // the interrupt key (Ctrl-C) restores them and then raises SIGINT as it would have.

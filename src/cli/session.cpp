@@ -7,6 +7,7 @@
 #include "cli/failure_words.hpp"
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
+#include "core/phone_address.hpp"
 
 namespace quillet::cli {
 
@@ -31,8 +32,8 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
 
 void Session::ExplainRefusedLogin(const Step& step) {
     const bool given = ctx.credentials.has_value() || ctx.netrcFile.has_value() ||
-                       AddressUserInfo(step.argument).has_value();
-    Error("the telephone at " + AddressForDisplay(step.argument) +
+                       ReadUserInfo(step.argument).present;
+    Error("the telephone at " + WithoutUserInfo(step.argument) +
           (given ? " did not accept the user name and password"
                  : " asks for a user name and password (give --user or --netrc)"));
 }
@@ -54,7 +55,7 @@ bool Session::Run(const Step& step) {
 bool Session::RunOne(const Step& step) {
     const bool toTelephone = step.definition->argument == ArgumentKind::Address;
     if (toTelephone && unanswered.Contains(step.argument)) {
-        Error(AddressForDisplay(step.argument) +
+        Error(WithoutUserInfo(step.argument) +
               " did not answer earlier in this run; not tried again");
         return false;
     }

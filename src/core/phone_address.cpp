@@ -57,7 +57,10 @@ UserInfo ReadUserInfo(std::string_view address) {
     const std::string_view text = address.substr(a.start, a.at - a.start);
     const size_t colon = text.find(':');
     info.user = PercentDecoded(text.substr(0, colon));
-    if (colon != std::string_view::npos) info.password = PercentDecoded(text.substr(colon + 1));
+    if (colon != std::string_view::npos) {
+        info.passwordGiven = true;
+        info.password = PercentDecoded(text.substr(colon + 1));
+    }
     return info;
 }
 

@@ -13,7 +13,8 @@ namespace quillet {
 
 // The "user:password@" part of an address, taken apart and percent-decoded.
 struct UserInfo {
-    bool present = false;  // the address holds an "@" before its path
+    bool present = false;        // the address holds an "@" before its path
+    bool passwordGiven = false;  // and a ":" before that "@", even with nothing after it
     std::string user;
     std::string password;
 };

@@ -204,25 +204,6 @@ TEST(ReadHiddenLine, InterruptKeyRestoresTheEchoBeforeTheSignal) {
     EXPECT_EQ(interruptsSeen, 1);
 }
 
-TEST(AddressUserInfo, FindsAndHidesTheUserPart) {
-    struct Case {
-        std::string address;
-        std::optional<std::string> userInfo;
-        std::string shown;
-    };
-    const std::vector<Case> cases = {
-        {"10.0.0.5", std::nullopt, "10.0.0.5"},
-        {"10.0.0.5:8080/x@y", std::nullopt, "10.0.0.5:8080/x@y"},
-        {"admin:s3cret@10.0.0.5", "admin:s3cret", "10.0.0.5"},
-        {"http://admin@10.0.0.5:81", "admin", "http://10.0.0.5:81"},
-        {"https://a:p@ss@[::1]:81/", "a:p@ss", "https://[::1]:81/"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(AddressUserInfo(c.address), c.userInfo) << c.address;
-        EXPECT_EQ(AddressForDisplay(c.address), c.shown) << c.address;
-    }
-}
-
 TEST(ReadHiddenLine, RefusesWhatIsNotATerminal) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
