@@ -17,12 +17,30 @@
 #include "core/contacts_export.hpp"
 #include "core/cp1252.hpp"
 #include "core/error_text.hpp"
+#include "core/phone_address.hpp"
 #include "core/phonebook_file.hpp"
 #include "core/row_commands.hpp"
 #include "phonelink/phonebook_link.hpp"
 
 using quillet::PhonebookGrid;
 using quillet::PhonebookView;
+
+namespace {
+
+// The address box is remembered between runs in a plain settings file: the password of an
+// address typed as "user:password@host" is left out of its text and its list before that.
+void LeavePasswordsOut(QComboBox& addressBox) {
+    const auto withoutPassword = [](const QString& address) {
+        return QString::fromStdString(quillet::WithoutPassword(address.toStdString()));
+    };
+    const QString text = withoutPassword(addressBox.currentText());
+    for (int i = 0; i < addressBox.count(); ++i) {
+        addressBox.setItemText(i, withoutPassword(addressBox.itemText(i)));
+    }
+    addressBox.setEditText(text);
+}
+
+}  // namespace
 
 TForm1::TForm1(quillet::Dialogs& dialogs, const LoadedHook& loaded, QWidget* parent)
     : QMainWindow(parent),
@@ -42,6 +60,7 @@ TForm1::TForm1(quillet::Dialogs& dialogs, const LoadedHook& loaded, QWidget* par
 }
 
 TForm1::~TForm1() {
+    LeavePasswordsOut(*C_IPList);
     if (OnDestroy) OnDestroy();
     // The controls go before the grid store and its model, so an open cell editor never
     // outlives the model it writes to.

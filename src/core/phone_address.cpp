@@ -70,6 +70,14 @@ std::string WithoutUserInfo(std::string_view address) {
     return std::string(address.substr(0, a.start)) + std::string(address.substr(a.at + 1));
 }
 
+std::string WithoutPassword(std::string_view address) {
+    const AddressAuthority a = FindAuthority(address);
+    if (a.at == std::string_view::npos) return std::string(address);
+    const size_t colon = address.substr(a.start, a.at - a.start).find(':');
+    if (colon == std::string_view::npos) return std::string(address);
+    return std::string(address.substr(0, a.start + colon)) + std::string(address.substr(a.at));
+}
+
 std::string ShownAddress(std::string_view address) {
     const AddressAuthority a = FindAuthority(address);
     std::string shown(address);

@@ -33,6 +33,10 @@ UserInfo ReadUserInfo(std::string_view address);
 // The address without its "user:password@" part.
 std::string WithoutUserInfo(std::string_view address);
 
+// The address with the ":password" of its "user:password@" part left out (the user stays), as
+// it may be kept in a plain settings file.
+std::string WithoutPassword(std::string_view address);
+
 // The address as it may be shown in a log or a message: the password of a "user:password@"
 // part reads "***" and every control character (DEL included) a blank.
 std::string ShownAddress(std::string_view address);

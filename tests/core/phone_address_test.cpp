@@ -6,7 +6,7 @@
 namespace quillet {
 namespace {
 
-TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnly) {
+TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnlyAndLeavesItOut) {
     struct Case {
         const char* address;
         bool present;
@@ -14,15 +14,18 @@ TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnly) {
         const char* user;
         const char* password;
         const char* withoutUserInfo;
+        const char* withoutPassword;
     };
     const Case cases[] = {
-        {"10.0.0.5", false, false, "", "", "10.0.0.5"},
-        {"10.0.0.5:8080/x@y", false, false, "", "", "10.0.0.5:8080/x@y"},
-        {"admin:s3cret@10.0.0.5", true, true, "admin", "s3cret", "10.0.0.5"},
-        {"admin:@10.0.0.5", true, true, "admin", "", "10.0.0.5"},
-        {"http://admin@10.0.0.5:81", true, false, "admin", "", "http://10.0.0.5:81"},
-        {"https://a:p@ss@[::1]:81/", true, true, "a", "p@ss", "https://[::1]:81/"},
-        {"HTTP://a%3Ab:c%40d@h/x", true, true, "a:b", "c@d", "HTTP://h/x"},
+        {"10.0.0.5", false, false, "", "", "10.0.0.5", "10.0.0.5"},
+        {"10.0.0.5:8080/x@y", false, false, "", "", "10.0.0.5:8080/x@y", "10.0.0.5:8080/x@y"},
+        {"admin:s3cret@10.0.0.5", true, true, "admin", "s3cret", "10.0.0.5", "admin@10.0.0.5"},
+        {"admin:@10.0.0.5", true, true, "admin", "", "10.0.0.5", "admin@10.0.0.5"},
+        {"http://admin@10.0.0.5:81", true, false, "admin", "", "http://10.0.0.5:81",
+         "http://admin@10.0.0.5:81"},
+        {"https://a:p@ss@[::1]:81/", true, true, "a", "p@ss", "https://[::1]:81/",
+         "https://a@[::1]:81/"},
+        {"HTTP://a%3Ab:c%40d@h/x", true, true, "a:b", "c@d", "HTTP://h/x", "HTTP://a%3Ab@h/x"},
     };
     for (const auto& c : cases) {
         const UserInfo info = ReadUserInfo(c.address);
@@ -31,6 +34,7 @@ TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnly) {
         EXPECT_EQ(info.user, c.user) << c.address;
         EXPECT_EQ(info.password, c.password) << c.address;
         EXPECT_EQ(WithoutUserInfo(c.address), c.withoutUserInfo) << c.address;
+        EXPECT_EQ(WithoutPassword(c.address), c.withoutPassword) << c.address;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/form1.hpp"
@@ -39,6 +41,32 @@ TEST(SettingsRestore, FirstRunDefaultsThenPlaceSizeAndBoxesComeBack) {
         EXPECT_EQ(form.C_File->currentText(), QString::fromUtf8("/tmp/caf\u00e9.qlf"));
         // FormCreate ran on the restored width.
         EXPECT_EQ(form.Grid->ColWidth(1), (900 - 84) / 2);
+    }
+}
+
+// A password typed into the address never reaches the plain settings file; the rest of the
+// address, the user included, comes back.
+TEST(SettingsRestore, APasswordInTheAddressIsNotKept) {
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    AnsweringDialogs dialogs;
+    {
+        TForm1 form(dialogs, quillet::SettingsComponent(store.path()));
+        form.C_IPList->addItem(QStringLiteral("http://op:listed-secret@10.0.0.6"));
+        form.C_IPList->setEditText(QStringLiteral("admin:typed-secret@10.0.0.5:8080"));
+    }
+    QDirIterator files(store.path(), QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("secret")) << file.fileName().toStdString();
+    }
+    {
+        TForm1 form(dialogs, quillet::SettingsComponent(store.path()));
+        EXPECT_EQ(form.C_IPList->currentText(), QStringLiteral("admin@10.0.0.5:8080"));
+        ASSERT_EQ(form.C_IPList->count(), 1);
+        EXPECT_EQ(form.C_IPList->itemText(0), QStringLiteral("http://op@10.0.0.6"));
     }
 }
 
