@@ -41,15 +41,16 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     PhoneForm form;
     const LogSink print = [&](const std::string& text) { s.outSink.Write(prefix, text); };
     bool ok = false;
+    std::string failure;
     try {
-        ok = run({ctx, s.grid, form, address, print});
+        ok = run({ctx, s.grid, form, address, print, failure});
     } catch (const std::exception& e) {
         log.Line("quillet-cli: " + ErrorBoxText(e.what()));
     }
     if (ok) return {true, {}};
     if (lastStatus == 0) s.unanswered.Add(address);
     log.ShowHeld();
-    return {false, FailureReason(log.Lines(), lastStatus)};
+    return {false, failure.empty() ? FailureReason(log.Lines(), lastStatus) : failure};
 }
 
 // "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"

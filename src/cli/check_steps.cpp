@@ -17,9 +17,19 @@ bool Check(Session& s, const Step&) {
 }
 
 bool Verify(Session& s, const Step& step) {
-    return VerifyTelephone(s.ctx, s.grid, step.argument, [&s](const std::string& line) {
-        s.out << line << '\n' << std::flush;
-    });
+    return VerifyTelephone(s.ctx, s.grid, step.argument,
+                           [&s](const std::string& line) { s.out << line << '\n'
+                                                                 << std::flush; })
+        .Matches();
+}
+
+bool VerifyOnTelephone(const TelephoneWork& w) {
+    const VerifyOutcome outcome = VerifyTelephone(w.ctx, w.grid, w.address, w.print);
+    if (outcome.read && outcome.differing > 0) {
+        w.failure = outcome.differing == 1 ? "1 entry differs"
+                                           : std::to_string(outcome.differing) + " entries differ";
+    }
+    return outcome.Matches();
 }
 
 constexpr StepDefinition kSteps[] = {
@@ -32,8 +42,7 @@ constexpr StepDefinition kSteps[] = {
      "  verify ADDRESS  read the telephone back (waiting while it restarts) and list\n"
      "                  the entries that differ from the directory; fails if any do\n"
      "                    quillet-cli load a.qlf push 10.0.0.5 verify 10.0.0.5\n",
-     Verify,
-     [](const TelephoneWork& w) { return VerifyTelephone(w.ctx, w.grid, w.address, w.print); }},
+     Verify, VerifyOnTelephone},
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ struct TelephoneWork {
     PhoneForm& form;
     const std::string& address;
     const LogSink& print;
+    // Why it failed in a few words, where the step knows better than its log lines.
+    std::string& failure;
 };
 
 // Runs a step on one telephone; false when it failed.

@@ -22,8 +22,8 @@ constexpr long kUnauthorized = 401;
 
 }  // namespace
 
-bool VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent, const std::string& address,
-                     const LogSink& print) {
+VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
+                              const std::string& address, const LogSink& print) {
     const auto limit =
         std::chrono::milliseconds(ctx.timeoutMs != 0 ? ctx.timeoutMs : kDefaultTimeoutMs);
     const auto deadline = Clock::now() + limit;
@@ -52,11 +52,11 @@ bool VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent, const st
     if (ctx.log) {
         for (const std::string& line : lines) ctx.log(line);
     }
-    if (!read) return false;
+    if (!read) return {};
 
     const std::vector<std::string> differences = CompareWithTelephone(telephone, sent);
     for (const std::string& line : differences) print(Cp1252ToUtf8(line));
-    return differences.empty();
+    return {true, differences.size()};
 }
 
 }  // namespace quillet::cli

@@ -2,6 +2,7 @@
 // Reading back what a telephone stored after a write and comparing it with what was sent.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/phonebook_grid.hpp"
@@ -14,9 +15,13 @@ namespace quillet::cli {
 // telephone refuses the connection or answers with an error (it restarts its web pages after a
 // write) until the context's time-out (the default when none) has passed; a 401 is not retried.
 // Only the log lines of the last attempt are passed on. Then writes one line per entry that
-// differs from what sent writes to print (UTF-8), and returns true when the read succeeded and
-// no entry differs.
-bool VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent, const std::string& address,
-                     const LogSink& print);
+// differs from what sent writes to print (UTF-8).
+struct VerifyOutcome {
+    bool read = false;     // the telephone's directory was read
+    size_t differing = 0;  // entries that differ from what was sent
+    bool Matches() const { return read && differing == 0; }
+};
+VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
+                              const std::string& address, const LogSink& print);
 
 }  // namespace quillet::cli

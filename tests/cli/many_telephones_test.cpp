@@ -122,17 +122,22 @@ TEST_F(ManyTelephonesTest, VerifyOnAListNamesEachTelephoneThatDiffers) {
     // Only the first telephone has been written: the other two differ.
     const Result r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phones[0], "verify", list});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(
-        Lines(r.err).back().rfind(
-            "verify " + list + ": 1 of 3 telephones succeeded; failed: " + phones[1] + " (", 0),
-        0u)
-        << r.err;
+    size_t differing[2] = {0, 0};
     for (const std::string& line : Lines(r.out)) {
-        EXPECT_TRUE(line.rfind("[" + phones[1] + "] entry ", 0) == 0 ||
-                    line.rfind("[" + phones[2] + "] entry ", 0) == 0)
-            << line;
+        if (line.rfind("[" + phones[1] + "] entry ", 0) == 0) {
+            ++differing[0];
+        } else if (line.rfind("[" + phones[2] + "] entry ", 0) == 0) {
+            ++differing[1];
+        } else {
+            ADD_FAILURE() << line;
+        }
     }
-    EXPECT_FALSE(r.out.empty());
+    ASSERT_GT(differing[0], 1u);
+    EXPECT_EQ(differing[0], differing[1]);
+    const std::string reason = " (" + std::to_string(differing[0]) + " entries differ)";
+    EXPECT_EQ(Lines(r.err).back(), "verify " + list + ": 1 of 3 telephones succeeded; failed: " +
+                                       phones[1] + reason + ", " + phones[2] + reason)
+        << r.err;
 
     const Result all = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", list, "verify", list});
     EXPECT_EQ(all.status, 0) << all.err;
