@@ -2,8 +2,6 @@
 #include "cli/cli.hpp"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 
+#include "cli_run.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -22,32 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::PhoneSimProcess;
 using test::ReadFileBytes;
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = Main(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-// A loopback port with nothing listening on it.
-int RefusedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using test::RefusedAddress;
+using test::Result;
+using test::RunCli;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -191,7 +166,7 @@ TEST_F(CliTest, FileErrorIsOneLineWithTheBoxText) {
 TEST_F(CliTest, FailedFetchStopsTheRunSoNothingIsPosted) {
     auto target = StartPhone("target", QUILLET_SAMPLE_DIRECTORY);
     const std::string before = Print(target->Address());
-    const std::string unreachable = "127.0.0.1:" + std::to_string(RefusedPort());
+    const std::string unreachable = RefusedAddress();
 
     const Result r = RunCli({"fetch", unreachable, "push", target->Address()});
     EXPECT_EQ(r.status, 1);

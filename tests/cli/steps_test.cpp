@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/cli.hpp"
+#include "cli_run.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -19,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::PhoneSimProcess;
 using test::ReadFileBytes;
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::Result;
 
 // Password sources with a fixed environment and no terminal.
 PasswordSources Environment(std::optional<std::string> password) {
@@ -35,10 +31,7 @@ PasswordSources Environment(std::optional<std::string> password) {
 }
 
 Result RunCli(const std::vector<std::string>& args, std::optional<std::string> password = {}) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = Main(args, out, err, Environment(std::move(password)));
-    return {status, out.str(), err.str()};
+    return test::RunCli(args, Environment(std::move(password)));
 }
 
 size_t Count(const std::string& text, const std::string& part) {
