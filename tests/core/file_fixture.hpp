@@ -16,17 +16,6 @@ namespace quillet::test::file_fixture {
 
 inline const std::string kOld = "1;Old one;1\r\n2;Old two;2\r\n";
 
-// Owns a descriptor the test opened.
-struct Fd {
-    explicit Fd(int d = -1) : fd(d) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int fd;
-};
-
 // What a load or save did: the error text ("" on success) and the lines it logged.
 struct Outcome {
     std::string error;

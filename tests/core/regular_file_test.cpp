@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/file_fixture.hpp"
+#include "core/unique_fd.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quillet {
@@ -33,30 +34,30 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 // A special file the test made, and what keeps it alive (an open end of a pipe, a bound socket).
 struct Special {
     std::string path;
-    Fd holder;
+    UniqueFd holder;
 };
 
 void MakeFifo(Special& s, const std::string& path, int holderFlags) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
     s.path = path;
-    if (holderFlags >= 0) s.holder.fd = ::open(path.c_str(), holderFlags | O_NONBLOCK);
+    if (holderFlags >= 0) s.holder = UniqueFd(::open(path.c_str(), holderFlags | O_NONBLOCK));
 }
 
 void MakeSocket(Special& s, const std::string& path) {
-    s.holder.fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    s.holder = UniqueFd(::socket(AF_UNIX, SOCK_STREAM, 0));
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     ASSERT_LT(path.size(), sizeof addr.sun_path);
     std::memcpy(addr.sun_path, path.c_str(), path.size());
-    ASSERT_EQ(::bind(s.holder.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(s.holder.fd, 1), 0);
+    ASSERT_EQ(::bind(s.holder.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(s.holder.get(), 1), 0);
     s.path = path;
 }
 
 void MakeSparse(Special& s, const std::string& path, off_t size) {
-    Fd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-    ASSERT_GE(fd.fd, 0);
-    ASSERT_EQ(::ftruncate(fd.fd, size), 0);
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    ASSERT_TRUE(fd);
+    ASSERT_EQ(::ftruncate(fd.get(), size), 0);
     s.path = path;
 }
 
@@ -66,17 +67,9 @@ struct SpecialCase {
     std::string cause;  // after "Cannot open file "<path>". " or "Cannot create file ...". "
 };
 
-const std::vector<SpecialCase>& LoadCases() {
-    static const std::vector<SpecialCase> cases = {
-        {"FifoWithoutWriter",
-         [](Special& s, const TempDir& d) { MakeFifo(s, d.File("pipe.qlf"), -1); },
-         "Not a regular file"},
-        {"FifoWithWriterThatNeverCloses",
-         [](Special& s, const TempDir& d) {
-             MakeFifo(s, d.File("pipe.qlf"), O_RDWR);
-             ASSERT_EQ(::write(s.holder.fd, "1;A;1\r\n", 7), 7);
-         },
-         "Not a regular file"},
+// What load and save both refuse with the same cause.
+std::vector<SpecialCase> NeitherLoadNorSave() {
+    return {
         {"SymbolicLinkToFifo",
          [](Special& s, const TempDir& d) {
              Special fifo;
@@ -90,17 +83,38 @@ const std::vector<SpecialCase>& LoadCases() {
         {"DevZero", [](Special& s, const TempDir&) { s.path = "/dev/zero"; }, "Not a regular file"},
         {"Folder", [](Special& s, const TempDir& d) { s.path = d.path().string(); },
          "Is a directory"},
-        {"SparseFileOneByteOver16MiB",
-         [](Special& s, const TempDir& d) {
-             MakeSparse(s, d.File("huge.qlf"), static_cast<off_t>(16 * kMiB + 1));
-         },
-         "File too large (over 16 MiB)"},
-        {"SparseFileOf2GiB",
-         [](Special& s, const TempDir& d) {
-             MakeSparse(s, d.File("huge.qlf"), off_t{2048} * static_cast<off_t>(kMiB));
-         },
-         "File too large (over 16 MiB)"},
     };
+}
+
+std::vector<SpecialCase> Joined(std::vector<SpecialCase> cases, std::vector<SpecialCase> more) {
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+const std::vector<SpecialCase>& LoadCases() {
+    static const std::vector<SpecialCase> cases =
+        Joined(NeitherLoadNorSave(),
+               {
+                   {"FifoWithoutWriter",
+                    [](Special& s, const TempDir& d) { MakeFifo(s, d.File("pipe.qlf"), -1); },
+                    "Not a regular file"},
+                   {"FifoWithWriterThatNeverCloses",
+                    [](Special& s, const TempDir& d) {
+                        MakeFifo(s, d.File("pipe.qlf"), O_RDWR);
+                        ASSERT_EQ(::write(s.holder.get(), "1;A;1\r\n", 7), 7);
+                    },
+                    "Not a regular file"},
+                   {"SparseFileOneByteOver16MiB",
+                    [](Special& s, const TempDir& d) {
+                        MakeSparse(s, d.File("huge.qlf"), static_cast<off_t>(16 * kMiB + 1));
+                    },
+                    "File too large (over 16 MiB)"},
+                   {"SparseFileOf2GiB",
+                    [](Special& s, const TempDir& d) {
+                        MakeSparse(s, d.File("huge.qlf"), off_t{2048} * static_cast<off_t>(kMiB));
+                    },
+                    "File too large (over 16 MiB)"},
+               });
     return cases;
 }
 
@@ -124,27 +138,16 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadRefusedTest, ::testing::ValuesIn(LoadCases()
                          [](const auto& info) { return std::string(info.param.label); });
 
 const std::vector<SpecialCase>& SaveCases() {
-    static const std::vector<SpecialCase> cases = {
-        {"FifoWithoutReader",
-         [](Special& s, const TempDir& d) { MakeFifo(s, d.File("pipe.qlf"), -1); },
-         "Not a regular file"},
-        {"FifoWithReader",
-         [](Special& s, const TempDir& d) { MakeFifo(s, d.File("pipe.qlf"), O_RDONLY); },
-         "Not a regular file"},
-        {"SymbolicLinkToFifo",
-         [](Special& s, const TempDir& d) {
-             Special fifo;
-             MakeFifo(fifo, d.File("pipe"), -1);
-             fs::create_symlink("pipe", d.File("link.qlf"));
-             s.path = d.File("link.qlf");
-         },
-         "Not a regular file"},
-        {"Socket", [](Special& s, const TempDir& d) { MakeSocket(s, d.File("sock.qlf")); },
-         "Not a regular file"},
-        {"DevZero", [](Special& s, const TempDir&) { s.path = "/dev/zero"; }, "Not a regular file"},
-        {"Folder", [](Special& s, const TempDir& d) { s.path = d.path().string(); },
-         "Is a directory"},
-    };
+    static const std::vector<SpecialCase> cases =
+        Joined(NeitherLoadNorSave(),
+               {
+                   {"FifoWithoutReader",
+                    [](Special& s, const TempDir& d) { MakeFifo(s, d.File("pipe.qlf"), -1); },
+                    "Not a regular file"},
+                   {"FifoWithReader",
+                    [](Special& s, const TempDir& d) { MakeFifo(s, d.File("pipe.qlf"), O_RDONLY); },
+                    "Not a regular file"},
+               });
     return cases;
 }
 
@@ -166,9 +169,9 @@ TEST_P(SaveRefusedTest, FailsAtOnceAndLeavesTheSpecialFileAlone) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(dir.Entries(), entries);  // no temporary file left behind
-    if (S_ISFIFO(before.st_mode) && special.holder.fd >= 0) {
+    if (S_ISFIFO(before.st_mode) && special.holder) {
         char byte = 0;
-        EXPECT_LE(::read(special.holder.fd, &byte, 1), 0) << "the reader received data";
+        EXPECT_LE(::read(special.holder.get(), &byte, 1), 0) << "the reader received data";
     }
 }
 

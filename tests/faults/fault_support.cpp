@@ -46,13 +46,24 @@ std::string Joined(const Lines& lines) {
 }
 
 // Runs quillet-cli with args; kills it when it runs past limit (the result then shows it).
-CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, Clock::duration limit) {
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, Clock::duration limit,
+              StandardOutput output) {
     const std::string outFile = (dir / "cli.out").string();
     const std::string errFile = (dir / "cli.err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    switch (output) {
+        case StandardOutput::File:
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+        case StandardOutput::DevFull:
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+            break;
+        case StandardOutput::Closed:
+            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+            break;
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> strings{kCli};
@@ -79,7 +90,7 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, Clock::
     run.elapsed = Clock::now() - start;
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     run.signalled = WIFSIGNALED(status);
-    run.out = ReadFileBytes(outFile);
+    if (output == StandardOutput::File) run.out = ReadFileBytes(outFile);
     run.err = ReadFileBytes(errFile);
     return run;
 }

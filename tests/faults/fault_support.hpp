@@ -45,8 +45,13 @@ struct CliRun {
     Clock::duration elapsed{};
 };
 
-// Runs quillet-cli with args; kills it when it runs past limit (the result then shows it).
+// Where the tool's standard output goes: a file in the run's folder (read back into out), the
+// full device, or nowhere (closed).
+enum class StandardOutput { File, DevFull, Closed };
+
+// Runs quillet-cli with args, its output files in dir; kills it when it runs past limit (the
+// result then shows it).
 CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
-              Clock::duration limit);
+              Clock::duration limit, StandardOutput output = StandardOutput::File);
 
 }  // namespace quillet::faults

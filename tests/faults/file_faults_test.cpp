@@ -4,12 +4,9 @@
 // Each run must end at once with exit status 1 and a line on standard error that says why.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,80 +14,27 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "faults/fault_support.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace quillet {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const std::string kCli = QUILLET_CLI;
-constexpr auto kAtOnce = std::chrono::seconds(5);
+using faults::kAtOnce;
 
-enum class Output { File, DevFull, Closed };
-
-struct CliOutcome {
-    int exitStatus = -1;  // -1 when it did not exit normally (killed after the limit)
-    std::string out;
-    std::string err;
-    Clock::duration elapsed{};
-};
+using faults::CliRun;
+using faults::StandardOutput;
 
 // Runs quillet-cli with args and the given standard output; kills it after twice kAtOnce.
-CliOutcome RunCli(const std::vector<std::string>& args, const fs::path& dir, Output output) {
-    const std::string outFile = (dir / "cli.out").string();
-    const std::string errFile = (dir / "cli.err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    switch (output) {
-        case Output::File:
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            break;
-        case Output::DevFull:
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-            break;
-        case Output::Closed:
-            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-            break;
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> strings{kCli};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    CliOutcome run;
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() - start > 2 * kAtOnce) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.elapsed = Clock::now() - start;
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    run.out = output == Output::File ? ReadFileBytes(outFile) : "";
-    run.err = ReadFileBytes(errFile);
-    return run;
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& dir, StandardOutput output) {
+    return faults::RunCli(args, dir, 2 * kAtOnce, output);
 }
 
 // A bound AF_UNIX socket at path, closed with the object.
@@ -148,7 +92,7 @@ TEST(FileFaultsTest, LoadOfWhatIsNotASmallRegularFileEndsAtOnceWithTheCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const CliOutcome run = RunCli({"load", c.file, "print"}, s.dir.path(), Output::File);
+        const CliRun run = RunCli({"load", c.file, "print"}, s.dir.path(), StandardOutput::File);
         EXPECT_LT(run.elapsed, kAtOnce);
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err, "quillet-cli: Cannot open file \"" + c.file + "\". " + c.message + "\n");
@@ -174,7 +118,7 @@ TEST(FileFaultsTest, SaveToWhatIsNotARegularFileEndsAtOnceAndLeavesItAlone) {
     TempDir io;  // the tool's output files, apart from the folder watched for leftovers
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const CliOutcome run = RunCli({"load", user, "save", c.file}, io.path(), Output::File);
+        const CliRun run = RunCli({"load", user, "save", c.file}, io.path(), StandardOutput::File);
         EXPECT_LT(run.elapsed, kAtOnce);
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err, loadLine + "quillet-cli: Cannot create file \"" + c.file + "\". " +
@@ -193,22 +137,22 @@ TEST(FileFaultsTest, PrintToAFullOrClosedStandardOutputFailsWithAMessage) {
     const std::string loadLine = "100 regels, 100 records geladen uit " + user + "\n";
     const struct {
         const char* label;
-        Output output;
+        StandardOutput output;
         std::string cause;
     } cases[] = {
-        {"full", Output::DevFull, "No space left on device"},
-        {"closed", Output::Closed, "Bad file descriptor"},
+        {"full", StandardOutput::DevFull, "No space left on device"},
+        {"closed", StandardOutput::Closed, "Bad file descriptor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const CliOutcome run = RunCli({"load", user, "print"}, dir.path(), c.output);
+        const CliRun run = RunCli({"load", user, "print"}, dir.path(), c.output);
         EXPECT_LT(run.elapsed, kAtOnce);
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err,
                   loadLine + "quillet-cli: Cannot write to standard output. " + c.cause + ".\n");
     }
     // The same run to a file that takes it succeeds.
-    const CliOutcome run = RunCli({"load", user, "print"}, dir.path(), Output::File);
+    const CliRun run = RunCli({"load", user, "print"}, dir.path(), StandardOutput::File);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, UserFile());
 }
