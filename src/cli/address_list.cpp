@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/address_list.hpp"
 
+#include <unordered_set>
+
 #include "core/regular_file.hpp"
 
 namespace quillet::cli {
 
 std::vector<std::string> ParseAddressList(std::string_view text) {
     std::vector<std::string> addresses;
+    std::unordered_set<std::string> listed;
     while (!text.empty()) {
         const size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
@@ -14,7 +17,7 @@ std::vector<std::string> ParseAddressList(std::string_view text) {
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) continue;
         line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-        if (!line.starts_with('#')) addresses.emplace_back(line);
+        if (!line.starts_with('#') && listed.emplace(line).second) addresses.emplace_back(line);
     }
     return addresses;
 }

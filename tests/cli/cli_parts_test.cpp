@@ -28,6 +28,7 @@ TEST(AddressListTest, OneAddressALineWithoutBlanksOrComments) {
         {"\n\n  \t\n# office\n   # indented comment\na\n", {"a"}},
         {"  phone.example.net:8080 \t\n", {"phone.example.net:8080"}},
         {"a#b\n", {"a#b"}},
+        {"a\nb\n a\t\nA\n", {"a", "b", "A"}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseAddressList(c.text), c.addresses) << c.text;
 }
