@@ -77,6 +77,29 @@ TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2 * 2 * kTimeoutMs - 200));
 }
 
+// A fault mode can start on the port a telephone has just left, connections still in TIME_WAIT.
+TEST(FaultMatrixTest, FaultModeStartsOnAPortJustUsed) {
+    TempDir dir;
+    int port = 0;
+    {
+        PhoneSimProcess sim(kSim, {}, (dir.path() / "sim.err").string());
+        port = sim.Port();
+        Lines log;
+        HttpContext ctx;
+        ctx.log = [&log](const std::string& line) { log.push_back(line); };
+        std::string page;
+        ASSERT_TRUE(HttpRequest(ctx, sim.Address() + "/pdir.htm", "", "", page));
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+    for (const char* fault : {"trickle", "stall", "empty-body"}) {
+        SCOPED_TRACE(fault);
+        PhoneSimProcess again(kSim, {"--fault", fault, "--port", std::to_string(port)},
+                              (dir.path() / "sim.err").string());
+        EXPECT_EQ(again.Port(), port);
+        EXPECT_EQ(again.Stop(), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // What quillet-cli says when an address cannot be used or a page is no directory page.
 
