@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/cp1252.hpp"
+#include "core/text.hpp"
 
 namespace quillet {
 
@@ -51,13 +52,6 @@ bool IsAsciiLetterOrDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The byte of a named reference, or 0 when the name is not one of the tables'.
 char NamedByte(std::string_view name) {
     for (size_t i = 0; i < kLatin1Names.size(); ++i) {
@@ -88,7 +82,7 @@ size_t ReadNumeric(std::string_view text, size_t at, char& byte) {
     char32_t code = 0;
     for (; i < text.size(); ++i) {
         const int digit =
-            hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+            hex ? HexDigitValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0) break;
         // Past the last code point the value no longer matters; stop it growing.
         if (code <= kLastCodePoint) code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);

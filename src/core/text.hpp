@@ -43,6 +43,12 @@ bool SameText(std::string_view a, std::string_view b);
 // empty line; an empty text has no lines; a NUL byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The value of a hexadecimal digit (either letter case), or -1 for any other character.
+int HexDigitValue(char c);
+
+// Appends the UTF-8 form of a Unicode code point (at most 0x10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Turns every control character (a byte below 0x20: NUL, TAB, CR, LF, ...) into a blank. Names
 // and numbers are kept in a line-based file and shown on the telephone's display, where such a
 // byte cannot live.
