@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "core/phone_address.hpp"
+
 namespace quillet {
 namespace {
 
@@ -37,7 +39,7 @@ bool SignInFlow::Run(const std::string& address, const HttpContext& link, const 
 
         SignInRequest request;
         request.address = address;
-        request.user = offered ? offered->user : std::string();
+        request.user = offered ? offered->user : ReadUserInfo(address).user;
         request.retry = offered.has_value();
         request.keyringAvailable = store_->Available();
         const std::optional<SignInAnswer> answer = dialogs_.AskCredentials(request);

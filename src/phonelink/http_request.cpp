@@ -84,10 +84,12 @@ private:
         return ms == 0 ? kDefaultTimeoutMs : ms;
     }
 
-    // The request's own credentials, else the context's.
+    // The request's own credentials, else the context's (the sign-in dialog, the keyring,
+    // --user). Own ones without a password, as from an address "user@host", give way to the
+    // context's: they cannot sign in, and the dialog would otherwise ask in vain.
     static Credentials EffectiveCredentials(const HttpContext& ctx, const RequestOptions& options) {
         Credentials own{options.Value("username"), options.Value("password")};
-        if (own.user.empty() && own.password.empty() && ctx.credentials) return *ctx.credentials;
+        if (own.password.empty() && ctx.credentials) return *ctx.credentials;
         return own;
     }
 

@@ -49,10 +49,11 @@ protected:
     }
 
     // A new window that fetches from the telephone; returns whether the grid was filled.
-    bool Fetch(AnsweringDialogs& dialogs, std::string* log = nullptr) {
+    bool Fetch(AnsweringDialogs& dialogs, std::string* log = nullptr,
+               const std::string& userPart = "") {
         TForm1 form(dialogs);
         form.SignIn().SetStore(Store());
-        form.C_IPList->setEditText(QString::fromStdString(phone_->Address()));
+        form.C_IPList->setEditText(QString::fromStdString(userPart + phone_->Address()));
         form.Button1->click();
         if (log) *log = form.LogW->toPlainText().toStdString();
         return form.GridCells().Cell(1, 1) == "Receptie";
@@ -146,6 +147,18 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
         ASSERT_EQ(dialogs.signInRequests.size(), 1u) << "nothing could be remembered";
         EXPECT_FALSE(dialogs.signInRequests[0].keyringAvailable);
     }
+}
+
+// An address with a user but no password (as the window remembers "user:password@host") asks
+// for the password with the user filled in, and signs in with what the dialog gives.
+TEST_P(SignInWithoutKeyring, AnAddressWithAUserAndNoPasswordSignsInThroughTheDialog) {
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    std::string log;
+    EXPECT_TRUE(Fetch(dialogs, &log, "admin@")) << log;
+    ASSERT_EQ(dialogs.signInRequests.size(), 1u);
+    EXPECT_EQ(dialogs.signInRequests[0].user, "admin");
+    EXPECT_FALSE(dialogs.signInRequests[0].retry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Auth, SignInWithoutKeyring, ::testing::Values("digest"));
