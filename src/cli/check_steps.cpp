@@ -17,10 +17,8 @@ bool Check(Session& s, const Step&) {
 }
 
 bool Verify(Session& s, const Step& step) {
-    return VerifyTelephone(s.ctx, s.grid, step.argument,
-                           [&s](const std::string& line) { s.out << line << '\n'
-                                                                 << std::flush; })
-        .Matches();
+    const LogSink print = [&s](const std::string& line) { s.out << line << '\n' << std::flush; };
+    return VerifyTelephone(s.ctx, s.grid, step.argument, print).Matches();
 }
 
 bool VerifyOnTelephone(const TelephoneWork& w) {
