@@ -24,18 +24,9 @@ build_and_test() {
   echo "== $preset: build and test" >&2
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  local home log status=0
+  local home status=0
   home="$(mktemp -d)"
-  log="build/$preset/ctest.log"
-  HOME="$home" ctest --preset "$preset" --output-log "$log" "$@" || status=$?
-  # LeakSanitizer's own tracer, which stops the threads for the leak check at a test's exit, now
-  # and then crashes ("Tracer caught signal"): a known fault of the sanitizer runtime, not a leak
-  # and not a failed test. Only then are the failed tests run once more, and must pass.
-  if [ "$status" -ne 0 ] && grep -q "^Tracer caught signal" "$log"; then
-    echo "== $preset: the leak checker's tracer crashed; the failed tests once more" >&2
-    status=0
-    HOME="$home" ctest --preset "$preset" --rerun-failed "$@" || status=$?
-  fi
+  HOME="$home" ctest --preset "$preset" "$@" || status=$?
   if [ -n "$(ls -A "$home")" ]; then
     echo "tests wrote into HOME:" >&2
     find "$home" -mindepth 1 >&2
