@@ -10,29 +10,18 @@
 #include <memory>
 
 #include "app/form1.hpp"
-#include "gui/answering_dialogs.hpp"
+#include "gui/shown_window.hpp"
 
 namespace {
 
 const QColor kLightRed(255, 204, 204);
 const QColor kLightYellow(255, 250, 200);
 
-class CellMarks : public ::testing::Test {
+class CellMarks : public quillet::testing::ShownWindowTest {
 protected:
-    void SetUp() override {
-        form_ = std::make_unique<TForm1>(dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
     // Opens the editor of a cell and types text into it, key by key.
     void Type(int modelRow, int modelCol, const QString& text) {
-        QTableView* grid = form_->Grid;
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(modelRow, modelCol));
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* editor = EditCell(modelRow, modelCol);
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, text);
     }
@@ -40,9 +29,6 @@ protected:
     QVariant Role(int modelRow, int modelCol, int role) const {
         return form_->Grid->model()->index(modelRow, modelCol).data(role);
     }
-
-    quillet::testing::AnsweringDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(CellMarks, ANumberWithoutANameIsMarkedUntilItGetsAName) {

@@ -14,6 +14,7 @@
 
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "gui/shown_window.hpp"
 
 namespace {
 
@@ -121,27 +122,7 @@ TEST(PhonebookModel, ReleasesTheStoreWhenDestroyed) {
 }
 
 // Editing in the real window.
-class GridEditing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        form_ = std::make_unique<TForm1>(dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    // Makes a cell current; the editor opens at once.
-    QLineEdit* EditCell(int modelRow, int modelCol) {
-        QTableView* grid = form_->Grid;
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(modelRow, modelCol));
-        QApplication::processEvents();
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    }
-
-    quillet::testing::AnsweringDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
-};
+using GridEditing = quillet::testing::ShownWindowTest;
 
 TEST_F(GridEditing, TypedTextIsInTheStoreBeforeTheEditorCloses) {
     QLineEdit* editor = EditCell(0, 0);

@@ -20,21 +20,20 @@
 #include "app/form1.hpp"
 #include "app/phonebook_model.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "gui/shown_window.hpp"
 
 namespace {
 
-class RowMenu : public ::testing::Test {
+class RowMenu : public quillet::testing::ShownWindowTest {
 protected:
     void SetUp() override {
         // Small, at the screen's corner, with narrow columns: room to the right of the last
         // column, and the menu fits on the screen.
-        form_ = std::make_unique<TForm1>(dialogs_, [](TForm1& f) {
+        Show(std::make_unique<TForm1>(dialogs_, [](TForm1& f) {
             f.move(0, 0);
             f.resize(500, 420);
-        });
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        }));
+        if (HasFatalFailure()) return;
         form_->Grid->SetColWidth(1, 120);
         form_->Grid->SetColWidth(2, 120);
     }
@@ -94,9 +93,6 @@ protected:
         for (int row = 1; row <= 100; ++row)
             ASSERT_EQ(Cells().Cell(0, row), std::to_string(row)) << "row " << row;
     }
-
-    quillet::testing::AnsweringDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {

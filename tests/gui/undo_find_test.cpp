@@ -19,6 +19,7 @@
 #include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "gui/shown_window.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -28,13 +29,11 @@ namespace fs = std::filesystem;
 using quillet::GridCellsSnapshot;
 using quillet::TakeSnapshot;
 
-class UndoFind : public ::testing::Test {
+class UndoFind : public quillet::testing::ShownWindowTest {
 protected:
     void SetUp() override {
-        form_ = std::make_unique<TForm1>(dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ShownWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         auto& cells = form_->GridCells();
         const char* names[] = {"Receptie", "", "Jan de Vries", "Piet", "", "Anja Jansen", "Bas"};
         const char* numbers[] = {"200", "", "0201234567", "", "", "0612", "301"};
@@ -55,8 +54,6 @@ protected:
     int CurrentRow() const { return form_->Grid->CurrentRow(); }
 
     const quillet::test::TempDir dir_{"quillet-undo"};
-    quillet::testing::AnsweringDialogs dialogs_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(UndoFind, EachCommandIsOneStepUndoneAndRedoneExactly) {
@@ -130,10 +127,7 @@ TEST_F(UndoFind, AFetchIsUndoneToTheGridAsItWas) {
 }
 
 TEST_F(UndoFind, TypingInACellIsOneStepAndSavingKeepsTheSteps) {
-    QTableView* grid = form_->Grid;
-    grid->setCurrentIndex(grid->model()->index(1, 0));  // store row 2: empty
-    QApplication::processEvents();
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = EditCell(1, 0);  // store row 2: empty
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("Karin"));
     ASSERT_EQ(form_->GridCells().Cell(1, 2), "Karin");
@@ -142,9 +136,7 @@ TEST_F(UndoFind, TypingInACellIsOneStepAndSavingKeepsTheSteps) {
     form_->Button4->click();
     EXPECT_EQ(form_->Undo->Stack().count(), 1);  // the typing; the save adds none
 
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(1, 0));
-    QApplication::processEvents();
+    EditCell(1, 0);
     Key(Qt::CTRL | Qt::Key_Z);  // with the editor open: the window's undo, not the editor's
     EXPECT_EQ(form_->GridCells().Cell(1, 2), "");
     Key(Qt::CTRL | Qt::Key_Y);
