@@ -38,7 +38,10 @@ AddressAuthority FindAuthority(std::string_view address) {
     a.end = address.find('/', a.start);
     if (a.end == std::string_view::npos) a.end = address.size();
     const size_t at = address.substr(a.start, a.end - a.start).rfind('@');
-    if (at != std::string_view::npos) a.at = a.start + at;
+    if (at == std::string_view::npos) return a;
+    a.at = a.start + at;
+    const size_t colon = address.substr(a.start, at).find(':');
+    if (colon != std::string_view::npos) a.colon = a.start + colon;
     return a;
 }
 
@@ -47,12 +50,11 @@ UserInfo ReadUserInfo(std::string_view address) {
     UserInfo info;
     if (a.at == std::string_view::npos) return info;
     info.present = true;
-    const std::string_view text = address.substr(a.start, a.at - a.start);
-    const size_t colon = text.find(':');
-    info.user = PercentDecoded(text.substr(0, colon));
-    if (colon != std::string_view::npos) {
+    const size_t userEnd = a.colon != std::string_view::npos ? a.colon : a.at;
+    info.user = PercentDecoded(address.substr(a.start, userEnd - a.start));
+    if (a.colon != std::string_view::npos) {
         info.passwordGiven = true;
-        info.password = PercentDecoded(text.substr(colon + 1));
+        info.password = PercentDecoded(address.substr(a.colon + 1, a.at - a.colon - 1));
     }
     return info;
 }
@@ -65,21 +67,16 @@ std::string WithoutUserInfo(std::string_view address) {
 
 std::string WithoutPassword(std::string_view address) {
     const AddressAuthority a = FindAuthority(address);
-    if (a.at == std::string_view::npos) return std::string(address);
-    const size_t colon = address.substr(a.start, a.at - a.start).find(':');
-    if (colon == std::string_view::npos) return std::string(address);
-    return std::string(address.substr(0, a.start + colon)) + std::string(address.substr(a.at));
+    if (a.colon == std::string_view::npos) return std::string(address);
+    return std::string(address.substr(0, a.colon)) + std::string(address.substr(a.at));
 }
 
 std::string ShownAddress(std::string_view address) {
     const AddressAuthority a = FindAuthority(address);
     std::string shown(address);
-    if (a.at != std::string_view::npos) {
-        const size_t colon = address.substr(a.start, a.at - a.start).find(':');
-        if (colon != std::string_view::npos) {
-            shown = std::string(address.substr(0, a.start + colon + 1)) + "***" +
-                    std::string(address.substr(a.at));
-        }
+    if (a.colon != std::string_view::npos) {
+        shown =
+            std::string(address.substr(0, a.colon + 1)) + "***" + std::string(address.substr(a.at));
     }
     BlankControlChars(shown);
     for (char& c : shown) {

@@ -24,6 +24,8 @@ struct AddressAuthority {
     size_t start = 0;  // offset in the address, after an http:// or https:// prefix
     size_t end = 0;    // offset of the first "/" after start, or the address's length
     size_t at = std::string_view::npos;  // offset of the last "@" in it, npos when none
+    // Offset of the first ":" before that "@" (the password follows it), npos when none.
+    size_t colon = std::string_view::npos;
 };
 AddressAuthority FindAuthority(std::string_view address);
 
