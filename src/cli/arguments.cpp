@@ -1,84 +1,120 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading quillet-cli's command line, and its help text.
+#include <getopt.h>
+
 #include <charconv>
 #include <ostream>
 
 #include "cli/cli.hpp"
+#include "cli/option_table.hpp"
 #include "cli/step_table.hpp"
-#include "core/request_options.hpp"
 
 namespace quillet::cli {
 namespace {
 
-// More threads than this only wait on each other.
-constexpr int kMaxJobs = 256;
-// The longest time-out whose milliseconds a request's 32-bit time-out holds.
-constexpr int kMaxTimeoutSeconds = 4'000'000;
-
-// Plain decimal within [low, high].
-bool ParseNumber(const std::string& text, int low, int high, int& value) {
+// A data row as the right click reaches it: plain decimal 1..99.
+bool ParseRow(const std::string& text, int& row) {
     int parsed = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-    if (parsed < low || parsed > high) return false;
-    value = parsed;
+    if (text.empty() || text.size() > 2 || ec != std::errc() || end != text.data() + text.size() ||
+        parsed < 1 || parsed > 99) {
+        return false;
+    }
+    row = parsed;
     return true;
 }
 
-// A data row as the right click reaches it: plain decimal 1..99.
-bool ParseRow(const std::string& text, int& row) {
-    return text.size() <= 2 && ParseNumber(text, 1, 99, row);
+// getopt_long's value for an option: its short name, or a number past every character.
+int OptionCode(const OptionDefinition& option, size_t index) {
+    return option.shortName ? option.shortName : 256 + static_cast<int>(index);
+}
+
+const OptionDefinition* OptionForCode(int code) {
+    const auto options = OptionTable();
+    for (size_t i = 0; i < options.size(); ++i) {
+        if (OptionCode(options[i], i) == code) return &options[i];
+    }
+    return nullptr;
+}
+
+// getopt_long's view of the table. "+" stops at the first step; ":" makes getopt_long return
+// ':' for a missing value and keeps its own messages off standard error.
+class GetoptTable {
+public:
+    GetoptTable() {
+        const auto options = OptionTable();
+        for (size_t i = 0; i < options.size(); ++i) {
+            const OptionDefinition& option = options[i];
+            const int hasArg = option.valueName.empty() ? no_argument : required_argument;
+            names_.emplace_back(option.name);
+            if (option.shortName) {
+                shortOptions_ += option.shortName;
+                if (hasArg == required_argument) shortOptions_ += ':';
+            }
+            longOptions_.push_back({nullptr, hasArg, nullptr, OptionCode(option, i)});
+        }
+        for (size_t i = 0; i < names_.size(); ++i) longOptions_[i].name = names_[i].c_str();
+        longOptions_.push_back({nullptr, 0, nullptr, 0});
+    }
+    const char* ShortOptions() const { return shortOptions_.c_str(); }
+    const option* LongOptions() const { return longOptions_.data(); }
+
+private:
+    std::vector<std::string> names_;
+    std::string shortOptions_ = "+:";
+    std::vector<option> longOptions_;
+};
+
+// The words of a usage error for what getopt_long rejected: result and optopt as it left
+// them, word the argument before optind.
+std::string Rejected(int result, const std::string& word) {
+    if (const OptionDefinition* known = OptionForCode(optopt)) {
+        const std::string name = "--" + std::string(known->name);
+        if (result != ':') return name + " takes no value";
+        Invocation scratch;
+        return name + " " + known->apply(scratch, "");
+    }
+    // A short option names itself in optopt; a long one leaves 0 there and word is its argument.
+    if (optopt != 0) return "unknown option '-" + std::string(1, char(optopt)) + "'";
+    // getopt_long takes an unambiguous beginning of a long name; say when there were several.
+    const std::string_view typed = std::string_view(word).substr(2, word.find('=') - 2);
+    int matches = 0;
+    for (const OptionDefinition& option : OptionTable()) matches += option.name.starts_with(typed);
+    if (matches > 1) return "option '" + word + "' is ambiguous";
+    return "unknown option '" + word + "'";
 }
 
 }  // namespace
 
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args) {
     Invocation invocation;
-    size_t i = 0;
-    // The value of the option at args[i]; false when the option ends the command line.
-    const auto value = [&](std::string& text) {
-        if (i + 1 >= args.size()) return false;
-        text = args[++i];
-        return true;
-    };
-    for (; i < args.size() && args[i].starts_with("-"); ++i) {
-        const std::string& option = args[i];
-        std::string text;
-        if (option == "--help" || option == "-h") {
-            invocation.help = true;
-            return invocation;
+    // getopt_long wants argv as main gets it: a program name first, writable, ending in null.
+    std::vector<std::string> words{"quillet-cli"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    const GetoptTable table;
+    // getopt_long keeps its place between calls in globals: 0 starts glibc afresh.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int result =
+            getopt_long(argc, argv.data(), table.ShortOptions(), table.LongOptions(), nullptr);
+        if (result == -1) break;
+        const OptionDefinition* option = OptionForCode(result);
+        if (result == '?' || result == ':' || !option) {
+            return UsageError{Rejected(result, words[static_cast<size_t>(optind) - 1])};
         }
-        if (option == "--version") {
-            invocation.version = true;
-            return invocation;
-        }
-        if (option == "--keep-going" || option == "-k") {
-            invocation.keepGoing = true;
-        } else if (option == "--user" || option == "--netrc-file") {
-            if (!value(text) || text.empty()) return UsageError{option + " needs a value"};
-            (option == "--user" ? invocation.credentials.user : invocation.credentials.netrcFile) =
-                text;
-        } else if (option == "--netrc") {
-            invocation.credentials.netrc = true;
-        } else if (option == "--quiet") {
-            invocation.quiet = true;
-        } else if (option == "--jobs") {
-            if (!value(text) || !ParseNumber(text, 1, kMaxJobs, invocation.jobs)) {
-                return UsageError{"--jobs needs a number from 1 to " + std::to_string(kMaxJobs)};
-            }
-        } else if (option == "--timeout") {
-            if (!value(text) ||
-                !ParseNumber(text, 1, kMaxTimeoutSeconds, invocation.timeoutSeconds)) {
-                return UsageError{"--timeout needs a number of seconds from 1 to " +
-                                  std::to_string(kMaxTimeoutSeconds)};
-            }
-        } else if (option == "--") {
-            ++i;
-            break;
-        } else {
-            return UsageError{"unknown option '" + option + "'"};
-        }
+        const std::string complaint = option->apply(invocation, optarg ? optarg : "");
+        if (!complaint.empty())
+            return UsageError{"--" + std::string(option->name) + " " + complaint};
+        // Help and version end the command line: what follows is not read.
+        if (invocation.help || invocation.version) return invocation;
     }
+    size_t i = static_cast<size_t>(optind) - 1;
     if (i == args.size()) return UsageError{"no steps given"};
 
     while (i < args.size()) {
@@ -113,18 +149,8 @@ written) unless --keep-going is given.
 Exit status: 0 all steps succeeded, 1 a step failed, 2 usage error.
 
 Options (before the first step):
-  -k, --keep-going  run the remaining steps after a step failed
-  --jobs N          work on up to N telephones at once for @FILE (default 8)
-  --quiet           write only failures and summaries to standard error
-  --timeout SECONDS time-out of every request (default )"
-        << kDefaultTimeoutMs / 1000 << R"()
-  --user NAME       user name for telephones with a password; the password
-                    comes from QUILLET_PASSWORD or is asked on the terminal
-  --netrc           take user name and password per telephone from ~/.netrc
-  --netrc-file FILE the same from FILE
-  --version         print the version and exit
-  -h, --help        print this help and exit
-
+)" << OptionsHelp()
+        << R"(
 ADDRESS is a telephone's address; where a step takes @FILE instead, FILE lists
 addresses, one a line (blank lines and lines starting with "#" are ignored),
 and the step runs on each, with a summary line at the end.

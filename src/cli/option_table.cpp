@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/option_table.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/request_options.hpp"
+
+namespace quillet::cli {
+namespace {
+
+// More threads than this only wait on each other.
+constexpr int kMaxJobs = 256;
+// The longest time-out whose milliseconds a request's 32-bit time-out holds.
+constexpr int kMaxTimeoutSeconds = 4'000'000;
+
+// The field a chain of members reaches from the invocation: Field<&Invocation::jobs>, or
+// Field<&Invocation::credentials, &Credentials::user>.
+template <auto... members>
+auto& Field(Invocation& invocation) {
+    return (invocation.*....*members);
+}
+
+template <auto... members>
+std::string Flag(Invocation& invocation, const std::string&) {
+    Field<members...>(invocation) = true;
+    return {};
+}
+
+template <auto... members>
+std::string Text(Invocation& invocation, const std::string& value) {
+    if (value.empty()) return "needs a value";
+    Field<members...>(invocation) = value;
+    return {};
+}
+
+// Plain decimal within [low, high].
+template <int low, int high, auto... members>
+std::string Number(Invocation& invocation, const std::string& value) {
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || parsed < low ||
+        parsed > high) {
+        return "needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+    }
+    Field<members...>(invocation) = parsed;
+    return {};
+}
+
+// The help gives the request's default time-out.
+static_assert(kDefaultTimeoutMs == 30'000);
+
+using I = Invocation;
+using C = Credentials;
+
+constexpr OptionDefinition kOptions[] = {
+    {"keep-going", 'k', "", "run the remaining steps after a step failed", Flag<&I::keepGoing>},
+    {"jobs", 'j', "N", "work on up to N telephones at once for @FILE (1 to 256,\ndefault 8)",
+     Number<1, kMaxJobs, &I::jobs>},
+    {"quiet", 'q', "", "write only failures and summaries to standard error", Flag<&I::quiet>},
+    {"timeout", '\0', "SECONDS", "time-out of every request (default 30)",
+     Number<1, kMaxTimeoutSeconds, &I::timeoutSeconds>},
+    {"user", '\0', "NAME",
+     "user name for telephones with a password; the password\n"
+     "comes from QUILLET_PASSWORD or is asked on the terminal",
+     Text<&I::credentials, &C::user>},
+    {"netrc", '\0', "", "take user name and password per telephone from ~/.netrc",
+     Flag<&I::credentials, &C::netrc>},
+    {"netrc-file", '\0', "FILE", "the same from FILE", Text<&I::credentials, &C::netrcFile>},
+    {"version", '\0', "", "print the version and exit", Flag<&I::version>},
+    {"help", 'h', "", "print this help and exit", Flag<&I::help>},
+};
+
+// Where the help's words start.
+constexpr size_t kHelpColumn = 25;
+
+}  // namespace
+
+std::span<const OptionDefinition> OptionTable() { return kOptions; }
+
+std::string OptionsHelp() {
+    std::string help;
+    for (const OptionDefinition& option : kOptions) {
+        std::string names =
+            option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
+        names += "--" + std::string(option.name);
+        if (!option.valueName.empty()) names += " " + std::string(option.valueName);
+        names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
+        help += names;
+        // Lines after the first start at the help column too.
+        for (const char c : option.help) {
+            help += c;
+            if (c == '\n') help.append(kHelpColumn, ' ');
+        }
+        help += '\n';
+    }
+    return help;
+}
+
+}  // namespace quillet::cli
