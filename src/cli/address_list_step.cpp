@@ -39,7 +39,9 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     long lastStatus = kNoRequest;
     ctx.answered = [&lastStatus](long status) { lastStatus = status; };
     PhoneForm form;
-    const LogSink print = [&](const std::string& text) { s.outSink.Write(prefix, text); };
+    const LogSink print = [&](const std::string& text) {
+        s.outSink.Write(prefix, s.console.FromUtf8(text));
+    };
     bool ok = false;
     std::string failure;
     try {

@@ -11,13 +11,17 @@ namespace {
 
 bool Check(Session& s, const Step&) {
     const std::vector<Finding> findings = CheckDirectory(s.grid, s.phoneForm);
-    for (const Finding& finding : findings) s.out << FindingLine(finding) << '\n';
+    for (const Finding& finding : findings) {
+        s.out << s.console.FromCp1252(FindingLine(finding)) << '\n';
+    }
     s.out.flush();
     return !HasProblem(findings);
 }
 
 bool Verify(Session& s, const Step& step) {
-    const LogSink print = [&s](const std::string& line) { s.out << line << '\n' << std::flush; };
+    const LogSink print = [&s](const std::string& line) {
+        s.out << s.console.FromUtf8(line) << '\n' << std::flush;
+    };
     return VerifyTelephone(s.ctx, s.grid, step.argument, print).Matches();
 }
 

@@ -38,8 +38,10 @@ std::string FirstTelephone(const Invocation& invocation) {
 
 }  // namespace
 
-int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err,
+             const ConsoleText& console) {
     Session session(out, err, invocation);
+    session.console = console;
     int status = 0;
     for (const Step& step : invocation.steps) {
         if (!session.Run(step)) {
@@ -51,7 +53,7 @@ int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err)
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         const PasswordSources& sources) {
+         const PasswordSources& sources, const ConsoleText& console) {
     auto parsed = ParseArguments(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         err << "quillet-cli: " << usage->message << "\nTry 'quillet-cli --help'.\n";
@@ -73,11 +75,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "quillet-cli: " << missing << '\n';
         return 1;
     }
-    return RunSteps(invocation, out, err);
+    return RunSteps(invocation, out, err, console);
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return Main(args, out, err, SystemPasswordSources(err));
+    return Main(args, out, err, SystemPasswordSources(err), ConsoleText(StandardOutput()));
 }
 
 }  // namespace quillet::cli

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/console.hpp"
 #include "cli/credentials.hpp"
 
 namespace quillet::cli {
@@ -40,14 +41,17 @@ struct UsageError {
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args);
 
 // Runs the steps. Log texts go to err followed by "\n", errors as "quillet-cli: " + box text;
-// print writes to out. Returns 0 when every step succeeded, 1 when one failed.
-int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err);
+// print writes to out, in the form console gives. Returns 0 when every step succeeded, 1 when one
+// failed.
+int RunSteps(const Invocation& invocation, std::ostream& out, std::ostream& err,
+             const ConsoleText& console = {});
 
 // The whole program: parse, help, usage errors (exit status 2), the password for --user from
-// sources (exit status 1 when there is none), run.
+// sources (exit status 1 when there is none), run. out is a file or a pipe unless console says
+// otherwise.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         const PasswordSources& sources);
-// The same with the system's password sources.
+         const PasswordSources& sources, const ConsoleText& console = {});
+// The same with the system's password sources and standard output as it is.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 void PrintHelp(std::ostream& out);

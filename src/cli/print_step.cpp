@@ -21,7 +21,7 @@ std::string OutputErrorText(int err) {
 bool Print(Session& s, const Step&) {
     errno = 0;
     for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
-        s.out << PhonebookLine(s.grid, row) << "\r\n";
+        s.out << s.console.FromCp1252(PhonebookLine(s.grid, row)) << "\r\n";
     }
     s.out.flush();
     if (!s.out) throw std::runtime_error(OutputErrorText(errno));

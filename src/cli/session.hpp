@@ -8,6 +8,7 @@
 
 #include "cli/address_list.hpp"
 #include "cli/cli.hpp"
+#include "cli/console.hpp"
 #include "cli/line_sink.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
@@ -33,6 +34,7 @@ struct Session {
     std::ostream& err;
     LineSink sink{err};
     LineSink outSink{out};  // result lines of the steps on many telephones
+    ConsoleText console;    // names in printed lines as standard output needs them
     const bool quiet;
     const int jobs;
     PhonebookGrid grid;

@@ -24,7 +24,7 @@ struct Session;
 enum class ArgumentKind { None, Text, Row, Address };
 
 // What a step on one telephone of a list gets: its own connection context and form, the
-// directory to read only, and where its result lines for standard output go. Several run at
+// directory to read only, and where its result lines for standard output go (UTF-8). Several run at
 // once, one per telephone.
 struct TelephoneWork {
     const HttpContext& ctx;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/contacts_text.hpp"
 
-#include <unicode/ucnv.h>
-
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/charset.hpp"
 #include "core/cp1252.hpp"
 #include "core/text.hpp"
 
@@ -38,29 +37,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     }
     if (i < bytes.size()) AppendUtf8(out, kReplacement);  // a lone last byte
     return out;
-}
-
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-
-// Converts with ICU's converter for the named set; false when ICU does not know the name.
-bool ConvertWithIcu(std::string_view bytes, std::string_view charset, std::string& out) {
-    const std::string name(charset);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, ConverterCloser> from(ucnv_open(name.c_str(), &status));
-    if (U_FAILURE(status)) return false;
-    std::unique_ptr<UConverter, ConverterCloser> to(ucnv_open("UTF-8", &status));
-    if (U_FAILURE(status)) return false;
-    out.assign(bytes.size() * 4 + 4, '\0');
-    char* target = out.data();
-    const char* source = bytes.data();
-    ucnv_convertEx(to.get(), from.get(), &target, out.data() + out.size(), &source,
-                   bytes.data() + bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true,
-                   &status);
-    if (U_FAILURE(status)) return false;
-    out.resize(static_cast<std::size_t>(target - out.data()));
-    return true;
 }
 
 }  // namespace
@@ -123,8 +99,8 @@ std::string DecodeValue(std::string_view bytes, std::string_view declaredCharset
         // A value that claims UTF-8 but is not is read as Windows-1252 below.
         if (SameText(declaredCharset, "UTF-8")) {
             if (IsValidUtf8(bytes)) return std::string(bytes);
-        } else if (std::string out; ConvertWithIcu(bytes, declaredCharset, out)) {
-            return out;
+        } else if (auto converted = ConvertCharset(bytes, declaredCharset, "UTF-8")) {
+            return std::move(*converted);
         }
     }
     if (fileIsUnicode && IsValidUtf8(bytes)) return std::string(bytes);
