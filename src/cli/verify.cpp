@@ -38,6 +38,12 @@ VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
         status = answer;
         if (ctx.answered) ctx.answered(answer);
     };
+    // An address refused before anything was sent stays refused: no retry can help.
+    bool unusable = false;
+    attempt.reported = [&ctx, &unusable](const RequestReport& report) {
+        unusable = !report.addressProblem.empty();
+        if (ctx.reported) ctx.reported(report);
+    };
 
     bool read = false;
     for (;;) {
@@ -45,7 +51,7 @@ VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
         status = 0;
         PhoneForm form;
         read = FetchDirectory(attempt, telephone, form, address);
-        if (read || status == kUnauthorized || address.empty()) break;
+        if (read || status == kUnauthorized || unusable || address.empty()) break;
         if (Clock::now() + kRetryPause >= deadline) break;
         std::this_thread::sleep_for(kRetryPause);
     }

@@ -13,7 +13,8 @@ namespace quillet::cli {
 
 // Reads the telephone's directory at address into a grid of its own, retrying while the
 // telephone refuses the connection or answers with an error (it restarts its web pages after a
-// write) until the context's time-out (the default when none) has passed; a 401 is not retried.
+// write) until the context's time-out (the default when none) has passed; a 401 and an address
+// refused before anything was sent (not an address, no port from 1 to 65535) are not retried.
 // Only the log lines of the last attempt are passed on. Then writes one line per entry that
 // differs from what sent writes to print (UTF-8).
 struct VerifyOutcome {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/cli.hpp"
+#include "cli/verify.hpp"
 #include "cli_run.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
@@ -181,6 +182,21 @@ TEST_F(StepsTest, VerifyOfAnEmptyAddressFailsAtOnce) {
     const Result r = RunCli({"verify", ""});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "FOUT: Toestel IP is niet ingegeven\n");
+}
+
+TEST(VerifyTelephoneTest, AnAddressThatCanNeverWorkIsTriedOnce) {
+    for (const char* address : {"127.0.0.1:0", "127.0.0.1:65536", "10.0.0.5 10.0.0.6"}) {
+        HttpContext ctx;
+        ctx.timeoutMs = 3000;  // long enough for several attempts while retrying
+        int requests = 0;
+        ctx.reported = [&requests](const RequestReport&) { ++requests; };
+        PhonebookGrid sent;
+        sent.InitLayout();
+        const VerifyOutcome outcome =
+            VerifyTelephone(ctx, sent, address, [](const std::string&) {});
+        EXPECT_FALSE(outcome.read) << address;
+        EXPECT_EQ(requests, 1) << address;
+    }
 }
 
 constexpr char kSecret[] = "Gehe1m-pw";
