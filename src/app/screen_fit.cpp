@@ -1,12 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen_fit.hpp"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace quillet {
+namespace {
+
+const QScreen* ScreenOf(const QRect& window) {
+    const QScreen* screen = QGuiApplication::screenAt(window.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// Waits for the frame the window manager puts around the shown window (the window moves by the
+// title bar's height when it arrives), fits the framed window once, then leaves.
+class FrameFit : public QObject {
+public:
+    explicit FrameFit(QWidget& window) : QObject(&window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            window_.isVisible()) {
+            const QRect frame = window_.frameGeometry();
+            const QRect client = window_.geometry();
+            if (frame != client) {
+                Fit(frame, client);
+                window_.removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    void Fit(const QRect& frame, const QRect& client) {
+        const QScreen* screen = ScreenOf(frame);
+        if (!screen || window_.isMaximized() || window_.isFullScreen()) return;
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        const FramedPlace place = FitFramedOnScreen(frame, margins, screen->availableGeometry());
+        if (place.clientSize != client.size()) window_.resize(place.clientSize);
+        if (place.frameTopLeft != frame.topLeft()) window_.move(place.frameTopLeft);
+    }
+
+    QWidget& window_;
+};
+
+}  // namespace
 
 QRect FitOnScreen(const QRect& window, const QRect& available) {
     if (available.isEmpty() || available.contains(window)) return window;
@@ -17,16 +61,24 @@ QRect FitOnScreen(const QRect& window, const QRect& available) {
     return {left, top, width, height};
 }
 
+FramedPlace FitFramedOnScreen(const QRect& frame, const QMargins& margins, const QRect& available) {
+    const QRect fitted = FitOnScreen(frame, available);
+    const QSize frameOnly(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return {fitted.topLeft(), (fitted.size() - frameOnly).expandedTo({0, 0})};
+}
+
 void FitWindowOnScreen(QWidget& window) {
-    // The place is the frame's, the size the client area's, as the window is moved and resized.
+    // Before it is shown the window has no frame: its place is the frame's, its size the client
+    // area's, as the window is moved and resized.
     const QRect placed(window.pos(), window.size());
-    const QScreen* screen = QGuiApplication::screenAt(placed.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect fitted = FitOnScreen(placed, screen->availableGeometry());
-    if (fitted == placed) return;
-    window.move(fitted.topLeft());
-    window.resize(fitted.size());
+    if (const QScreen* screen = ScreenOf(placed)) {
+        const QRect fitted = FitOnScreen(placed, screen->availableGeometry());
+        if (fitted != placed) {
+            window.move(fitted.topLeft());
+            window.resize(fitted.size());
+        }
+    }
+    if (!window.isVisible()) window.installEventFilter(new FrameFit(window));
 }
 
 }  // namespace quillet

@@ -2,6 +2,7 @@
 // Where a window goes so that it lies wholly on the screen.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -13,8 +14,17 @@ namespace quillet {
 // least distance that brings it wholly onto it.
 QRect FitOnScreen(const QRect& window, const QRect& available);
 
+// A window with a frame (title bar and borders, as the window manager draws them): the frame's
+// rectangle fitted as FitOnScreen does, and the client area that then fits inside it.
+struct FramedPlace {
+    QPoint frameTopLeft;
+    QSize clientSize;
+};
+FramedPlace FitFramedOnScreen(const QRect& frame, const QMargins& margins, const QRect& available);
+
 // Applies FitOnScreen to a top-level window's place and size on the screen it lies on (the
-// primary screen when it lies on none).
+// primary screen when it lies on none). The window manager draws the frame only once the window
+// is shown: the first time the window then has one, it is fitted once more, frame included.
 void FitWindowOnScreen(QWidget& window);
 
 }  // namespace quillet

@@ -10,13 +10,19 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
 
 namespace {
 
+using quillet::FitFramedOnScreen;
 using quillet::FitOnScreen;
+using quillet::FramedPlace;
 
 struct FitCase {
     const char* label;
@@ -45,6 +51,34 @@ TEST(ScreenFit, ScreenNotAtTheOrigin) {
     const QRect second(1920, 0, 1280, 720);
     EXPECT_EQ(FitOnScreen({2000, 100, 1305, 675}, second), QRect(1920, 45, 1280, 675));
     EXPECT_EQ(FitOnScreen({2000, 10, 600, 400}, second), QRect(2000, 10, 600, 400));
+}
+
+TEST(ScreenFit, AFramedWindowFitsWithItsTitleBarAndBorders) {
+    const QRect screen(0, 0, 1366, 768);
+    const QMargins openbox(1, 20, 1, 5);  // left, title bar, right, bottom
+    const struct {
+        const char* label;
+        QRect frame;
+        QMargins margins;
+        FramedPlace expected;
+    } cases[] = {
+        {"first start: the bottom 25 pixels off",
+         {61, 93, 1307, 700},
+         openbox,
+         {{59, 68}, {1305, 675}}},
+        {"fits", {100, 50, 1007, 600}, openbox, {{100, 50}, {1005, 575}}},
+        {"taller than the screen: the client area gives way",
+         {0, 0, 1000, 900},
+         openbox,
+         {{0, 0}, {998, 743}}},
+        {"no frame: the client area as it is", {61, 93, 1305, 675}, {}, {{61, 93}, {1305, 675}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const FramedPlace place = FitFramedOnScreen(c.frame, c.margins, screen);
+        EXPECT_EQ(place.frameTopLeft, c.expected.frameTopLeft);
+        EXPECT_EQ(place.clientSize, c.expected.clientSize);
+    }
 }
 
 TEST(ScreenFit, TheWindowsPlaceIsKeptOrBroughtOntoTheScreen) {
@@ -99,6 +133,50 @@ TEST(ScreenFitOnX, FirstStartLiesWhollyOnTheScreen) {
         << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
         << form.frameGeometry().width() << "x" << form.frameGeometry().height() << " on "
         << available.width() << "x" << available.height();
+}
+
+std::string Output(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string out;
+    for (int c; pipe && (c = std::fgetc(pipe.get())) != EOF;) out += static_cast<char>(c);
+    return out;
+}
+
+// The number after label in text (-1 when absent).
+int NumberAfter(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+// A 1366 x 768 X screen with openbox (the ctest entry runs it under with_window_manager.sh):
+// the frame the window manager draws lies on the screen too, as X itself reports it.
+TEST(ScreenFitUnderWindowManager, FirstStartLiesWhollyOnTheScreenWithItsFrame) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display with a window manager: with_window_manager.sh";
+    quillet::testing::AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The frame arrives after the window is shown, and the window is fitted again then.
+    const QRect screen = form.screen()->geometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 768));
+    const auto framedOnScreen = [&] {
+        return form.frameGeometry() != form.geometry() && screen.contains(form.frameGeometry());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(framedOnScreen, 5000))
+        << form.frameGeometry().y() << " + " << form.frameGeometry().height();
+    EXPECT_EQ(form.size(), QSize(TForm1::kDefaultWidth, TForm1::kDefaultHeight));
+
+    const std::string id = std::to_string(form.winId());
+    const std::string info = Output("xwininfo -id " + id);
+    const int top = NumberAfter(info, "Absolute upper-left Y:");
+    const int height = NumberAfter(info, "Height:");
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const std::string extents = Output("xprop -id " + id + " _NET_FRAME_EXTENTS");
+    const int bottomBorder = NumberAfter(extents.substr(extents.rfind(',') + 1), "");
+    ASSERT_GT(top, 0) << info;
+    EXPECT_EQ(height, TForm1::kDefaultHeight);
+    EXPECT_LE(top + height + bottomBorder, 768) << "top " << top << ", border " << bottomBorder;
 }
 
 }  // namespace
