@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "core/phone_address.hpp"
 #include "core/regular_file.hpp"
 
 namespace quillet::cli {
@@ -17,7 +18,8 @@ std::vector<std::string> ParseAddressList(std::string_view text) {
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) continue;
         line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-        if (!line.starts_with('#') && listed.emplace(line).second) addresses.emplace_back(line);
+        if (!line.starts_with('#') && listed.emplace(NormalizedAddress(line)).second)
+            addresses.emplace_back(line);
     }
     return addresses;
 }

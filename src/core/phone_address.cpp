@@ -24,9 +24,16 @@ std::string PercentDecoded(std::string_view text) {
     return out;
 }
 
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kHttps = "https://";
+
+bool IsHttps(std::string_view address) {
+    return SameText(address.substr(0, kHttps.size()), kHttps);
+}
+
 size_t SchemeLength(std::string_view address) {
-    if (SameText(address.substr(0, 7), "http://")) return 7;
-    if (SameText(address.substr(0, 8), "https://")) return 8;
+    if (SameText(address.substr(0, kHttp.size()), kHttp)) return kHttp.size();
+    if (IsHttps(address)) return kHttps.size();
     return 0;
 }
 
@@ -43,6 +50,15 @@ AddressAuthority FindAuthority(std::string_view address) {
     const size_t colon = address.substr(a.start, at).find(':');
     if (colon != std::string_view::npos) a.colon = a.start + colon;
     return a;
+}
+
+HostAndPort SplitHostAndPort(std::string_view hostAndPort) {
+    // The colons of a bracketed IPv6 literal belong to the host.
+    const size_t literalEnd = hostAndPort.starts_with('[') ? hostAndPort.find(']') : 0;
+    const size_t colon = hostAndPort.find(
+        ':', literalEnd == std::string_view::npos ? hostAndPort.size() : literalEnd);
+    if (colon == std::string_view::npos) return {hostAndPort, std::nullopt};
+    return {hostAndPort.substr(0, colon), hostAndPort.substr(colon + 1)};
 }
 
 UserInfo ReadUserInfo(std::string_view address) {
@@ -63,6 +79,24 @@ std::string WithoutUserInfo(std::string_view address) {
     const AddressAuthority a = FindAuthority(address);
     if (a.at == std::string_view::npos) return std::string(address);
     return std::string(address.substr(0, a.start)) + std::string(address.substr(a.at + 1));
+}
+
+std::string NormalizedAddress(std::string_view address) {
+    const AddressAuthority a = FindAuthority(address);
+    const size_t hostStart = a.at == std::string_view::npos ? a.start : a.at + 1;
+    const std::string hostAndPort = AsciiLower(address.substr(hostStart, a.end - hostStart));
+    std::string path(address.substr(a.end));
+    while (path.ends_with('/')) path.pop_back();
+
+    const HostAndPort split = SplitHostAndPort(hostAndPort);
+    int port = 0;
+    if (split.port && !split.port->empty() && !PortProblem(*split.port, port).empty()) {
+        return hostAndPort + path;  // no port: left as it stands
+    }
+    std::string key(split.host);
+    const int defaultPort = IsHttps(address) ? 443 : 80;
+    if (port != 0 && port != defaultPort) key += ":" + std::to_string(port);
+    return key + path;
 }
 
 std::string WithoutPassword(std::string_view address) {

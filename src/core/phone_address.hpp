@@ -6,6 +6,7 @@
 // IPv6 literal included), an optional ":" and port, then the path from the first "/".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,24 @@ struct AddressAuthority {
 };
 AddressAuthority FindAuthority(std::string_view address);
 
+// "host[:port]" taken apart; port is the text after the ":", nullopt when there is no ":".
+struct HostAndPort {
+    std::string_view host;
+    std::optional<std::string_view> port;
+};
+HostAndPort SplitHostAndPort(std::string_view hostAndPort);
+
 // The user and password of an address's "user:password@" part.
 UserInfo ReadUserInfo(std::string_view address);
 
 // The address without its "user:password@" part.
 std::string WithoutUserInfo(std::string_view address);
+
+// The address as a key for one telephone, however it is spelled: without its
+// "user:password@" part, its scheme and its scheme's default port (80, 443 for https), the host
+// in lower case, a port as the number it reads as, no "/" at the end. "HTTP://Phone1:80/" and
+// "phone1" give "phone1"; "10.0.0.5:8080/pdir.htm" stays as it is.
+std::string NormalizedAddress(std::string_view address);
 
 // The address with the ":password" of its "user:password@" part left out (the user stays), as
 // it may be kept in a plain settings file.

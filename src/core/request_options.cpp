@@ -76,13 +76,10 @@ UrlParts SplitUrl(const std::string& url, RequestOptions& options) {
     parts.objectPath = Copy(text, slash, static_cast<int>(text.size()));
     if (!parts.host.empty() && parts.host.back() == '/') parts.host.pop_back();
 
-    // The colons of a bracketed IPv6 literal belong to the host.
-    const size_t literalEnd = parts.host.starts_with('[') ? parts.host.find(']') : 0;
-    const size_t colon =
-        parts.host.find(':', literalEnd == std::string::npos ? parts.host.size() : literalEnd);
-    if (colon != std::string::npos) {
-        const std::string portText = parts.host.substr(colon + 1);
-        parts.host.erase(colon);
+    const HostAndPort split = SplitHostAndPort(parts.host);
+    if (split.port) {
+        const std::string portText(*split.port);
+        parts.host.erase(split.host.size());
         if (!portText.empty()) {
             const std::string problem = PortProblem(portText, parts.port);
             if (parts.problem.empty()) parts.problem = problem;

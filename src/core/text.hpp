@@ -36,6 +36,9 @@ std::string Trim(std::string_view s);
 // Upper-cases ASCII letters only; other bytes stay as they are.
 std::string AsciiUpper(std::string_view s);
 
+// Lower-cases ASCII letters only; other bytes stay as they are.
+std::string AsciiLower(std::string_view s);
+
 // Case-insensitive (ASCII) equality.
 bool SameText(std::string_view a, std::string_view b);
 

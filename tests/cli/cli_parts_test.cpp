@@ -28,7 +28,10 @@ TEST(AddressListTest, OneAddressALineWithoutBlanksOrComments) {
         {"\n\n  \t\n# office\n   # indented comment\na\n", {"a"}},
         {"  phone.example.net:8080 \t\n", {"phone.example.net:8080"}},
         {"a#b\n", {"a#b"}},
-        {"a\nb\n a\t\nA\n", {"a", "b", "A"}},
+        {"a\nb\n a\t\nA\n", {"a", "b"}},
+        // One telephone spelled several ways is worked on once, as first listed.
+        {"10.0.0.5\nhttp://10.0.0.5/\n10.0.0.5:80\nadmin:pw@10.0.0.5\n", {"10.0.0.5"}},
+        {"PHONE1\nphone1:8080\nphone1\n", {"PHONE1", "phone1:8080"}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseAddressList(c.text), c.addresses) << c.text;
 }

@@ -18,7 +18,8 @@ TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnlyAndLeavesItOut) {
     };
     const Case cases[] = {
         {"10.0.0.5", false, false, "", "", "10.0.0.5", "10.0.0.5"},
-        {"10.0.0.5:8080/x@y", false, false, "", "", "10.0.0.5:8080/x@y", "10.0.0.5:8080/x@y"},
+        {"10.0.0.5:8080/pdir.htm", false, false, "", "", "10.0.0.5:8080/pdir.htm",
+         "10.0.0.5:8080/pdir.htm"},
         {"admin:s3cret@10.0.0.5", true, true, "admin", "s3cret", "10.0.0.5", "admin@10.0.0.5"},
         {"admin:@10.0.0.5", true, true, "admin", "", "10.0.0.5", "admin@10.0.0.5"},
         {"http://admin@10.0.0.5:81", true, false, "admin", "", "http://10.0.0.5:81",
@@ -36,6 +37,32 @@ TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnlyAndLeavesItOut) {
         EXPECT_EQ(WithoutUserInfo(c.address), c.withoutUserInfo) << c.address;
         EXPECT_EQ(WithoutPassword(c.address), c.withoutPassword) << c.address;
     }
+}
+
+TEST(NormalizedAddress, GivesOneKeyForEverySpellingOfOneTelephone) {
+    struct Case {
+        const char* address;
+        const char* normalized;
+    };
+    const Case cases[] = {
+        {"10.0.0.5", "10.0.0.5"},
+        {"http://10.0.0.5/", "10.0.0.5"},
+        {"HTTP://10.0.0.5:80", "10.0.0.5"},
+        {"10.0.0.5:80//", "10.0.0.5"},
+        {"10.0.0.5:", "10.0.0.5"},
+        {"10.0.0.5:0080", "10.0.0.5"},
+        {"admin:secret@10.0.0.5", "10.0.0.5"},
+        {"PHONE1", "phone1"},
+        {"https://Phone1:443/", "phone1"},
+        {"https://phone1:80", "phone1:80"},
+        {"phone1:443", "phone1:443"},
+        {"10.0.0.5:8080/PDir.htm", "10.0.0.5:8080/PDir.htm"},
+        {"[::1]:80/", "[::1]"},
+        {"[FE80::1]:8922", "[fe80::1]:8922"},
+        {"10.0.0.5:99999", "10.0.0.5:99999"},  // no port: left as it stands
+        {"10.0.0.5:x", "10.0.0.5:x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormalizedAddress(c.address), c.normalized) << c.address;
 }
 
 }  // namespace
