@@ -22,12 +22,11 @@ std::vector<std::string> ReadAddressList(const std::string& fileName);
 // "<cr>", which would break the request's option list apart and steer the request.
 bool IsSingleAddress(std::string_view address);
 
-// The last answer's HTTP status before any request was made.
-inline constexpr long kNoRequest = -1;
-
 // The addresses of steps that failed with no answer at all to their last request (the connection
-// failed or timed out), so that later steps fail at once instead of waiting for the time-out
-// again. A step that retries and then succeeds does not count. Shared by the threads of a step.
+// was refused or timed out), so that later steps fail at once instead of waiting for the time-out
+// again. An address refused before anything was sent, or a request that could not be made, does
+// not count: a later step says why again. A step that retries and then succeeds does not count.
+// Shared by the threads of a step.
 class UnansweredAddresses {
 public:
     void Add(const std::string& address);

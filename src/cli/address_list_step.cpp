@@ -6,53 +6,53 @@
 #include <exception>
 #include <thread>
 
-#include "cli/failure_reason.hpp"
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
+#include "core/phone_address.hpp"
 #include "phonelink/curl_library.hpp"
 
 namespace quillet::cli {
 namespace {
 
-constexpr char kNotAnAddress[] = "not an address";
-constexpr char kNoAnswerBefore[] = "no answer earlier in this run";
-
 struct Outcome {
     bool ok = false;
-    std::string reason;  // why it failed, in a few words
+    std::string reason;  // why it failed: the words of its failure report
 };
 
 Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
     const std::string prefix = "[" + address + "] ";
     StepLog log(s.sink, prefix, s.quiet);
-    const auto refuse = [&log](const std::string& reason) {
-        log.Line("not tried: " + reason);
+    const auto refuse = [&log](const FailureReport& failure) {
+        log.Line(failure.Message());
         log.ShowHeld();
-        return Outcome{false, reason};
+        return Outcome{false, failure.words};
     };
-    if (!IsSingleAddress(address)) return refuse(kNotAnAddress);
-    if (s.unanswered.Contains(address)) return refuse(kNoAnswerBefore);
+    if (!IsSingleAddress(address)) return refuse(NotAnAddressFailure());
+    if (s.unanswered.Contains(address)) return refuse(NoAnswerBeforeFailure(ShownAddress(address)));
 
     HttpContext ctx = s.ctx;  // the run's credentials and time-out
     ctx.log = log.Sink();
-    long lastStatus = kNoRequest;
-    ctx.answered = [&lastStatus](long status) { lastStatus = status; };
+    std::optional<RequestReport> lastRequest;
+    ctx.reported = [&lastRequest](const RequestReport& report) { lastRequest = report; };
     PhoneForm form;
     const LogSink print = [&](const std::string& text) {
         s.outSink.Write(prefix, s.console.FromUtf8(text));
     };
     bool ok = false;
-    std::string failure;
+    std::optional<FailureReport> failure;
     try {
         ok = run({ctx, s.grid, form, address, print, failure});
     } catch (const std::exception& e) {
-        log.Line("quillet-cli: " + ErrorBoxText(e.what()));
+        failure = RaisedFailure(ErrorBoxText(e.what()));
+        log.Line("quillet-cli: " + failure->Message());
     }
     if (ok) return {true, {}};
-    if (lastStatus == 0) s.unanswered.Add(address);
+    if (!failure && lastRequest) failure = s.RequestFailureAt(address, *lastRequest);
+    if (!failure) failure = RaisedFailure("failed");
+    if (failure->Unanswered()) s.unanswered.Add(address);
     log.ShowHeld();
-    return {false, failure.empty() ? FailureReason(log.Lines(), lastStatus) : failure};
+    return {false, failure->words};
 }
 
 // "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"

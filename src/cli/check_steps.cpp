@@ -5,6 +5,7 @@
 #include "cli/step_table.hpp"
 #include "cli/verify.hpp"
 #include "core/directory_check.hpp"
+#include "core/phone_address.hpp"
 
 namespace quillet::cli {
 namespace {
@@ -18,20 +19,24 @@ bool Check(Session& s, const Step&) {
     return !HasProblem(findings);
 }
 
+// A telephone that was read but differs fails for that, not for its last request.
+bool Compared(const VerifyOutcome& outcome, const std::string& address,
+              std::optional<FailureReport>& failure) {
+    if (outcome.read && outcome.differing > 0) {
+        failure = DiffersFailure(ShownAddress(address), outcome.differing);
+    }
+    return outcome.Matches();
+}
+
 bool Verify(Session& s, const Step& step) {
     const LogSink print = [&s](const std::string& line) {
         s.out << s.console.FromUtf8(line) << '\n' << std::flush;
     };
-    return VerifyTelephone(s.ctx, s.grid, step.argument, print).Matches();
+    return Compared(VerifyTelephone(s.ctx, s.grid, step.argument, print), step.argument, s.failure);
 }
 
 bool VerifyOnTelephone(const TelephoneWork& w) {
-    const VerifyOutcome outcome = VerifyTelephone(w.ctx, w.grid, w.address, w.print);
-    if (outcome.read && outcome.differing > 0) {
-        w.failure = outcome.differing == 1 ? "1 entry differs"
-                                           : std::to_string(outcome.differing) + " entries differ";
-    }
-    return outcome.Matches();
+    return Compared(VerifyTelephone(w.ctx, w.grid, w.address, w.print), w.address, w.failure);
 }
 
 constexpr StepDefinition kSteps[] = {

@@ -4,23 +4,17 @@
 #include <exception>
 #include <optional>
 
-#include "cli/failure_words.hpp"
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
 
 namespace quillet::cli {
 
-namespace {
-constexpr long kUnauthorized = 401;
-}  // namespace
-
 Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
     : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs) {
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
-    ctx.answered = [this](long status) { lastStatus_ = status; };
     const Credentials& login = settings.credentials;
     if (!login.user.empty()) ctx.credentials = quillet::Credentials{login.user, login.password};
     if (!login.netrcFile.empty()) {
@@ -30,12 +24,11 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
     }
 }
 
-void Session::ExplainRefusedLogin(const Step& step) {
-    const bool given = ctx.credentials.has_value() || ctx.netrcFile.has_value() ||
-                       ReadUserInfo(step.argument).present;
-    Error("the telephone at " + WithoutUserInfo(step.argument) +
-          (given ? " did not accept the user name and password"
-                 : " asks for a user name and password (give --user or --netrc)"));
+FailureReport Session::RequestFailureAt(const std::string& address,
+                                        const RequestReport& lastRequest) const {
+    const bool given =
+        ctx.credentials.has_value() || ctx.netrcFile.has_value() || ReadUserInfo(address).present;
+    return RequestFailure(lastRequest, given);
 }
 
 void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }
@@ -55,8 +48,7 @@ bool Session::Run(const Step& step) {
 bool Session::RunOne(const Step& step) {
     const bool toTelephone = step.definition->argument == ArgumentKind::Address;
     if (toTelephone && unanswered.Contains(step.argument)) {
-        Error(WithoutUserInfo(step.argument) +
-              " did not answer earlier in this run; not tried again");
+        Error(NoAnswerBeforeFailure(ShownAddress(step.argument)).Message());
         return false;
     }
     StepLog log(sink, "", quiet);
@@ -64,27 +56,21 @@ bool Session::RunOne(const Step& step) {
     ctx.log = log.Sink();
     std::optional<RequestReport> lastRequest;
     ctx.reported = [&lastRequest](const RequestReport& report) { lastRequest = report; };
-    lastStatus_ = kNoRequest;
+    failure.reset();
     bool ok = false;
-    std::string raised;
     try {
         ok = step.definition->run(*this, step);
     } catch (const std::exception& e) {
         // What the window's error box would show, on one line.
-        raised = ErrorBoxText(e.what());
+        failure = RaisedFailure(ErrorBoxText(e.what()));
     }
     ctx.log = keptLog;
     ctx.reported = {};
     if (ok) return true;
-    if (toTelephone && lastStatus_ == 0) unanswered.Add(step.argument);
+    if (!failure && lastRequest) failure = RequestFailureAt(step.argument, *lastRequest);
+    if (toTelephone && failure && failure->Unanswered()) unanswered.Add(step.argument);
     log.ShowHeld();
-    if (!raised.empty()) {
-        Error(raised);
-    } else if (lastStatus_ == kUnauthorized) {
-        ExplainRefusedLogin(step);
-    } else if (const auto words = WordFailure(lastRequest)) {
-        Error(*words);
-    }
+    if (failure) Error(failure->Message());
     return false;
 }
 

@@ -3,12 +3,14 @@
 // window holds them, where log lines and printed output go, and the run's settings.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/address_list.hpp"
 #include "cli/cli.hpp"
 #include "cli/console.hpp"
+#include "cli/failure_report.hpp"
 #include "cli/line_sink.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
@@ -27,6 +29,10 @@ struct Session {
     // step that fails after a request also gets a line that says in plain words what failed.
     bool Run(const Step& step);
 
+    // Why a step talking to the telephone at address failed, from how its last request ended.
+    FailureReport RequestFailureAt(const std::string& address,
+                                   const RequestReport& lastRequest) const;
+
     // Writes "quillet-cli: " + text as one line.
     void Error(const std::string& text);
 
@@ -43,13 +49,11 @@ struct Session {
     PhoneForm phoneForm;
     std::string copiedRow;
     UnansweredAddresses unanswered;
+    // Set by a step that knows better than its last request why it failed.
+    std::optional<FailureReport> failure;
 
 private:
     bool RunOne(const Step& step);
-    // After a failed step that a telephone answered with 401: why, in plain words.
-    void ExplainRefusedLogin(const Step& step);
-
-    long lastStatus_ = kNoRequest;  // HTTP status of the running step's last answer
 };
 
 // Runs a step that takes "@FILE" on every telephone in the file, up to session.jobs at once,

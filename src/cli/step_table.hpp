@@ -4,12 +4,14 @@
 // in the order the help shows them.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "cli/failure_report.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
@@ -32,8 +34,8 @@ struct TelephoneWork {
     PhoneForm& form;
     const std::string& address;
     const LogSink& print;
-    // Why it failed in a few words, where the step knows better than its log lines.
-    std::string& failure;
+    // Why it failed, where the step knows better than its last request.
+    std::optional<FailureReport>& failure;
 };
 
 // Runs a step on one telephone; false when it failed.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The parts of the steps on many telephones that need no telephone: the address list, the
-// reason of a failure and the line sink.
+// The parts of the steps on many telephones that need no telephone: the address list and the
+// line sink.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/address_list.hpp"
-#include "cli/failure_reason.hpp"
 #include "cli/line_sink.hpp"
 
 namespace quillet::cli {
@@ -51,34 +50,6 @@ TEST(AddressListTest, ALineThatWouldSteerTheRequestIsNoAddress) {
         {"10.0.0.5\x7f", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsSingleAddress(c.address), c.single) << c.address;
-}
-
-TEST(FailureReasonTest, SaysWhatWentWrongInAFewWords) {
-    const std::string start = "http: (80) 10.0.0.5/pdir.htm header: ";
-    const struct {
-        Strings lines;
-        long status;
-        std::string reason;
-    } cases[] = {
-        {{start, "http: FAILURE 10.0.0.5/pdir.htm () Error: 7 - Couldn't connect to server"},
-         0,
-         "Couldn't connect to server"},
-        {{start, "http: FAILURE 10.0.0.5/pdir.htm () Error: 28 - Timeout was reached"},
-         200,
-         "Timeout was reached"},
-        {{start, start, "ERROR: <html>500</html>", "Not saved!"}, 500, "HTTP 500"},
-        {{start}, 404, "HTTP 404"},
-        {{start, "Cannot read 57"}, 200, "Cannot read 57"},
-        {{start, "quillet-cli: Out of memory."}, 200, "Out of memory."},
-        {{start, start, "ERROR: ", "Not saved!"}, 200, "empty answer"},
-        {{"HTTP Error: Cannot retrieve handle from internetOpen: x"},
-         -1,
-         "HTTP Error: Cannot retrieve handle from internetOpen: x"},
-        {{}, -1, "failed"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FailureReason(c.lines, c.status), c.reason) << c.lines.back();
-    }
 }
 
 TEST(LineSinkTest, PrefixesEveryLineOfAText) {

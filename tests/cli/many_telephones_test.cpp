@@ -74,9 +74,9 @@ TEST_F(ManyTelephonesTest, PushWritesEveryLivingTelephoneAndNamesEachFailure) {
     EXPECT_EQ(r.out, "");  // the failed step ends the run
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "push " + list +
-                                ": 3 of 5 telephones succeeded; failed: " + refusing[0] +
-                                " (HTTP 500), " + dead + " (Couldn't connect to server)");
+    EXPECT_EQ(lines.back(), "push " + list + ": 3 of 5 telephones succeeded; failed: " +
+                                refusing[0] + " (did not store the directory (HTTP 500)), " + dead +
+                                " (refused the connection or is out of reach)");
     // Each telephone has its own field names: only its own form body puts the entries right.
     const std::string sample = SamplePrint();
     for (const std::string& address : alive) EXPECT_EQ(Print(address), sample) << address;
@@ -104,7 +104,7 @@ TEST_F(ManyTelephonesTest, VerifyOnAListNamesEachTelephoneThatDiffers) {
     }
     ASSERT_GT(differing[0], 1u);
     EXPECT_EQ(differing[0], differing[1]);
-    const std::string reason = " (" + std::to_string(differing[0]) + " entries differ)";
+    const std::string reason = " (holds " + std::to_string(differing[0]) + " entries that differ)";
     EXPECT_EQ(Lines(r.err).back(), "verify " + list + ": 1 of 3 telephones succeeded; failed: " +
                                        phones[1] + reason + ", " + phones[2] + reason)
         << r.err;
@@ -175,16 +175,18 @@ TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
     EXPECT_EQ(reads(stalled[0]), 1) << r.err;
     EXPECT_EQ(reads(refusing[0]), 2) << r.err;
     const std::string failed = "push " + list + ": 1 of 3 telephones succeeded; failed: ";
-    EXPECT_NE(r.err.find(failed + stalled[0] + " (Timeout was reached), " + refusing[0] +
-                         " (HTTP 500)\n"),
+    const std::string notStored = " (did not store the directory (HTTP 500))\n";
+    EXPECT_NE(
+        r.err.find(failed + stalled[0] + " (did not answer in time), " + refusing[0] + notStored),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(failed + stalled[0] +
+                         " (gave no answer earlier in this run; not tried again), " + refusing[0] +
+                         notStored),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(failed + stalled[0] + " (no answer earlier in this run), " + refusing[0] +
-                         " (HTTP 500)\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("quillet-cli: " + stalled[0] +
-                         " did not answer earlier in this run; not tried again\n"),
+    EXPECT_NE(r.err.find("quillet-cli: the telephone at " + stalled[0] +
+                         " gave no answer earlier in this run; not tried again\n"),
               std::string::npos);
 }
 
@@ -224,9 +226,9 @@ TEST_F(ManyTelephonesTest, AListThatCannotBeUsedFailsTheStep) {
         {"@" + missing,
          "quillet-cli: Cannot open file \"" + missing + "\". No such file or directory.\n"},
         {empty, "quillet-cli: no addresses in " + empty.substr(1) + "\n"},
-        {unsafe, "[" + notAddress + "] not tried: not an address\npush " + unsafe +
+        {unsafe, "[" + notAddress + "] not an address; nothing was sent\npush " + unsafe +
                      ": 0 of 1 telephones succeeded; failed: " + notAddress +
-                     " (not an address)\n"},
+                     " (not an address; nothing was sent)\n"},
     };
     for (const auto& c : cases) {
         const Result r = RunCli({"push", c.list});
@@ -234,6 +236,54 @@ TEST_F(ManyTelephonesTest, AListThatCannotBeUsedFailsTheStep) {
         EXPECT_EQ(r.err, c.err);
     }
     EXPECT_FALSE(fs::exists(dir_ / "x"));
+}
+
+TEST_F(ManyTelephonesTest, AStepAndAListSayTheSameWordsOfAFailure) {
+    const std::string locked = StartGroup(1, {"--user", "admin", "--password", "right"})[0];
+    const std::string refusing = StartGroup(1, {"--fault", "post-error"})[0];
+    const std::string netrc = (dir_ / "netrc").string();
+    test::WriteFileBytes(netrc, "machine 127.0.0.1 login admin password wrong\n");
+    const struct {
+        std::string address;
+        std::string words;
+    } cases[] = {
+        {locked, "did not accept the user name and password"},
+        {refusing, "did not store the directory (HTTP 500)"},
+        {RefusedAddress(), "refused the connection or is out of reach"},
+    };
+    for (const auto& c : cases) {
+        const Result single = RunCli({"--netrc-file", netrc, "push", c.address});
+        EXPECT_TRUE(Lines(single.err).back().ends_with(" " + c.words)) << single.err;
+        const Result list = RunCli({"--netrc-file", netrc, "push", List(c.address + "\n")});
+        EXPECT_TRUE(Lines(list.err).back().ends_with(c.address + " (" + c.words + ")")) << list.err;
+    }
+}
+
+TEST_F(ManyTelephonesTest, ATelephoneNeverAskedIsNotTakenForOneThatGaveNoAnswer) {
+    // A netrc file libcurl cannot read fails the request before anything is sent.
+    const std::string alive = StartGroup(1)[0];
+    const std::string badNetrc = (dir_ / "netrc").string();
+    test::WriteFileBytes(badNetrc, "machine 127.0.0.1 login \"adm\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string cause;
+    } cases[] = {
+        {{"--netrc-file", badNetrc, "fetch", alive, "push", alive}, "could not be asked: "},
+        {{"--netrc-file", badNetrc, "push", List(alive + "\n"), "fetch", alive},
+         "could not be asked: "},
+        {{"fetch", "127.0.0.1:0", "verify", "127.0.0.1:0"}, "cannot be used: port 0"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"-k"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.find("no answer earlier"), std::string::npos) << r.err;
+        size_t causes = 0;
+        for (const std::string& line : Lines(r.err))
+            causes += line.find(c.cause) != std::string::npos;
+        EXPECT_EQ(causes, 2u) << r.err;
+    }
 }
 
 TEST(CliConventionsTest, UsageErrorsExitTwoWithAOneLineHint) {

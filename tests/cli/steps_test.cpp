@@ -176,6 +176,8 @@ TEST_F(StepsTest, VerifyNamesTheEntryATruncatingTelephoneCut) {
     EXPECT_EQ(r.out,
               "entry 2: telephone has \"n=A rather long name;p=\", sent \"n=A rather long "
               "name;p=5550101\"\n");
+    EXPECT_EQ(test::Lines(r.err).back(),
+              "quillet-cli: the telephone at " + phone->Address() + " holds 1 entry that differs");
 }
 
 TEST_F(StepsTest, VerifyOfAnEmptyAddressFailsAtOnce) {
@@ -261,7 +263,7 @@ TEST_P(CredentialsTest, MissingOrWrongCredentialsFailWithAPlainMessage) {
     for (const auto& c : cases) {
         const Result r = RunCli(c.args, c.password);
         EXPECT_EQ(r.status, 1) << c.args[0];
-        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address + c.message),
+        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address + "/pdir.htm" + c.message),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("wrong"), std::string::npos) << r.err;

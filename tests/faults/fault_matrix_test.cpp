@@ -132,20 +132,19 @@ std::vector<ImmediateFault> ImmediateFaults() {
     auto notADirectory = [](const std::string& a) {
         return Lines{StartLine(a, "/pdir.htm"), "Cannot read 1"};
     };
-    const auto refused = ThenWords(transport(CURLE_COULDNT_CONNECT), "could not connect to ",
-                                   ": refused or out of reach");
-    const auto reset = ThenWords(transport(CURLE_RECV_ERROR), "the connection to ",
-                                 " broke off before the answer was complete");
-    const auto garbage =
-        ThenWords(transport(CURLE_UNSUPPORTED_PROTOCOL), "the answer from ", " is not HTTP");
-    const auto huge = ThenWords(transport(CURLE_FILESIZE_EXCEEDED), "the answer from ",
-                                " is larger than a directory page can be");
+    const auto refused = ThenWords(transport(CURLE_COULDNT_CONNECT), "the telephone at ",
+                                   " refused the connection or is out of reach");
+    const auto reset = ThenWords(transport(CURLE_RECV_ERROR), "the telephone at ",
+                                 " broke off the connection before the answer was complete");
+    const auto garbage = ThenWords(transport(CURLE_UNSUPPORTED_PROTOCOL), "the telephone at ",
+                                   " did not answer in HTTP");
+    const auto huge = ThenWords(transport(CURLE_FILESIZE_EXCEEDED), "the telephone at ",
+                                " sent an answer larger than a directory page can be");
     const auto empty = ThenWords(startOnly, "the telephone at ", " sent an empty answer");
     const auto notFound = ThenWords(notADirectory, "the telephone at ",
                                     " answered HTTP 404 instead of its directory page");
-    const auto password =
-        ThenWords(notADirectory, "the telephone at ",
-                  " asks for a user name and password (give --user or --netrc)", "");
+    const auto password = ThenWords(notADirectory, "the telephone at ",
+                                    " asks for a user name and password (give --user or --netrc)");
     return {
         {"refused port", {}, false, refused, refused},
         {"reset mid-body", {"--fault", "reset-mid-body"}, false, reset, reset},

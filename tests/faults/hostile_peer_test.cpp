@@ -137,7 +137,7 @@ TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
          {"fetch", "127.0.0.1:83555"},
          {StartLine("127.0.0.1:83555", "/pdir.htm"),
           "Error establish connection: " + test::CurlErrorText(CURLE_URL_MALFORMAT),
-          "quillet-cli: cannot use the address 127.0.0.1:83555/pdir.htm: port 83555 is not "
+          "quillet-cli: the address 127.0.0.1:83555/pdir.htm cannot be used: port 83555 is not "
           "from 1 to 65535; nothing was sent"}},
         {"password in the address",
          {"fetch", "admin:Geheim42@" + unused},
@@ -146,19 +146,19 @@ TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
           "http: (" + unused.substr(10) + ") admin:***@" + unused +
               "/pdir.htm header: username=admin\r\n",
           FailureLine("admin:***@" + unused, "/pdir.htm", "", CURLE_COULDNT_CONNECT),
-          "quillet-cli: could not connect to admin:***@" + unused +
-              "/pdir.htm: refused or out of reach"}},
+          "quillet-cli: the telephone at admin:***@" + unused +
+              "/pdir.htm refused the connection or is out of reach"}},
         {"not a directory page",
          {"fetch", plain},
          {StartLine(plain, "/pdir.htm"), "Cannot read 1",
-          "quillet-cli: the page at " + plain +
-              "/pdir.htm is not a directory page that can be used"}},
+          "quillet-cli: the telephone at " + plain +
+              "/pdir.htm sent no directory page that can be used"}},
         {"an entry without field name",
          {"push", page},
          {StartLine(page, "/pdir.htm"),
           "The directory page gives entry 7 no field name: nothing sent", "Not saved!",
-          "quillet-cli: the page at " + page +
-              "/pdir.htm is not a directory page that can be used"}},
+          "quillet-cli: the telephone at " + page +
+              "/pdir.htm sent no directory page that can be used"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
