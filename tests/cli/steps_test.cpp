@@ -156,6 +156,25 @@ TEST_F(StepsTest, ImportAndExportErrorsFailTheStep) {
     EXPECT_EQ(r.out, "");
 }
 
+TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {
+    auto phone = StartPhone({});
+    const std::string phonebook = Write("book.qlf", kPhonebook);
+    ASSERT_EQ(RunCli({"load", phonebook, "push", phone->Address()}).status, 0);
+    const std::string before = RunCli({"fetch", phone->Address(), "print"}).out;
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\n"}, {"leeg.vcf", ""}}) {
+        const std::string file = Write(name, bytes);
+        const Result r = RunCli({"import", file, "push", phone->Address()});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("quillet-cli: Nothing imported from " + file +
+                             ": it holds no contact with a telephone number"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("pdir.spa"), std::string::npos) << "nothing posted: " << r.err;
+    }
+    EXPECT_EQ(RunCli({"fetch", phone->Address(), "print"}).out, before);
+}
+
 TEST_F(StepsTest, VerifyWaitsForARestartingTelephoneAndLeavesTheDirectoryAlone) {
     auto phone = StartPhone({"--restart-seconds", "2"});
     const std::string phonebook = Write("book.qlf", kPhonebook);
