@@ -119,7 +119,7 @@ std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& cont
     std::set<std::pair<std::string, std::string>> seen;
     report.contacts += static_cast<int>(contacts.size());
     for (const Contact& contact : contacts) {
-        const std::string name = transliterator.ToCell(contact.name);
+        const std::string name = EnteredName(transliterator.ToCell(contact.name));
         if (contact.asIs) {
             for (const ContactNumber& n : contact.numbers) {
                 entries.push_back({name, transliterator.ToCell(n.text)});

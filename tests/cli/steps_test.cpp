@@ -96,8 +96,8 @@ TEST_F(StepsTest, CheckReportsEachEntryAndFailsOnlyWhenDataWouldBeLost) {
          0},
         {"\"Anna\",\"10-0\"\r\n", "entry 1: number holds characters a telephone cannot dial\n", 0},
         {"\"Anna\",\"100\"\r\n\"\",\"200\"\r\n", "entry 2: number without a name\n", 1},
-        {"\"A;B\",\"100\"\r\n", "entry 1: name holds \";\" (the telephone cuts the name there)\n",
-         1},
+        // An imported name's ";" becomes ",", which the telephone keeps.
+        {"\"A;B\",\"100\"\r\n", "", 0},
     };
     for (const auto& c : cases) {
         const std::string file = Write("check.csv", std::string("\"Naam\",\"Nummer\"\r\n") + c.csv);

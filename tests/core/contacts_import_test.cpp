@@ -187,6 +187,26 @@ TEST(EntriesFromContacts, OwnExportRowsStayAsTheyStandAndAreNotMerged) {
     EXPECT_EQ(report.duplicates, 0);
 }
 
+TEST(ImportContactsFile, ASemicolonInANameBecomesAComma) {
+    // ";" would end the name in the phonebook file and on the telephone, losing the number.
+    const struct {
+        const char* file;
+        const char* bytes;
+    } cases[] = {
+        {"kaart.vcf", "BEGIN:VCARD\r\nFN:Bakker\\; Jan;\r\nTEL:201\r\nEND:VCARD\r\n"},
+        {"eigen.csv", "\"Naam\",\"Nummer\"\r\n\"Bakker; Jan;\",\"201\"\r\n"},
+        {"google.csv", "Name,Phone 1 - Value\r\n\"Bakker; Jan;\",201\r\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::WriteFileBytes(dir / c.file, c.bytes);
+        PhonebookGrid grid;
+        ImportContactsFile(grid, dir.File(c.file), {});
+        EXPECT_EQ(grid.Cell(1, 1), "Bakker, Jan,") << c.file;
+        EXPECT_EQ(grid.Cell(2, 1), "201") << c.file;
+    }
+}
+
 TEST(FillDirectory, KeepsTheFirstHundredAndCountsTheRest) {
     std::vector<DirectoryEntry> entries;
     for (int i = 1; i <= 103; ++i) entries.push_back({"n" + std::to_string(i), std::to_string(i)});

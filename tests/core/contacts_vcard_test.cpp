@@ -169,7 +169,7 @@ TEST(VCardText, ImportingItGivesBackEveryEntryWithANumber) {
     ImportReport report;
     const auto entries = EntriesFromContacts(ReadVCards(VCardText(grid)), report);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Receptie", "200"}, {"", "201"}, {"M\xFCller; Hans", "+4989"}, {"\x80 \x93x\x94", "*31#"}};
+        {"Receptie", "200"}, {"", "201"}, {"M\xFCller, Hans", "+4989"}, {"\x80 \x93x\x94", "*31#"}};
     ASSERT_EQ(entries.size(), expected.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].name, expected[i].first);
