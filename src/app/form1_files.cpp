@@ -14,7 +14,13 @@
 void TForm1::OpenFile(const QString& fileName) {
     const std::string path = FilePath(fileName);
     if (quillet::ContactsFormatForPath(path)) {
-        quillet::ImportContactsFile(cells_, path, FileLogger(fileName));
+        const quillet::LogSink log = FileLogger(fileName);
+        try {
+            quillet::ImportContactsFile(cells_, path, log);
+        } catch (const quillet::NothingImported& e) {
+            // Not an error box: the file was read; it just gave nothing to put in the grid.
+            log(quillet::NothingImportedLogLine(e.source()));
+        }
         return;
     }
     // The chosen name stays in C_File even when the load fails.

@@ -43,9 +43,11 @@ QVariant PhonebookModel::data(const QModelIndex& index, int role) const {
 
 bool PhonebookModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
+    const int col = StoreCol(index.column());
+    std::string cell = EnteredTextToCell(value.toString().toStdString());
+    if (col == PhonebookGrid::kNameColumn) cell = EnteredName(std::move(cell));
     // The grid's observer reports the change as dataChanged.
-    grid_.SetCell(StoreCol(index.column()), StoreRow(index.row()),
-                  EnteredTextToCell(value.toString().toStdString()));
+    grid_.SetCell(col, StoreRow(index.row()), std::move(cell));
     return true;
 }
 

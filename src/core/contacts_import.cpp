@@ -119,7 +119,7 @@ std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& cont
     std::set<std::pair<std::string, std::string>> seen;
     report.contacts += static_cast<int>(contacts.size());
     for (const Contact& contact : contacts) {
-        const std::string name = transliterator.ToCell(contact.name);
+        const std::string name = EnteredName(transliterator.ToCell(contact.name));
         if (contact.asIs) {
             for (const ContactNumber& n : contact.numbers) {
                 entries.push_back({name, transliterator.ToCell(n.text)});
@@ -168,6 +168,27 @@ void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entri
     report.entries += static_cast<int>(fits);
 }
 
+NothingImported::NothingImported(const std::string& source)
+    : std::runtime_error("Nothing imported from " + source +
+                         ": it holds no contact with a telephone number; the directory is "
+                         "left as it was"),
+      source_(source) {}
+
+std::string NothingImportedLogLine(const std::string& source) {
+    return "Niets ingelezen uit " + source +
+           ": geen contact met een telefoonnummer; het telefoonboek blijft zoals het was";
+}
+
+ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
+                            const std::string& source, const LogSink& log) {
+    ImportReport report;
+    const std::vector<DirectoryEntry> entries = EntriesFromContacts(contacts, report);
+    FillDirectory(grid, entries, report);
+    if (log) log(ImportLogLine(report, source));
+    if (entries.empty()) throw NothingImported(source);
+    return report;
+}
+
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log) {
     const std::string bytes = ReadRegularFile(fileName, kMaxContactsFileBytes);
@@ -179,10 +200,7 @@ ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName
     }
     const std::vector<Contact> contacts =
         *format == ContactsFormat::VCard ? ReadVCards(bytes) : ReadContactsCsv(bytes);
-    ImportReport report;
-    FillDirectory(grid, EntriesFromContacts(contacts, report), report);
-    if (log) log(ImportLogLine(report, fileName));
-    return report;
+    return ImportContacts(grid, contacts, fileName, log);
 }
 
 }  // namespace quillet

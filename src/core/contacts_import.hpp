@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,29 @@ std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& cont
 void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entries,
                    ImportReport& report);
 
+// An import that gives no entry at all (no contacts, or none with a number). Writing the
+// untouched directory onwards would pass off old entries as the imported ones, so the import
+// fails. what() is the plain line for quillet-cli; source() names the file or address book.
+class NothingImported : public std::runtime_error {
+public:
+    explicit NothingImported(const std::string& source);
+    const std::string& source() const { return source_; }
+
+private:
+    std::string source_;
+};
+
+// The window's log line for NothingImported: "Niets ingelezen uit <source>: ...".
+std::string NothingImportedLogLine(const std::string& source);
+
+// Every import ends here: fills the grid with the contacts' entries and logs ImportLogLine with
+// source as the file's name. Contacts that give no entry log that line, leave the grid as it is
+// and raise NothingImported.
+ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
+                            const std::string& source, const LogSink& log);
+
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
-// "BEGIN:VCARD", else as CSV), fills the grid and logs ImportLogLine. On a file that cannot be
+// "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. On a file that cannot be
 // read (also one that is not a regular file or is over 256 MiB) FileError is raised, nothing is
 // logged and the grid is unchanged.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,

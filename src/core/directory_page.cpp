@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/directory_page.hpp"
 
+#include <array>
 #include <optional>
 
 #include "core/character_references.hpp"
@@ -48,6 +49,20 @@ std::optional<std::string> FindAttribute(std::string_view page, std::string_view
     return std::string(page.substr(span->start, span->length));
 }
 
+// Where the attributes of the first "<input" element in text start (letter case ignored).
+std::optional<size_t> FindInputTag(std::string_view text) {
+    static constexpr std::string_view kTag = "<input";
+    for (size_t at = 0; at + kTag.size() <= text.size(); ++at) {
+        if (!SameText(text.substr(at, kTag.size()), kTag)) continue;
+        const size_t after = at + kTag.size();
+        if (after == text.size() || IsBlank(text[after]) || text[after] == '/' ||
+            text[after] == '>') {
+            return after;
+        }
+    }
+    return std::nullopt;
+}
+
 // Entry n's part of the rest of the page: up to the next entry's marker, or all of it.
 std::string_view EntryPart(std::string_view rest, int n) {
     if (n >= PhonebookGrid::kEntries) return rest;
@@ -56,6 +71,35 @@ std::string_view EntryPart(std::string_view rest, int n) {
 }
 
 }  // namespace
+
+std::string InputFieldName(std::string_view part) {
+    const auto tag = FindInputTag(part);
+    if (!tag) return {};
+    size_t i = *tag;
+    while (i < part.size()) {
+        while (i < part.size() && (IsBlank(part[i]) || part[i] == '/')) ++i;
+        if (i >= part.size() || part[i] == '>') return {};
+        const size_t nameStart = i;
+        while (i < part.size() && !IsBlank(part[i]) && part[i] != '=' && part[i] != '>' &&
+               part[i] != '/') {
+            ++i;
+        }
+        const std::string_view attribute = part.substr(nameStart, i - nameStart);
+        while (i < part.size() && IsBlank(part[i])) ++i;
+        std::optional<TextSpan> text;
+        if (i < part.size() && part[i] == '=') {
+            text = AttributeTextAt(part, i + 1);
+            if (!text) return {};
+            i = text->start + text->length;
+            if (part[text->start - 1] == '"' || part[text->start - 1] == '\'') ++i;
+        }
+        if (SameText(attribute, "name")) {
+            if (!text || text->length >= kAttributeWindow) return {};
+            return std::string(part.substr(text->start, text->length));
+        }
+    }
+    return {};
+}
 
 bool PageIsSpa50x(std::string_view page) {
     static constexpr std::string_view kModel = "SPA50";
@@ -111,6 +155,9 @@ int ParseMaxLength(std::string_view text) {
 bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, PhoneForm& form, bool namesOnly,
                         const LogSink& log) {
     form.isSpa50x = PageIsSpa50x(page);
+    // The entries are gathered first and reach the grid only once all 100 were found, so a page
+    // that ends early never leaves a mixture of new and old entries to be written back.
+    std::array<EntryValue, PhonebookGrid::kEntries + 1> entries;
     // The rest of the page after the first character of the last marker found; every search
     // starts at its front, so entry N's marker must follow entry N - 1's.
     std::string_view rest = page;
@@ -122,14 +169,18 @@ bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, PhoneForm& f
         }
         rest.remove_prefix(static_cast<size_t>(at));
         const auto index = static_cast<size_t>(n);
-        form.fieldNames[index] =
-            Copy(ExtractAttribute(rest, "name"), 1, static_cast<int>(kFieldNameMax));
-        const auto maxLength = FindAttribute(EntryPart(rest, n), "maxlength");
+        const std::string_view part = EntryPart(rest, n);
+        form.fieldNames[index] = Copy(InputFieldName(part), 1, static_cast<int>(kFieldNameMax));
+        const auto maxLength = FindAttribute(part, "maxlength");
         form.maxLengths[index] = maxLength ? ParseMaxLength(*maxLength) : 0;
         if (namesOnly) continue;
         std::string value = DecodeCharacterReferences(ExtractAttribute(rest, "value"));
         BlankControlChars(value);
-        EntryValue entry = SplitEntryValue(value);
+        entries[index] = SplitEntryValue(value);
+    }
+    if (namesOnly) return true;
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        EntryValue& entry = entries[static_cast<size_t>(n)];
         grid.SetCell(PhonebookGrid::kEntryColumn, n, std::to_string(n));
         grid.SetCell(PhonebookGrid::kNameColumn, n, std::move(entry.name));
         grid.SetCell(PhonebookGrid::kNumberColumn, n, std::move(entry.number));

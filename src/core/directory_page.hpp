@@ -30,6 +30,13 @@ std::string EntryMarker(int n);
 // absent, the characters are taken as if it stood at position 0 and a double quote followed.
 std::string ExtractAttribute(std::string_view page, std::string_view name);
 
+// The field name of an entry: the `name` attribute of the first input element in the entry's
+// part of the page, its attributes read as a browser reads them (names in any letter case,
+// values in quotes or unquoted, a "name=" inside another attribute's value or name not counted).
+// Empty when there is no such input, it has no name attribute, or the text is 100 characters or
+// longer or never ends: the form cannot be posted for such an entry.
+std::string InputFieldName(std::string_view part);
+
 // Name and number of an entry's value attribute "n=NAME;p=NUMBER". A value without ";" is an
 // empty entry. The name ends at the first ";"; the number is the text after the "p=" that
 // starts the field after it (the first ";p="), fields that follow included, and empty when no
@@ -45,11 +52,12 @@ EntryValue SplitEntryValue(std::string_view value);
 int ParseMaxLength(std::string_view text);
 
 // Walks the markers of entries 1..100 in order. Sets form.isSpa50x from the page, then for each
-// entry stores its field name (cut to 10 characters) and maxlength (0 when its input has none)
-// and, unless namesOnly, writes the entry number, name and number into grid row N. The value's
-// character references are decoded and control characters become blanks before it is split. A
-// missing marker logs "Cannot read " + N and returns false; entries from N on are left as they
-// were.
+// entry stores its field name (InputFieldName, cut to 10 characters) and maxlength (0 when its
+// input has none) and, unless namesOnly, reads the entry number, name and number for grid row N.
+// The value's character references are decoded and control characters become blanks before it
+// is split. The grid is written only when all 100 entries were found. A missing marker logs
+// "Cannot read " + N and returns false with the grid unchanged; the form's entries from N on are
+// left as they were.
 bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, PhoneForm& form, bool namesOnly,
                         const LogSink& log);
 

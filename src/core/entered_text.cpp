@@ -87,4 +87,9 @@ std::string Transliterator::ToCell(std::string_view utf8) {
 
 std::string EnteredTextToCell(std::string_view utf8) { return Transliterator().ToCell(utf8); }
 
+std::string EnteredName(std::string cell) {
+    std::replace(cell.begin(), cell.end(), ';', ',');
+    return cell;
+}
+
 }  // namespace quillet

@@ -37,4 +37,8 @@ private:
 // ToCell with a transliterator of its own, for single texts such as an edited cell.
 std::string EnteredTextToCell(std::string_view utf8);
 
+// A name cell as it enters the grid: ";" ends the name in the phonebook file and in the
+// telephone's entry, so each ";" becomes ",".
+std::string EnteredName(std::string cell);
+
 }  // namespace quillet

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_calls.hpp"
 #include "core/unique_fd.hpp"
 
 namespace quillet {
@@ -80,10 +81,10 @@ FileError OpenError(const std::string& fileName, const std::string& cause) {
     return FileError("Cannot open file \"" + FullPath(fileName) + "\". " + cause);
 }
 
-bool WriteAll(int fd, std::string_view data) {
+bool WriteAll(FileCalls& calls, int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = calls.Write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -134,9 +135,11 @@ fs::path FolderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-// Creates a new, uniquely named file beside the target, with the default mode 0666 less umask.
-// On failure the descriptor is invalid and err holds the cause.
-UniqueFd CreateTempFile(const fs::path& target, std::string& tempPath, int& err) {
+// Creates a new, uniquely named file beside the target with the given permissions (less umask):
+// they hold from the start, so no one can open the file while it would allow more than the
+// file it replaces. On failure the descriptor is invalid and err holds the cause.
+UniqueFd CreateTempFile(FileCalls& calls, const fs::path& target, mode_t mode,
+                        std::string& tempPath, int& err) {
     const std::string stem = target.filename().string().substr(0, kTempStemMax);
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
@@ -144,7 +147,7 @@ UniqueFd CreateTempFile(const fs::path& target, std::string& tempPath, int& err)
         std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
         tempPath = (FolderOf(target) / (".~" + stem + suffix)).string();
         UniqueFd fd(
-            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+            calls.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
         err = fd.valid() ? 0 : errno;
         if (err != EEXIST || attempt + 1 == kTempNameTries) return fd;
     }
@@ -167,11 +170,12 @@ bool FolderRefused(int err) { return err == EACCES || err == EPERM; }
 // Writes data to a new file beside the target and renames it over the target. Returns 0 when
 // done, or the errno with which the folder refused the new file or the rename; the target is then
 // untouched. Other failures raise.
-int ReplaceByRename(const std::string& fileName, const fs::path& target, const struct stat* old,
-                    std::string_view data) {
+int ReplaceByRename(FileCalls& calls, const std::string& fileName, const fs::path& target,
+                    const struct stat* old, std::string_view data) {
     std::string tempPath;
     int err = 0;
-    UniqueFd fd = CreateTempFile(target, tempPath, err);
+    const mode_t mode = old != nullptr ? (old->st_mode & 0777) : 0666;
+    UniqueFd fd = CreateTempFile(calls, target, mode, tempPath, err);
     if (!fd.valid()) {
         if (FolderRefused(err)) return err;
         throw CreateError(fileName, CauseText(err));
@@ -179,10 +183,10 @@ int ReplaceByRename(const std::string& fileName, const fs::path& target, const s
     TempFileGuard guard(tempPath);
     if (old != nullptr) KeepOwnerAndMode(fd.get(), *old);
 
-    if (!WriteAll(fd.get(), data) || ::fsync(fd.get()) != 0 || !fd.Close()) {
+    if (!WriteAll(calls, fd.get(), data) || calls.Fsync(fd.get()) != 0 || !fd.Close()) {
         throw FileError(kWriteError);
     }
-    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+    if (calls.Rename(tempPath.c_str(), target.c_str()) != 0) {
         err = errno;
         if (FolderRefused(err)) return err;
         throw FileError(kWriteError);
@@ -197,9 +201,9 @@ int ReplaceByRename(const std::string& fileName, const fs::path& target, const s
 }
 
 // Cuts the open file to nothing and writes data into it: the inode, its links and owner stay.
-void RewriteInPlace(UniqueFd& fd, std::string_view data) {
-    if (::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), data) || ::fsync(fd.get()) != 0 ||
-        !fd.Close()) {
+void RewriteInPlace(FileCalls& calls, UniqueFd& fd, std::string_view data) {
+    if (calls.Ftruncate(fd.get(), 0) != 0 || !WriteAll(calls, fd.get(), data) ||
+        calls.Fsync(fd.get()) != 0 || !fd.Close()) {
         throw FileError(kWriteError);
     }
 }
@@ -242,12 +246,18 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
 }
 
 void WriteRegularFile(const std::string& fileName, std::string_view data) {
+    FileCalls system;
+    WriteRegularFile(fileName, data, system);
+}
+
+void WriteRegularFile(const std::string& fileName, std::string_view data, FileCalls& calls) {
     SaveTarget target;
     if (const int err = ResolveTarget(fileName, target); err != 0) {
         throw CreateError(fileName, CauseText(err));
     }
     if (!target.exists) {
-        if (const int err = ReplaceByRename(fileName, target.path, nullptr, data); err != 0) {
+        if (const int err = ReplaceByRename(calls, fileName, target.path, nullptr, data);
+            err != 0) {
             throw CreateError(fileName, CauseText(err));
         }
         return;
@@ -257,7 +267,7 @@ void WriteRegularFile(const std::string& fileName, std::string_view data) {
 
     // A file that cannot be opened for writing (read-only, busy) is not replaced. The open does
     // not wait (a pipe swapped in meanwhile) and what it opened is checked, not the name.
-    UniqueFd file(::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd file(calls.Open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
     if (!file.valid()) throw CreateError(fileName, CauseText(errno));
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) throw CreateError(fileName, CauseText(errno));
@@ -265,8 +275,8 @@ void WriteRegularFile(const std::string& fileName, std::string_view data) {
 
     // A rename would split a file with other hard links from them; a folder that refuses new
     // files or renames cannot take one. Both still allow a plain rewrite of the file.
-    if (st.st_nlink > 1 || ReplaceByRename(fileName, target.path, &st, data) != 0) {
-        RewriteInPlace(file, data);
+    if (st.st_nlink > 1 || ReplaceByRename(calls, fileName, target.path, &st, data) != 0) {
+        RewriteInPlace(calls, file, data);
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace quillet {
 
+class FileCalls;  // core/file_calls.hpp
+
 // A file that cannot be opened, created, read or written; what() is the text for the error box.
 class FileError : public std::runtime_error {
     using runtime_error::runtime_error;
@@ -32,5 +34,7 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes = 
 // Errors: "Cannot create file "<path>". <cause>" (the system's text, "Not a regular file" or
 // "Is a directory") before anything is written; "Stream write error" when writing fails.
 void WriteRegularFile(const std::string& fileName, std::string_view data);
+// The same through the given system calls (a test's, which may fail on purpose).
+void WriteRegularFile(const std::string& fileName, std::string_view data, FileCalls& calls);
 
 }  // namespace quillet

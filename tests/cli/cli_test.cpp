@@ -12,6 +12,7 @@
 
 #include "cli_run.hpp"
 #include "support/phone_sim_process.hpp"
+#include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quillet::cli {
@@ -173,6 +174,23 @@ TEST_F(CliTest, FailedFetchStopsTheRunSoNothingIsPosted) {
     EXPECT_NE(r.err.find("http: FAILURE"), std::string::npos) << r.err;
     EXPECT_EQ(Print(target->Address()), before);
     EXPECT_EQ(ReadFileBytes(dir_ / "target.qlf"), ReadFileBytes(QUILLET_SAMPLE_DIRECTORY));
+}
+
+TEST_F(CliTest, AFetchOfACutOffPageLeavesTheDirectoryAsItWas) {
+    std::string page = "<html><body><table>\n";
+    for (int n = 1; n <= 3; ++n) {
+        page += "<tr><td>" + std::to_string(n) + ".<td><input name=\"x" + std::to_string(n) +
+                "\" value=\"n=Nieuw;p=" + std::to_string(n) + "\">\n";
+    }
+    test::RawListener phone({test::RawScript{test::HttpReply("HTTP/1.0 200 OK", page)}});
+    const std::string book = (dir_ / "book.qlf").string();
+    std::ofstream(book, std::ios::binary) << "1;1;Anna;100\r\n2;2;Bert;200\r\n";
+    const std::string loaded = RunCli({"load", book, "print"}).out;
+
+    const Result r = RunCli({"--keep-going", "load", book, "fetch", phone.Address(), "print"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Cannot read 4\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, loaded);
 }
 
 TEST_F(CliTest, KeepGoingRunsTheRemainingStepsAndStillFails) {

@@ -96,8 +96,8 @@ TEST_F(StepsTest, CheckReportsEachEntryAndFailsOnlyWhenDataWouldBeLost) {
          0},
         {"\"Anna\",\"10-0\"\r\n", "entry 1: number holds characters a telephone cannot dial\n", 0},
         {"\"Anna\",\"100\"\r\n\"\",\"200\"\r\n", "entry 2: number without a name\n", 1},
-        {"\"A;B\",\"100\"\r\n", "entry 1: name holds \";\" (the telephone cuts the name there)\n",
-         1},
+        // An imported name's ";" becomes ",", which the telephone keeps.
+        {"\"A;B\",\"100\"\r\n", "", 0},
     };
     for (const auto& c : cases) {
         const std::string file = Write("check.csv", std::string("\"Naam\",\"Nummer\"\r\n") + c.csv);
@@ -154,6 +154,25 @@ TEST_F(StepsTest, ImportAndExportErrorsFailTheStep) {
     r = RunCli({"import", (dir_ / "missing.vcf").string(), "print"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {
+    auto phone = StartPhone({});
+    const std::string phonebook = Write("book.qlf", kPhonebook);
+    ASSERT_EQ(RunCli({"load", phonebook, "push", phone->Address()}).status, 0);
+    const std::string before = RunCli({"fetch", phone->Address(), "print"}).out;
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\n"}, {"leeg.vcf", ""}}) {
+        const std::string file = Write(name, bytes);
+        const Result r = RunCli({"import", file, "push", phone->Address()});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("quillet-cli: Nothing imported from " + file +
+                             ": it holds no contact with a telephone number"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("pdir.spa"), std::string::npos) << "nothing posted: " << r.err;
+    }
+    EXPECT_EQ(RunCli({"fetch", phone->Address(), "print"}).out, before);
 }
 
 TEST_F(StepsTest, VerifyWaitsForARestartingTelephoneAndLeavesTheDirectoryAlone) {

@@ -9,6 +9,7 @@
 
 #include "core/contacts_export.hpp"
 #include "core/contacts_import.hpp"
+#include "core/entered_text.hpp"
 #include "core/phonebook_file.hpp"
 #include "support/temp_dir.hpp"
 
@@ -110,7 +111,8 @@ TEST(ContactsCsvText, ImportingItGivesBackTheSameEntriesInTheSameOrder) {
     int row = 1;
     for (int r = 1; r <= PhonebookGrid::kEntries; ++r) {
         if (grid.Cell(1, r).empty() && grid.Cell(2, r).empty()) continue;
-        EXPECT_EQ(back.Cell(1, row), grid.Cell(1, r)) << r;
+        // A ";" comes back as ",", as it does from any import.
+        EXPECT_EQ(back.Cell(1, row), EnteredName(grid.Cell(1, r))) << r;
         EXPECT_EQ(back.Cell(2, row), grid.Cell(2, r)) << r;
         ++row;
     }

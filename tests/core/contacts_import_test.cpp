@@ -187,6 +187,26 @@ TEST(EntriesFromContacts, OwnExportRowsStayAsTheyStandAndAreNotMerged) {
     EXPECT_EQ(report.duplicates, 0);
 }
 
+TEST(ImportContactsFile, ASemicolonInANameBecomesAComma) {
+    // ";" would end the name in the phonebook file and on the telephone, losing the number.
+    const struct {
+        const char* file;
+        const char* bytes;
+    } cases[] = {
+        {"kaart.vcf", "BEGIN:VCARD\r\nFN:Bakker\\; Jan;\r\nTEL:201\r\nEND:VCARD\r\n"},
+        {"eigen.csv", "\"Naam\",\"Nummer\"\r\n\"Bakker; Jan;\",\"201\"\r\n"},
+        {"google.csv", "Name,Phone 1 - Value\r\n\"Bakker; Jan;\",201\r\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::WriteFileBytes(dir / c.file, c.bytes);
+        PhonebookGrid grid;
+        ImportContactsFile(grid, dir.File(c.file), {});
+        EXPECT_EQ(grid.Cell(1, 1), "Bakker, Jan,") << c.file;
+        EXPECT_EQ(grid.Cell(2, 1), "201") << c.file;
+    }
+}
+
 TEST(FillDirectory, KeepsTheFirstHundredAndCountsTheRest) {
     std::vector<DirectoryEntry> entries;
     for (int i = 1; i <= 103; ++i) entries.push_back({"n" + std::to_string(i), std::to_string(i)});
@@ -199,19 +219,60 @@ TEST(FillDirectory, KeepsTheFirstHundredAndCountsTheRest) {
     EXPECT_EQ(report.leftOut, 3);
 }
 
-TEST(FillDirectory, AFileWithoutEntriesLeavesTheDirectoryAsItIs) {
-    test::TempDir dir;
-    test::WriteFileBytes(dir / "leeg.vcf", "BEGIN:VCARD\r\nFN:Geen nummer\r\nEND:VCARD\r\n");
+TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) {
+    struct Case {
+        const char* file;
+        const char* bytes;
+        int contacts;
+        int withoutNumber;
+    };
+    const Case cases[] = {
+        {"leeg.vcf", "", 0, 0},
+        {"geen-nummer.vcf", "BEGIN:VCARD\r\nFN:Geen nummer\r\nEND:VCARD\r\n", 1, 1},
+        {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\nBas,bas@example.org\r\n", 2,
+         2},
+        {"kop.csv", "\"Naam\",\"Nummer\"\r\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::TempDir dir;
+        test::WriteFileBytes(dir / c.file, c.bytes);
+        PhonebookGrid grid;
+        grid.SetCell(1, 1, "Receptie");
+        grid.SetCell(2, 1, "200");
+        std::vector<std::string> log;
+        const std::string path = dir.File(c.file);
+        try {
+            ImportContactsFile(grid, path, [&](const std::string& l) { log.push_back(l); });
+            ADD_FAILURE() << "the import succeeded";
+        } catch (const NothingImported& e) {
+            EXPECT_EQ(e.source(), path);
+            EXPECT_EQ(std::string(e.what()),
+                      "Nothing imported from " + path +
+                          ": it holds no contact with a telephone number; the directory is left "
+                          "as it was");
+        }
+        EXPECT_EQ(grid.Cell(1, 1), "Receptie");
+        EXPECT_EQ(grid.Cell(2, 1), "200");
+        EXPECT_EQ(grid.Cell(1, 2), "");
+        // The counts still say what the file held.
+        EXPECT_EQ(log, std::vector<std::string>{"0 nummers uit " + std::to_string(c.contacts) +
+                                                " contacten ingelezen uit " + path + "; " +
+                                                std::to_string(c.withoutNumber) +
+                                                " zonder nummer overgeslagen, 0 dubbel, 0 "
+                                                "weggelaten (vol)"});
+    }
+}
+
+TEST(ImportContacts, AnAddressBookWithoutContactsFailsLikeAFile) {
     PhonebookGrid grid;
     grid.SetCell(1, 1, "Receptie");
-    grid.SetCell(2, 1, "200");
-    std::string logged;
-    const ImportReport report =
-        ImportContactsFile(grid, dir.File("leeg.vcf"), [&](const std::string& l) { logged = l; });
+    EXPECT_THROW(ImportContacts(grid, {}, "https://dav.example.org/boek/", {}), NothingImported);
     EXPECT_EQ(grid.Cell(1, 1), "Receptie");
-    EXPECT_EQ(report.entries, 0);
-    EXPECT_EQ(logged, "0 nummers uit 1 contacten ingelezen uit " + dir.File("leeg.vcf") +
-                          "; 1 zonder nummer overgeslagen, 0 dubbel, 0 weggelaten (vol)");
+    const ImportReport report =
+        ImportContacts(grid, {{"Bas", {{"201", NumberKind::Other}}, false}}, "boek", {});
+    EXPECT_EQ(report.entries, 1);
+    EXPECT_EQ(grid.Cell(1, 1), "Bas");
 }
 
 TEST(ImportContactsFile, AMissingFileRaisesAndChangesNothing) {

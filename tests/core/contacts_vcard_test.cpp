@@ -125,22 +125,35 @@ TEST(VCardText, WritesOneCardPerEntryWithANumber) {
 }
 
 TEST(VCardText, FoldsAt75OctetsWithoutSplittingACharacter) {
-    PhonebookGrid grid;
-    grid.SetCell(1, 1, std::string(40, 'a') + std::string(60, '\xE9'));
-    grid.SetCell(2, 1, "1");
-    const std::string text = VCardText(grid);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos);
-        EXPECT_LE(end - start, 75u);
-        // A continuation line starts with a blank and never with a UTF-8 continuation byte.
-        if (start > 0 && text[start] == ' ' && start + 1 < end) {
-            EXPECT_NE(static_cast<unsigned char>(text[start + 1]) & 0xC0, 0x80);
+    const struct {
+        std::string name;             // Windows-1252
+        std::vector<std::size_t> fn;  // octets of the FN line and its continuations
+    } cases[] = {
+        // Plain letters fill each line to the limit: a first line and continuations of 75.
+        {std::string(200, 'a'), {75, 75, 55}},
+        // "\xE9" is two octets in UTF-8; a cut never falls between them.
+        {std::string(41, 'a') + std::string(60, '\xE9'), {74, 75, 17}},
+    };
+    for (const auto& c : cases) {
+        PhonebookGrid grid;
+        grid.SetCell(1, 1, c.name);
+        grid.SetCell(2, 1, "1");
+        const std::string text = VCardText(grid);
+        std::vector<std::size_t> fn;
+        std::size_t start = text.find("FN:");
+        while (start < text.size() && (fn.empty() || text[start] == ' ')) {
+            const std::size_t end = text.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos);
+            fn.push_back(end - start);
+            // A continuation never starts with a UTF-8 continuation byte.
+            if (fn.size() > 1) {
+                EXPECT_NE(static_cast<unsigned char>(text[start + 1]) & 0xC0, 0x80);
+            }
+            start = end + 2;
         }
-        start = end + 2;
+        EXPECT_EQ(fn, c.fn) << c.name.size();
+        EXPECT_EQ(ReadVCards(text).at(0).name, Cp1252ToUtf8(c.name));
     }
-    EXPECT_EQ(ReadVCards(text).at(0).name, Cp1252ToUtf8(grid.Cell(1, 1)));
 }
 
 TEST(VCardText, ImportingItGivesBackEveryEntryWithANumber) {
@@ -156,7 +169,7 @@ TEST(VCardText, ImportingItGivesBackEveryEntryWithANumber) {
     ImportReport report;
     const auto entries = EntriesFromContacts(ReadVCards(VCardText(grid)), report);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Receptie", "200"}, {"", "201"}, {"M\xFCller; Hans", "+4989"}, {"\x80 \x93x\x94", "*31#"}};
+        {"Receptie", "200"}, {"", "201"}, {"M\xFCller, Hans", "+4989"}, {"\x80 \x93x\x94", "*31#"}};
     ASSERT_EQ(entries.size(), expected.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].name, expected[i].first);

@@ -105,17 +105,33 @@ TEST(DirectoryPageTest, AttributeOrderDoesNotMatterAndSipNumbersStay) {
     EXPECT_EQ(run.grid.Cell(2, 8), "101@10.0.0.1");
 }
 
-TEST(DirectoryPageTest, MissingMarkerStopsWithNewRowsBeforeAndOldRowsAfter) {
-    PageRun run;
-    run.Run(Page(NumberedRows(), "SPA502G", 57));
-    EXPECT_FALSE(run.result);
-    EXPECT_EQ(run.log, std::vector<std::string>{"Cannot read 57"});
-    EXPECT_TRUE(run.isSpa50x);
-    for (int n = 1; n <= 56; ++n) {
-        EXPECT_EQ(run.grid.Cell(1, n), "Naam " + std::to_string(n)) << n;
-        EXPECT_EQ(run.fieldNames[static_cast<size_t>(n)], std::to_string(5000 + n)) << n;
+TEST(DirectoryPageTest, MissingMarkerLeavesTheGridAsItWas) {
+    // A page cut off after entry 3 as well as one with a gap: no new entry reaches the grid,
+    // so a later write cannot send a mixture of two directories.
+    const std::string whole = Page(NumberedRows(), "SPA502G");
+    const struct {
+        std::string page;
+        int missing;
+    } cases[] = {{Page(NumberedRows(), "SPA502G", 57), 57},
+                 {whole.substr(0, whole.find("<tr><td>4.<td>")), 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        PageRun run;
+        run.Run(c.page);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.log, std::vector<std::string>{"Cannot read " + std::to_string(c.missing)});
+        EXPECT_TRUE(run.isSpa50x);
+        for (int n = 1; n <= 100; ++n) {
+            EXPECT_EQ(run.grid.Cell(0, n), "old" + std::to_string(n)) << n;
+            EXPECT_EQ(run.grid.Cell(1, n), "old name") << n;
+            EXPECT_EQ(run.grid.Cell(2, n), "old number") << n;
+        }
+        // The form learns the field names it read, as a names-only read before a write does.
+        for (int n = 1; n < c.missing; ++n) {
+            EXPECT_EQ(run.fieldNames[static_cast<size_t>(n)], std::to_string(5000 + n)) << n;
+        }
+        for (int n = c.missing; n <= 100; ++n) EXPECT_TRUE(run.RowIsOld(n)) << n;
     }
-    for (int n = 57; n <= 100; ++n) EXPECT_TRUE(run.RowIsOld(n)) << n;
 }
 
 TEST(DirectoryPageTest, PageWithoutMarkersChangesOnlyTheModel) {
@@ -154,7 +170,7 @@ TEST(DirectoryPageTest, MarkersMustFollowEachOther) {
     run.Run(page);
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.log, std::vector<std::string>{"Cannot read 2"});
-    EXPECT_EQ(run.grid.Cell(1, 1), "Naam 1");
+    EXPECT_EQ(run.grid.Cell(1, 1), "old name");
     EXPECT_TRUE(run.RowIsOld(2));
 }
 
@@ -274,7 +290,7 @@ TEST(DirectoryPageTest, ValuesFromThePageReachTheGrid) {
     EXPECT_EQ(run.grid.Cell(2, 4), "1");
 }
 
-TEST(DirectoryPageTest, AttributeIsTakenFromALaterEntryWhenMissing) {
+TEST(DirectoryPageTest, AValueIsTakenFromALaterEntryWhenMissingButAFieldNameNever) {
     auto rows = NumberedRows();
     std::string page = Page(rows);
     const std::string row1 = PageRow(1, rows[0]);
@@ -282,7 +298,8 @@ TEST(DirectoryPageTest, AttributeIsTakenFromALaterEntryWhenMissing) {
     PageRun run;
     run.Run(page);
     ASSERT_TRUE(run.result);
-    EXPECT_EQ(run.fieldNames[1], "5002");
+    // Posting entry 1 under entry 2's name would overwrite entry 2: no name, no write.
+    EXPECT_EQ(run.fieldNames[1], "");
     EXPECT_EQ(run.grid.Cell(1, 1), "Naam 2");
     EXPECT_EQ(run.fieldNames[2], "5002");
 }

@@ -97,6 +97,42 @@ TEST(PageMarkupTest, AttributeQuotingAsInABrowser) {
     }
 }
 
+TEST(PageMarkupTest, AFieldNameIsTheNameAttributeOfTheEntrysInput) {
+    struct Case {
+        const char* what;
+        std::string entry;  // the markup after entry 5's marker
+        std::string fieldName;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "<input name=\"x5\" value=\"n=A;p=1\">", "x5"},
+        {"letter case", "<INPUT Name=x5 VALUE=\"n=A;p=1\">", "x5"},
+        {"after other attributes", "<input type=text id=\"f\" size=40 name='x5'>", "x5"},
+        {"blanks around =", "<input name = \"x5\">", "x5"},
+        {"self-closing", "<input value=\"\" name=\"x5\"/>", "x5"},
+        {"unquoted keeps a slash", "<input name=x5/>", "x5/"},
+        // Without a name of its own, the old reader took entry 6's.
+        {"only an id", "<input id=\"x5\" value=\"n=A;p=1\">", ""},
+        {"another attribute ends in name", "<input data-name=\"x5\" value=\"\">", ""},
+        {"name= inside the value", "<input value=\"n=A name=x5;p=1\">", ""},
+        {"name= before the input", "<span name=\"x5\"></span><input value=\"\">", ""},
+        {"no input", "<span name=\"x5\">n=A;p=1</span>", ""},
+        {"a name without a value", "<input name value=\"x5\">", ""},
+        {"empty name", "<input name=\"\" value=\"\">", ""},
+        {"quote never closes", "<input name=\"x5>", ""},
+        {"100 characters", "<input name=\"" + std::string(100, 'n') + "\">", ""},
+        {"cut to ten", "<input name=\"" + std::string(99, 'n') + "\">", std::string(10, 'n')},
+        {"first input counts", "<input type=hidden><input name=x5>", ""},
+        {"<inputs is another element", "<inputs name=x5><input name=y5>", "y5"},
+    };
+    for (const auto& c : cases) {
+        const Read read(PageWith({{5, c.entry}}));
+        EXPECT_TRUE(read.ok) << c.what;
+        EXPECT_EQ(read.form.fieldNames[5], c.fieldName) << c.what;
+        // The entry after it keeps its own name: a name is never taken from a later entry.
+        EXPECT_EQ(read.form.fieldNames[6], "5006") << c.what;
+    }
+}
+
 TEST(PageMarkupTest, UnquotedAndSingleQuotedPagesFillTheGrid) {
     for (const char* quote : {"", "'"}) {
         SCOPED_TRACE(quote);

@@ -262,19 +262,26 @@ TEST_F(PhonebookLinkTest, ErrorStatusFromTheSimulatedTelephoneIsNotSaved) {
 }
 
 TEST_F(PhonebookLinkTest, AnEntryWithoutFieldNameStopsTheWriteBeforeAnyPost) {
-    std::string page = sim::RenderDirectoryPage(sim::Model::Spa922, FullGrid());
-    const std::string named = "name=\"" + sim::FieldName(sim::Model::Spa922, 7) + "\"";
-    page.replace(page.find(named), named.size(), "name=\"\"");
-    RawListener phone({RawScript{test::HttpReply("HTTP/1.0 200 OK", page)},
-                       RawScript{test::HttpReply("HTTP/1.0 200 OK", "saved")}});
-    grid_ = FullGrid();
-    EXPECT_FALSE(Push(phone.Address()));
-    EXPECT_EQ(log_, (Lines{FetchLine(phone.Address()),
-                           "The directory page gives entry 7 no field name: nothing sent",
-                           "Not saved!"}));
-    ASSERT_TRUE(phone.WaitForRequests(1, std::chrono::seconds(5)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(phone.Connections(), 1u);
+    const std::string fieldName = sim::FieldName(sim::Model::Spa922, 7);
+    // What stands in the input of entry 7 instead of its name attribute.
+    for (const std::string& instead : {std::string("name=\"\""), "id=\"" + fieldName + "\"",
+                                       "data-name=\"" + fieldName + "\""}) {
+        SCOPED_TRACE(instead);
+        std::string page = sim::RenderDirectoryPage(sim::Model::Spa922, FullGrid());
+        const std::string named = "name=\"" + fieldName + "\"";
+        page.replace(page.find(named), named.size(), instead);
+        RawListener phone({RawScript{test::HttpReply("HTTP/1.0 200 OK", page)},
+                           RawScript{test::HttpReply("HTTP/1.0 200 OK", "saved")}});
+        grid_ = FullGrid();
+        log_.clear();
+        EXPECT_FALSE(Push(phone.Address()));
+        EXPECT_EQ(log_, (Lines{FetchLine(phone.Address()),
+                               "The directory page gives entry 7 no field name: nothing sent",
+                               "Not saved!"}));
+        ASSERT_TRUE(phone.WaitForRequests(1, std::chrono::seconds(5)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(phone.Connections(), 1u);
+    }
 }
 
 // Entries the telephone will not keep as sent are named before the post, which still goes out.

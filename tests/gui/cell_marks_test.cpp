@@ -62,6 +62,18 @@ TEST_F(CellMarks, AWarningIsLightYellowAndTheDuplicateIsMarkedOnTheLaterEntry) {
     EXPECT_FALSE(Role(3, 0, Qt::BackgroundRole).isValid());
 }
 
+TEST_F(CellMarks, ANameWithASemicolonIsMarkedButATypedOneGetsAComma) {
+    // Put there by a telephone or a file, not typed: the mark says the name will be cut.
+    form_->GridCells().SetCell(1, 1, "A;B");
+    form_->GridCells().SetCell(2, 1, "201");
+    EXPECT_EQ(Role(0, 0, Qt::BackgroundRole).value<QColor>(), kLightRed);
+
+    Type(1, 0, QStringLiteral("C;D"));
+    Type(1, 1, QStringLiteral("202"));
+    EXPECT_EQ(form_->GridCells().Cell(1, 2), "C,D");
+    EXPECT_FALSE(Role(1, 0, Qt::BackgroundRole).isValid());
+}
+
 TEST_F(CellMarks, LengthIsCheckedOnlyOnceAPageToldTheFieldsMaxlength) {
     Type(0, 0, QStringLiteral("Johannes"));
     Type(0, 1, QStringLiteral("0612345678"));

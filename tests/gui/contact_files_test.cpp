@@ -90,6 +90,21 @@ TEST_F(ContactFiles, ImportThroughTheOpenDialogKeepsThePhonebookName) {
     EXPECT_TRUE(dialogs_.errors.empty());
 }
 
+TEST_F(ContactFiles, AFileWithoutNumbersIsLoggedAndKeepsTheGrid) {
+    form_->GridCells().SetCell(1, 1, "Receptie");
+    form_->GridCells().SetCell(2, 1, "200");
+    const std::string mail = dir_.File("mail.csv");
+    std::ofstream(mail, std::ios::binary) << "Name,E-mail Address\r\nAnna,anna@example.org\r\n";
+    dialogs_.openAnswer = QString::fromStdString(mail);
+    form_->Button3->click();
+    EXPECT_TRUE(dialogs_.errors.empty());
+    EXPECT_EQ(form_->GridCells().Cell(1, 1), "Receptie");
+    EXPECT_EQ(form_->GridCells().Cell(2, 1), "200");
+    EXPECT_EQ(LastLog(), "Niets ingelezen uit " + mail +
+                             ": geen contact met een telefoonnummer; het telefoonboek blijft zoals "
+                             "het was");
+}
+
 TEST_F(ContactFiles, ExportThroughTheSaveDialogByExtension) {
     form_->GridCells().SetCell(1, 1, "Caf\xE9");
     form_->GridCells().SetCell(2, 1, "200");

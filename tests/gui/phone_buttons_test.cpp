@@ -10,8 +10,10 @@
 
 #include "app/form1.hpp"
 #include "app/phonebook_model.hpp"
+#include "core/grid_snapshot.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "support/phone_sim_process.hpp"
+#include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -77,6 +79,31 @@ TEST(PhoneButtons, FetchFillsTheVisibleGridAndWriteReachesTheTelephone) {
         EXPECT_EQ(again.GridCells().Cell(2, 99), "+31 20 1234");
     }
     phone.Stop();
+}
+
+TEST(PhoneButtons, AFetchOfACutOffPageKeepsTheGrid) {
+    // A directory page that ends after entry 3.
+    std::string page = "<html><body><table>\n";
+    for (int n = 1; n <= 3; ++n) {
+        page += "<tr><td>" + std::to_string(n) + ".<td><input name=\"x" + std::to_string(n) +
+                "\" value=\"n=Nieuw;p=" + std::to_string(n) + "\">\n";
+    }
+    quillet::test::RawListener phone(
+        {quillet::test::RawScript{quillet::test::HttpReply("HTTP/1.0 200 OK", page)}});
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    for (int row = 1; row <= 100; ++row) {
+        form.GridCells().SetCell(1, row, "Oud " + std::to_string(row));
+        form.GridCells().SetCell(2, row, std::to_string(row));
+    }
+    quillet::GridSnapshot before;
+    before.Take(form.GridCells());
+    form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(form.LogW->toPlainText().endsWith(QStringLiteral("\nCannot read 4")))
+        << form.LogW->toPlainText().toStdString();
+    EXPECT_FALSE(before.Differs(form.GridCells()));
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 }  // namespace

@@ -77,10 +77,20 @@ TEST(PhonebookModel, EveryByteRoundTripsThroughDisplayAndEdit) {
     // Control characters excepted: entered text holds blanks for them.
     std::string all;
     for (int b = 0x20; b < 256; ++b) all += static_cast<char>(b);
-    grid.SetCell(1, 1, all);
-    const QModelIndex cell = model.index(0, 0);
+    grid.SetCell(2, 1, all);
+    const QModelIndex cell = model.index(0, 1);
     ASSERT_TRUE(model.setData(cell, model.data(cell, Qt::EditRole)));
-    EXPECT_EQ(grid.Cell(1, 1), all);
+    EXPECT_EQ(grid.Cell(2, 1), all);
+}
+
+TEST(PhonebookModel, ASemicolonTypedOrPastedIntoANameBecomesAComma) {
+    PhonebookGrid grid;
+    PhonebookModel model(grid);
+    ASSERT_TRUE(model.setData(model.index(0, 0), U("Bakker; Jan;")));
+    EXPECT_EQ(grid.Cell(1, 1), "Bakker, Jan,");
+    // A number keeps what follows a ";" (a ring tone a telephone stores after it).
+    ASSERT_TRUE(model.setData(model.index(0, 1), U("201;r=3")));
+    EXPECT_EQ(grid.Cell(2, 1), "201;r=3");
 }
 
 TEST(PhonebookModel, StoreWritesReachTheView) {
