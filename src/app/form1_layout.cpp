@@ -128,6 +128,11 @@ void TForm1::CreateTopPanel(QWidget* parent) {
     Button2 =
         MakeButton(Panel1, "Button2", QStringLiteral("Schrijf naar toestel"), {400, 8, 137, 25});
     C_File = MakeComboBox(Panel1, "C_File", {80, 40, 169, 21});
+    // A screen reader names each box by its label.
+    Label1->setBuddy(C_IPList);
+    Label2->setBuddy(C_File);
+    C_IPList->setAccessibleName(QStringLiteral("Toestel IP"));
+    C_File->setAccessibleName(QStringLiteral("Bestand"));
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("Laad uit bestand"), {264, 40, 129, 25});
     Button4 =
         MakeButton(Panel1, "Button4", QStringLiteral("Schrijf naar bestand"), {400, 40, 137, 25});
@@ -146,6 +151,7 @@ void TForm1::CreateGrid(QWidget* parent) {
     model_ = std::make_unique<quillet::PhonebookModel>(cells_);
     model_->SetPhoneForm(&Phone);
     Grid = new quillet::PhonebookView(*model_, cells_, parent);
+    Grid->setAccessibleName(QStringLiteral("Telefoonboek"));
     // A mouse press reaches GridMouseDown; a right click then opens PUMenu.
     connect(Grid, &quillet::PhonebookView::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
@@ -158,6 +164,7 @@ void TForm1::CreateGrid(QWidget* parent) {
 void TForm1::CreateLog(QWidget* parent) {
     LogW = new QPlainTextEdit(parent);
     LogW->setObjectName(QStringLiteral("LogW"));
+    LogW->setAccessibleName(QStringLiteral("Logboek"));
     LogW->setFixedHeight(kLogHeight);
     LogW->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     LogW->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -175,6 +182,7 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
 
     Image1 = new QLabel(Panel3);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Quillet"));
     Image1->setGeometry(-8, 0, 241, 65);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Decoded at the size it is shown, keeping its aspect ratio: the JPEG reader then scales

@@ -31,8 +31,10 @@ SignInDialog::SignInDialog(const SignInRequest& request, QWidget* parent)
     setMinimumWidth(360);
 
     user_->setObjectName(QStringLiteral("gebruikersnaam"));
+    user_->setAccessibleName(QStringLiteral("Gebruikersnaam"));
     user_->setText(QString::fromStdString(request.user));
     password_->setObjectName(QStringLiteral("wachtwoord"));
+    password_->setAccessibleName(QStringLiteral("Wachtwoord"));
     password_->setEchoMode(QLineEdit::Password);
 
     remember_->setEnabled(request.keyringAvailable);
