@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -42,6 +43,17 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
     return files.first();
 }
 
+// The message box's icon says what kind of message it is: a screen reader says it by name.
+void NameIcon(QMessageBox& box) {
+    const QString name = box.icon() == QMessageBox::Critical   ? QStringLiteral("Fout")
+                         : box.icon() == QMessageBox::Warning  ? QStringLiteral("Waarschuwing")
+                         : box.icon() == QMessageBox::Question ? QStringLiteral("Vraag")
+                                                               : QStringLiteral("Informatie");
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) label->setAccessibleName(name);
+    }
+}
+
 }  // namespace
 
 std::optional<QString> QtDialogs::RunOpenDialog(const FileDialogSettings& settings,
@@ -57,12 +69,14 @@ std::optional<QString> QtDialogs::RunSaveDialog(const FileDialogSettings& settin
 void QtDialogs::ShowError(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, parent_);
+    NameIcon(box);
     box.exec();
 }
 
 bool QtDialogs::AskYesNo(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    NameIcon(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -151,5 +151,29 @@ class AccessibleNames(unittest.TestCase):
         wait_for(lambda: None if self.window("Zoeken") else True, "the find dialog closing")
 
 
+    def test_the_question_on_closing_reads_its_text_icon_and_buttons(self):
+        # An edit, then closing the window: the question whether to lose it. Runs last (tests
+        # run in the order of their names): the edit stays in the grid.
+        table = self.control("table", "Telefoonboek").queryTable()
+        cell = table.getAccessibleAt(0, 1).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(cell.x + cell.width // 2),
+                        str(cell.y + cell.height // 2), "click", "1", "sleep", "0.3",
+                        "type", "Anna"], check=True)
+        subprocess.run(["xdotool", "key", "Return", "key", "alt+F4"], check=True)
+        box = wait_for(lambda: next((w for w in children(self.app)
+                                     if w.getRoleName() in ("alert", "dialog")), None),
+                       "the question on closing")
+        self.assertTrue(box.name)
+        self.assertTrue(any(role == "label" and "niet opgeslagen" in name
+                            for role, name in role_names(box)))
+        self.assertIn(("image", "Vraag"), role_names(box))
+        self.assertEqual(unnamed(box), [])
+        # Esc keeps the window and its edit.
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        wait_for(lambda: None if any(w.getRoleName() in ("alert", "dialog")
+                                     for w in children(self.app)) else True,
+                 "the question closing")
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
