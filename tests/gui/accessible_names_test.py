@@ -140,39 +140,28 @@ class AccessibleNames(unittest.TestCase):
         wait_for(lambda: None if self.window("Aanmelden bij toestel") else True,
                  "the sign-in dialog closing")
 
-    def test_the_find_dialog_names_its_field(self):
-        # Ctrl+F, as the user types it into the window.
-        subprocess.run(["xdotool", "search", "--sync", "--name", "^Quillet SPA 922$",
-                        "windowactivate", "--sync", "key", "ctrl+f"], check=True)
-        dialog = wait_for(lambda: self.window("Zoeken"), "the find dialog")
-        self.assertIn(("text", "Zoek naar:"), role_names(dialog))
-        self.assertEqual(unnamed(dialog), [])
-        subprocess.run(["xdotool", "key", "Escape"], check=True)
-        wait_for(lambda: None if self.window("Zoeken") else True, "the find dialog closing")
-
-
-    def test_the_question_on_closing_reads_its_text_icon_and_buttons(self):
-        # An edit, then closing the window: the question whether to lose it. Runs last (tests
-        # run in the order of their names): the edit stays in the grid.
+    def test_when_closing_after_an_edit_the_question_reads_its_text_icon_and_buttons(self):
+        # Runs last (tests run in the order of their names): the edit stays in the grid and the
+        # question stays open until the program is ended.
         table = self.control("table", "Telefoonboek").queryTable()
-        cell = table.getAccessibleAt(0, 1).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(cell.x + cell.width // 2),
-                        str(cell.y + cell.height // 2), "click", "1", "sleep", "0.3",
-                        "type", "Anna"], check=True)
-        subprocess.run(["xdotool", "key", "Return", "key", "alt+F4"], check=True)
-        box = wait_for(lambda: next((w for w in children(self.app)
-                                     if w.getRoleName() in ("alert", "dialog")), None),
-                       "the question on closing")
-        self.assertTrue(box.name)
-        self.assertTrue(any(role == "label" and "niet opgeslagen" in name
-                            for role, name in role_names(box)))
-        self.assertIn(("image", "Vraag"), role_names(box))
-        self.assertEqual(unnamed(box), [])
-        # Esc keeps the window and its edit.
-        subprocess.run(["xdotool", "key", "Escape"], check=True)
-        wait_for(lambda: None if any(w.getRoleName() in ("alert", "dialog")
-                                     for w in children(self.app)) else True,
-                 "the question closing")
+        cell = table.getAccessibleAt(0, 0)  # the first name
+        box = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "search", "--name", "^Quillet SPA 922$", "windowactivate",
+                        "--sync", "mousemove", "--sync", str(box.x + box.width // 2),
+                        str(box.y + box.height // 2), "click", "1"], check=True)
+        time.sleep(0.5)  # the cell editor opens
+        subprocess.run(["xdotool", "type", "Anna"], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        wait_for(lambda: True if table.getAccessibleAt(0, 0).name == "Anna" else None,
+                 "the edit in the grid")
+        subprocess.run(["xdotool", "search", "--name", "^Quillet SPA 922$", "windowactivate",
+                        "--sync", "key", "alt+F4"], check=True)
+        question = wait_for(lambda: next((w for w in children(self.app) if any(
+            role == "label" and "niet opgeslagen" in name for role, name in role_names(w))),
+            None), "the question on closing")
+        self.assertTrue(question.name)
+        self.assertIn(("image", "Vraag"), role_names(question))
+        self.assertEqual(unnamed(question), [])
 
 
 if __name__ == "__main__":

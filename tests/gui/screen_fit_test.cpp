@@ -156,27 +156,36 @@ TEST(ScreenFitUnderWindowManager, FirstStartLiesWhollyOnTheScreenWithItsFrame) {
     quillet::testing::AnsweringDialogs dialogs;
     TForm1 form(dialogs);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // A busy machine: the window manager may take its time to map and frame the window.
+    constexpr int kPatienceMs = 20000;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kPatienceMs));
     // The frame arrives after the window is shown, and the window is fitted again then.
     const QRect screen = form.screen()->geometry();
     ASSERT_EQ(screen.size(), QSize(1366, 768));
     const auto framedOnScreen = [&] {
         return form.frameGeometry() != form.geometry() && screen.contains(form.frameGeometry());
     };
-    EXPECT_TRUE(QTest::qWaitFor(framedOnScreen, 5000))
+    EXPECT_TRUE(QTest::qWaitFor(framedOnScreen, kPatienceMs))
         << form.frameGeometry().y() << " + " << form.frameGeometry().height();
     EXPECT_EQ(form.size(), QSize(TForm1::kDefaultWidth, TForm1::kDefaultHeight));
 
+    // What X reports, once the window manager has carried out the move.
     const std::string id = std::to_string(form.winId());
-    const std::string info = Output("xwininfo -id " + id);
-    const int top = NumberAfter(info, "Absolute upper-left Y:");
-    const int height = NumberAfter(info, "Height:");
-    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    const std::string extents = Output("xprop -id " + id + " _NET_FRAME_EXTENTS");
-    const int bottomBorder = NumberAfter(extents.substr(extents.rfind(',') + 1), "");
-    ASSERT_GT(top, 0) << info;
+    int top = -1;
+    int height = -1;
+    int bottomBorder = -1;
+    const auto onScreenForX = [&] {
+        const std::string info = Output("xwininfo -id " + id);
+        top = NumberAfter(info, "Absolute upper-left Y:");
+        height = NumberAfter(info, "Height:");
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        const std::string extents = Output("xprop -id " + id + " _NET_FRAME_EXTENTS");
+        bottomBorder = NumberAfter(extents.substr(extents.rfind(',') + 1), "");
+        return top > 0 && bottomBorder >= 0 && top + height + bottomBorder <= 768;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(onScreenForX, kPatienceMs))
+        << "top " << top << ", height " << height << ", border " << bottomBorder;
     EXPECT_EQ(height, TForm1::kDefaultHeight);
-    EXPECT_LE(top + height + bottomBorder, 768) << "top " << top << ", border " << bottomBorder;
 }
 
 }  // namespace

@@ -31,15 +31,15 @@ done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
-# openbox's own settings and log stay in the work folder, whatever HOME is.
+# openbox's own settings and log stay in the work folder, whatever HOME is. It runs the
+# --startup command once it manages windows: a window mapped before then could be lost.
 XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    openbox --sm-disable --startup "touch '$work/ready'" >"$work/openbox.log" 2>&1 &
 wm=$!
-# The window manager is ready once it names itself on the root window.
 i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+until [ -e "$work/ready" ]; do
     i=$((i + 1))
-    [ "$i" -le 100 ] || { echo "with_window_manager.sh: openbox did not start" >&2; exit 1; }
+    [ "$i" -le 200 ] || { echo "with_window_manager.sh: openbox did not start" >&2; exit 1; }
     sleep 0.05
 done
 
