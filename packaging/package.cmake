@@ -80,8 +80,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The phone link opens libcurl.so.4 with dlopen when the first request starts, so dpkg-shlibdeps
-# cannot see it in the programs' ELF headers: that one dependency is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88)")
+# The phone link opens libcurl.so.4 with dlopen when the first request starts, and the core
+# opens ICU's libraries of the version it was built with on first need, so dpkg-shlibdeps
+# cannot see them in the programs' ELF headers: those dependencies are named here.
+find_package(ICU REQUIRED COMPONENTS uc)
+string(REGEX MATCH "^[0-9]+" QUILLET_ICU_MAJOR "${ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88), libicu${QUILLET_ICU_MAJOR}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

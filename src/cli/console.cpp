@@ -10,8 +10,9 @@ namespace quillet::cli {
 
 ConsoleText::ConsoleText(ConsoleOutput output) : terminal_(output.terminal) {
     // A terminal with no set or one ICU does not know gets UTF-8, what terminals show today.
-    if (terminal_ && !output.charset.empty() && !SameCharset(output.charset, "UTF-8") &&
-        ConvertCharset("", "UTF-8", output.charset)) {
+    // "UTF-8" as the C library names it needs no look-up in ICU.
+    if (terminal_ && !output.charset.empty() && output.charset != "UTF-8" &&
+        !SameCharset(output.charset, "UTF-8") && ConvertCharset("", "UTF-8", output.charset)) {
         charset_ = std::move(output.charset);
     }
 }

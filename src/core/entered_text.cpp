@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/entered_text.hpp"
 
-#include <unicode/normalizer2.h>
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 
 #include "core/cp1252.hpp"
+#include "core/icu_library.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
@@ -15,22 +14,116 @@ namespace {
 
 bool InCodePage(UChar32 cp) { return cp == '?' || Cp1252FromCodePoint(cp) != '?'; }
 
-std::unique_ptr<icu::Transliterator> MakeTransform(const char* id) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(
-        icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) t.reset();
-    return t;
+UChar32 CodePointAt(const std::u16string& text, size_t i) {
+    UChar32 cp = 0;
+    U16_GET(text.data(), 0, i, text.size(), cp);
+    return cp;
+}
+
+size_t Next(const std::u16string& text, size_t i) {
+    U16_FWD_1(text.data(), i, text.size());
+    return i;
 }
 
 // Appends the code page's bytes for text; characters it still lacks become "?".
-void AppendEncoded(std::string& out, const icu::UnicodeString& text) {
-    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-        out += Cp1252FromCodePoint(static_cast<char32_t>(text.char32At(i)));
+void AppendEncoded(std::string& out, const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); i = Next(text, i)) {
+        out += Cp1252FromCodePoint(static_cast<char32_t>(CodePointAt(text, i)));
     }
 }
 
+// Runs an ICU function that writes into a buffer of a given capacity, again with the size it
+// asked for when the buffer was too small.
+template <typename Write>
+std::u16string Grown(size_t guess, Write write) {
+    std::u16string out(guess, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = write(out.data(), static_cast<int32_t>(out.size()), status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<size_t>(length), u'\0');
+            continue;
+        }
+        if (U_FAILURE(status)) return {};
+        out.resize(static_cast<size_t>(length));
+        return out;
+    }
+    return {};
+}
+
 }  // namespace
+
+// ICU and the two transforms, opened on first need.
+struct Transliterator::Icu {
+    struct Closer {
+        decltype(IcuFunctions::utrans_close) close;
+        void operator()(UTransliterator* t) const { close(t); }
+    };
+    using Transform = std::unique_ptr<UTransliterator, Closer>;
+
+    IcuLibrary library;
+    const IcuFunctions* f = library.Functions();
+    Transform anyToLatin{nullptr, {nullptr}};
+    Transform latinToAscii{nullptr, {nullptr}};
+
+    // The transform with this id, made on first use.
+    const Transform& Made(Transform& transform, std::u16string_view id) const {
+        if (!transform) transform = Open(id);
+        return transform;
+    }
+
+    Transform Open(std::u16string_view id) const {
+        if (!f) return Transform(nullptr, {nullptr});
+        UErrorCode status = U_ZERO_ERROR;
+        UTransliterator* t = f->utrans_openU(id.data(), static_cast<int32_t>(id.size()),
+                                             UTRANS_FORWARD, nullptr, 0, nullptr, &status);
+        if (U_FAILURE(status)) t = nullptr;
+        return Transform(t, {f->utrans_close});
+    }
+
+    // Text with the transform applied; as it was when there is none or it fails.
+    std::u16string Apply(const Transform& transform, std::u16string text) const {
+        if (!transform) return text;
+        // A transform may lengthen text several times over (one CJK sign becomes a syllable).
+        for (size_t capacity = text.size() * 4 + 16; capacity < (text.size() + 16) * 64;
+             capacity *= 4) {
+            std::u16string buffer = text;
+            buffer.resize(capacity);
+            int32_t length = static_cast<int32_t>(text.size());
+            int32_t limit = length;
+            UErrorCode status = U_ZERO_ERROR;
+            f->utrans_transUChars(transform.get(), buffer.data(), &length,
+                                  static_cast<int32_t>(capacity), 0, &limit, &status);
+            if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+            if (U_FAILURE(status)) return text;
+            buffer.resize(static_cast<size_t>(length));
+            return buffer;
+        }
+        return text;
+    }
+
+    std::u16string FromUtf8(const std::string& bytes) const {
+        return Grown(bytes.size(), [&](char16_t* out, int32_t capacity, UErrorCode& status) {
+            int32_t length = 0;
+            // A malformed sequence becomes U+FFFD, which the code page lacks: "?".
+            f->u_strFromUTF8WithSub(out, capacity, &length, bytes.data(),
+                                    static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
+            return length;
+        });
+    }
+
+    std::u16string Composed(const std::u16string& text) const {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfc = f->unorm2_getNFCInstance(&status);
+        if (U_FAILURE(status)) return text;
+        std::u16string composed =
+            Grown(text.size() + 8, [&](char16_t* out, int32_t capacity, UErrorCode& error) {
+                return f->unorm2_normalize(nfc, text.data(), static_cast<int32_t>(text.size()), out,
+                                           capacity, &error);
+            });
+        return composed.empty() ? text : composed;
+    }
+};
 
 Transliterator::Transliterator() = default;
 Transliterator::~Transliterator() = default;
@@ -38,46 +131,42 @@ Transliterator::~Transliterator() = default;
 std::string Transliterator::ToCell(std::string_view utf8) {
     std::string bytes(utf8);
     BlankControlChars(bytes);
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return bytes;
+    // Text the code page holds whole needs no ICU: only a character it lacks (or a malformed
+    // sequence) adds a "?" of its own.
+    std::string cell = Utf8ToCp1252(bytes);
+    if (std::count(cell.begin(), cell.end(), '?') == std::count(bytes.begin(), bytes.end(), '?')) {
+        return cell;
     }
+    if (!icu_) icu_ = std::make_unique<Icu>();
+    Icu& icu = *icu_;
+    // Without ICU, what the code page lacks becomes "?".
+    if (!icu.f) return cell;
 
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(bytes);
     // Composed form first, so that "e" with a combining accent becomes "é", which the page has.
-    UErrorCode status = U_ZERO_ERROR;
-    if (const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status); U_SUCCESS(status)) {
-        icu::UnicodeString composed = nfc->normalize(text, status);
-        if (U_SUCCESS(status)) text = composed;
-    }
+    const std::u16string text = icu.Composed(icu.FromUtf8(bytes));
 
     std::string out;
     out.reserve(bytes.size());
-    int32_t i = 0;
-    while (i < text.length()) {
-        const UChar32 cp = text.char32At(i);
+    size_t i = 0;
+    while (i < text.size()) {
+        const UChar32 cp = CodePointAt(text, i);
         if (InCodePage(cp)) {
             out += Cp1252FromCodePoint(static_cast<char32_t>(cp));
-            i = text.moveIndex32(i, 1);
+            i = Next(text, i);
             continue;
         }
         // A run of missing characters is transliterated as a whole, so that a script's rules
         // see the word (Greek final sigma, Cyrillic digraphs).
-        int32_t end = i;
-        while (end < text.length() && !InCodePage(text.char32At(end))) {
-            end = text.moveIndex32(end, 1);
-        }
-        icu::UnicodeString run(text, i, end - i);
-        if (!anyToLatin_) anyToLatin_ = MakeTransform("Any-Latin");
-        if (anyToLatin_) anyToLatin_->transliterate(run);
+        size_t end = i;
+        while (end < text.size() && !InCodePage(CodePointAt(text, end))) end = Next(text, end);
+        const std::u16string run =
+            icu.Apply(icu.Made(icu.anyToLatin, u"Any-Latin"), text.substr(i, end - i));
         // Latin letters the page lacks ("ō", "ř") lose their marks one by one; the ones it has
         // ("á") stay.
-        for (int32_t j = 0; j < run.length(); j = run.moveIndex32(j, 1)) {
-            icu::UnicodeString one(run.char32At(j));
-            if (!InCodePage(one.char32At(0))) {
-                if (!latinToAscii_) latinToAscii_ = MakeTransform("Latin-ASCII");
-                if (latinToAscii_) latinToAscii_->transliterate(one);
-            }
+        for (size_t j = 0; j < run.size(); j = Next(run, j)) {
+            std::u16string one = run.substr(j, Next(run, j) - j);
+            if (!InCodePage(CodePointAt(one, 0)))
+                one = icu.Apply(icu.Made(icu.latinToAscii, u"Latin-ASCII"), one);
             AppendEncoded(out, one);
         }
         i = end;

@@ -3,21 +3,15 @@
 // UTF-8 in, one Windows-1252 cell out, with no "?" for characters the code page lacks.
 #pragma once
 
-#include <unicode/uversion.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
-U_NAMESPACE_BEGIN
-class Transliterator;
-U_NAMESPACE_END
-
 namespace quillet {
 
 // Writes characters that Windows-1252 lacks with the nearest it has: "ř" as "r", "Ł" as "L",
-// Greek and Cyrillic in Latin letters. The ICU transforms are made on first need and kept, so
-// one object serves a whole import.
+// Greek and Cyrillic in Latin letters. ICU and its transforms are opened on first need and
+// kept, so one object serves a whole import, and text the code page holds never needs ICU.
 class Transliterator {
 public:
     Transliterator();
@@ -30,8 +24,8 @@ public:
     std::string ToCell(std::string_view utf8);
 
 private:
-    std::unique_ptr<icu::Transliterator> anyToLatin_;
-    std::unique_ptr<icu::Transliterator> latinToAscii_;
+    struct Icu;
+    std::unique_ptr<Icu> icu_;
 };
 
 // ToCell with a transliterator of its own, for single texts such as an edited cell.

@@ -215,5 +215,31 @@ TEST_F(CliTest, ProgramExitStatusReachesTheShell) {
     EXPECT_EQ(status("frobnicate"), 2);
 }
 
+TEST_F(CliTest, IcuIsLoadedOnlyForATextTheCodePageLacks) {
+    auto phone = StartPhone("phone", QUILLET_SAMPLE_DIRECTORY);
+    const fs::path latin = dir_ / "latin.vcf";
+    const fs::path czech = dir_ / "czech.vcf";
+    test::WriteFileBytes(latin,
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jos\xC3\xA9\r\nTEL:1\r\nEND:VCARD\r\n");
+    test::WriteFileBytes(
+        czech, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dvo\xC5\x99\xC3\xA1k\r\nTEL:1\r\nEND:VCARD\r\n");
+    // The dynamic loader names every library it opens.
+    const auto loaded = [this](const std::string& args) {
+        const fs::path out = dir_ / "out.txt";
+        const fs::path err = dir_ / "loader.txt";
+        const std::string command = "LD_DEBUG=files " + std::string(QUILLET_CLI) + " " + args +
+                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(err);
+        return std::pair{ReadFileBytes(err).find("libicuuc") != std::string::npos,
+                         ReadFileBytes(out)};
+    };
+    EXPECT_FALSE(loaded("--version").first);
+    EXPECT_FALSE(loaded("fetch " + phone->Address() + " print").first);
+    EXPECT_FALSE(loaded("import '" + latin.string() + "' print").first);
+    const auto [icu, printed] = loaded("import '" + czech.string() + "' print");
+    EXPECT_TRUE(icu);
+    EXPECT_EQ(printed.substr(0, 12), "1;Dvor\xE1k;1\r\n");
+}
+
 }  // namespace
 }  // namespace quillet::cli
