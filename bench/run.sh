@@ -3,7 +3,8 @@
 # Builds the "bench" preset, runs the core benchmarks, times the command-line tool against curl
 # and the window program's start against a bare Qt window with hyperfine (the simulated
 # telephone on loopback), measures peak memory, and prints a table with the ratios; then a push
-# to 100 slow telephones at once (bench/many_phones.sh).
+# to 100 slow telephones at once (bench/many_phones.sh) and quillet-cli's start against an empty
+# C++ program (bench/cli_start.sh).
 #
 #   bench/run.sh [--build-dir DIR] [--runs N] [--no-build]
 #
@@ -119,7 +120,7 @@ echo "== Summary"
 echo
 echo "| comparison                             |   quillet    |  reference   | ratio  | target  | result |"
 echo "|----------------------------------------|--------------|--------------|--------|---------|--------|"
-row "fetch+print vs curl GET" "$(median "$tmp/fetch.csv" quillet)" "$(median "$tmp/fetch.csv" curl)" 1000 ms 1.2
+row "fetch+print vs curl GET" "$(median "$tmp/fetch.csv" quillet)" "$(median "$tmp/fetch.csv" curl)" 1000 ms 0.9
 row "load+push vs curl GET + curl POST" "$(median "$tmp/push.csv" quillet)" "$(median "$tmp/push.csv" curl)" 1000 ms 1.0
 if [ "$have_window" = 1 ]; then
   row "window start to first frame vs bare" "$(median "$tmp/start.csv" quillet)" "$(median "$tmp/start.csv" bare)" 1000 ms 1.3
@@ -133,3 +134,6 @@ fi
 
 echo
 bench/many_phones.sh --build-dir "$build"
+echo
+echo "== quillet-cli's start"
+bench/cli_start.sh --build-dir "$build"
