@@ -28,27 +28,15 @@ for tool in hyperfine curl c++ "$cli" "$sim"; do
   command -v "$tool" >/dev/null || { echo "bench/cli_start.sh: $tool is missing" >&2; exit 1; }
 done
 
-tmp="$(mktemp -d)"
-sim_pid=""
-cleanup() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. bench/sim_scratch.sh
+scratch_and_sim quillet-cli-start
 
 # The reference: libstdc++ loaded and its streams set up, as quillet-cli's main does.
 printf '#include <iostream>\nint main() { std::ios::sync_with_stdio(false); }\n' >"$tmp/empty.cpp"
 c++ -O2 -o "$tmp/empty" "$tmp/empty.cpp"
 
 cp "$directory" "$tmp/phone.qlf"
-"$sim" --port 0 --directory "$tmp/phone.qlf" >"$tmp/sim.out" 2>"$tmp/sim.err" &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q '^Listening on ' "$tmp/sim.out" 2>/dev/null && break
-  sleep 0.05
-done
-address="$(sed -n 's#^Listening on http://##p' "$tmp/sim.out")"
-[ -n "$address" ] || { echo "bench/cli_start.sh: the simulated telephone did not start" >&2; exit 1; }
+start_sim --directory "$tmp/phone.qlf"
 "$cli" fetch "$address" print >/dev/null 2>&1 || { echo "bench/cli_start.sh: the fetch fails" >&2; exit 1; }
 
 echo "== Libraries loaded at start"

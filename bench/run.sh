@@ -44,15 +44,8 @@ bare_curl="$PWD/$build/bench/quillet-bench-bare-window-curl"
 directory="$PWD/bench/data/directory.qlf"
 
 # Scratch space in memory when there is some, so that the telephone's saves do not wait on a disk.
-scratch_root=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_root=/dev/shm
-tmp="$(mktemp -d "$scratch_root/quillet-bench.XXXXXX")"
-sim_pid=""
-cleanup() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. bench/sim_scratch.sh
+scratch_and_sim quillet-bench
 
 echo "== Core benchmarks (Google Benchmark)"
 "$build/bench/quillet_bench" --benchmark_min_time=0.3
@@ -68,14 +61,7 @@ fi
 echo
 echo "== Whole-process comparisons (hyperfine, $runs runs each)"
 cp "$directory" "$tmp/phone.qlf"
-"$sim" --port 0 --directory "$tmp/phone.qlf" >"$tmp/sim.out" 2>"$tmp/sim.err" &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q '^Listening on ' "$tmp/sim.out" 2>/dev/null && break
-  sleep 0.05
-done
-address="$(sed -n 's#^Listening on http://##p' "$tmp/sim.out")"
-[ -n "$address" ] || { echo "bench/run.sh: the simulated telephone did not start" >&2; exit 1; }
+start_sim --directory "$tmp/phone.qlf"
 
 # The post a plain client would send for the same push: the same form body to the same form.
 curl -0 -s "$address/pdir.htm" >"$tmp/page.htm"
