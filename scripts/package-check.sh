@@ -32,14 +32,27 @@ fail() {
 
 echo "== lintian" >&2
 # Warnings fail too: a warning the package has to keep needs an override with its reason in
-# an installed lintian overrides file. Informational tags are shown, not failed on.
-lintian --fail-on error,warning --display-info "$deb"
+# an installed lintian overrides file. Informational tags are shown, not failed on, except the
+# hardening ones: the programs are built with Debian's hardening flags.
+lintian --fail-on error,warning --display-info "$deb" | tee "$work/lintian.txt"
+if grep -q ' hardening-' "$work/lintian.txt"; then
+  fail "lintian finds programs without the hardening flags"
+fi
 
 echo "== desktop entry and AppStream metadata, as packaged" >&2
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/quillet.desktop"
 for metainfo in "$work"/root/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo"
+done
+
+echo "== hardening of the programs" >&2
+# PIE, stack protector, fortified calls, read-only relocations, immediate binding: what
+# dpkg-buildflags gives with hardening=+all on Debian 12. Its dpkg has no branch protection
+# feature yet (-fcf-protection comes with dpkg 1.22), so that check is left out.
+for program in quillet quillet-cli quillet-phone-sim; do
+  hardening-check --nocfprotection "$work/root/usr/bin/$program" >&2 ||
+    fail "hardening-check $program"
 done
 
 if dpkg-query -W -f='${Status}' quillet 2>/dev/null | grep -q 'install ok installed'; then
