@@ -19,10 +19,7 @@ FailureReport TransferFailure(const RequestReport& r) {
         case CURLE_COULDNT_RESOLVE_HOST:
             return words(FailureKind::Transfer, "could not be found: its host name is not known");
         case CURLE_COULDNT_CONNECT:
-            if (r.status == 0) {
-                return words(FailureKind::NoAnswer, "refused the connection or is out of reach");
-            }
-            break;
+            return words(FailureKind::NoAnswer, "refused the connection or is out of reach");
         case CURLE_OPERATION_TIMEDOUT:
             return words(r.status == 0 ? FailureKind::NoAnswer : FailureKind::Transfer,
                          "did not answer in time");
