@@ -22,7 +22,8 @@ python3 bench/hostile_contacts.py "$tmp/8m" $((8 << 20))
 # Field of /usr/bin/time -v output for one import (the import of a file without any entry fails,
 # which is fine here).
 measure() {
-  /usr/bin/time -v "$cli" import "$1" 2>&1 >/dev/null | sed -n "s/^[[:space:]]*$2: //p"
+  { /usr/bin/time -v "$cli" import "$1" 2>&1 >/dev/null || true; } |
+    sed -n "s/^[[:space:]]*$2: //p"
 }
 
 missed=0
