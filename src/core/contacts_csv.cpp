@@ -2,6 +2,7 @@
 #include "core/contacts_csv.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -31,10 +32,11 @@ bool HeaderIs(const std::string& header, std::initializer_list<std::string_view>
 struct Columns {
     bool ownExport = false;
     std::optional<std::size_t> display, given, middle, family, organisation;
+    // Small, as a header may hold a million number columns (a file has under 2^32 fields).
     struct Phone {
-        std::size_t value;
-        std::optional<std::size_t> label;  // Google's "Phone 1 - Type" beside "Phone 1 - Value"
-        std::optional<NumberKind> kind;    // from the header when there is no label column
+        std::uint32_t value;
+        std::optional<std::uint32_t> label;  // Google's "Phone 1 - Type" beside "Phone 1 - Value"
+        std::optional<NumberKind> kind;      // from the header when there is no label column
     };
     std::vector<Phone> phones;  // in column order
 
@@ -42,6 +44,8 @@ struct Columns {
         return ownExport || display || given || middle || family || organisation || !phones.empty();
     }
 };
+
+std::uint32_t Column(std::size_t i) { return static_cast<std::uint32_t>(i); }
 
 // "Phone 1 - Value" gives "Phone 1 - " (the prefix its label column shares).
 std::optional<std::string> GooglePhonePrefix(const std::string& header, std::string_view suffix) {
@@ -73,16 +77,16 @@ public:
             c_.organisation = i;
         } else if (auto prefix = GooglePhonePrefix(h, " - Value")) {
             googlePrefixes_.emplace_back(c_.phones.size(), std::move(*prefix));
-            c_.phones.push_back({i, std::nullopt, NumberKind::Other});
+            c_.phones.push_back({Column(i), std::nullopt, NumberKind::Other});
         } else if (const std::vector<std::string> words = LabelWords(h);
                    IsWordIn(words, {"phone", "telephone", "telefoon", "number", "nummer", "mobile",
                                     "mobiel", "mobiele", "gsm", "fax", "pager"}) &&
                    !IsWordIn(words, {"type", "label", "id"})) {
-            c_.phones.push_back({i, std::nullopt, KindFromWords(words)});
+            c_.phones.push_back({Column(i), std::nullopt, KindFromWords(words)});
         }
         // A label column may stand before or after its value column; the last one counts.
         for (std::string_view suffix : {" - Type", " - Label"}) {
-            if (auto prefix = GooglePhonePrefix(h, suffix)) labels_[std::move(*prefix)] = i;
+            if (auto prefix = GooglePhonePrefix(h, suffix)) labels_[std::move(*prefix)] = Column(i);
         }
     }
 
@@ -104,11 +108,11 @@ private:
     Columns c_;
     std::string first_[2];
     std::vector<std::pair<std::size_t, std::string>> googlePrefixes_;  // phone, upper prefix
-    std::unordered_map<std::string, std::size_t> labels_;              // upper prefix -> column
+    std::unordered_map<std::string, std::uint32_t> labels_;            // upper prefix -> column
 };
 
-// The fields of one row that the columns use; the others are never stored, so a row of
-// millions of empty fields costs no memory.
+// The fields of one row that the columns use and that hold text; the others are never stored,
+// so a row of millions of empty fields costs no memory.
 class RowFields {
 public:
     explicit RowFields(const Columns& c) {
@@ -116,7 +120,7 @@ public:
             used_ = {0, 1};
         } else {
             for (const auto& col : {c.display, c.given, c.middle, c.family, c.organisation}) {
-                if (col) used_.push_back(*col);
+                if (col) used_.push_back(Column(*col));
             }
             for (const Columns::Phone& phone : c.phones) {
                 used_.push_back(phone.value);
@@ -125,36 +129,39 @@ public:
         }
         std::sort(used_.begin(), used_.end());
         used_.erase(std::unique(used_.begin(), used_.end()), used_.end());
-        fields_.resize(used_.size());
     }
 
     void Add(std::size_t i, std::string&& text) {
         count_ = i + 1;
-        if (!text.empty()) blank_ = false;
+        if (text.empty()) return;
+        blank_ = false;
         while (next_ < used_.size() && used_[next_] < i) ++next_;
-        if (next_ < used_.size() && used_[next_] == i) fields_[next_++] = std::move(text);
+        if (next_ < used_.size() && used_[next_] == i) fields_.emplace_back(i, std::move(text));
     }
 
     // The text of column col in this row ("" when the row is shorter or col is unknown).
-    const std::string& Field(std::optional<std::size_t> col) const {
+    template <class Col>
+    const std::string& Field(std::optional<Col> col) const {
         static const std::string kEmpty;
         if (!col || *col >= count_) return kEmpty;
-        const auto at = std::lower_bound(used_.begin(), used_.end(), *col);
-        return at != used_.end() && *at == *col ? fields_[at - used_.begin()] : kEmpty;
+        const auto at = std::lower_bound(fields_.begin(), fields_.end(), *col,
+                                         [](const auto& f, std::size_t c) { return f.first < c; });
+        return at != fields_.end() && at->first == *col ? at->second : kEmpty;
     }
+    const std::string& Field(std::size_t col) const { return Field(std::optional(col)); }
     std::size_t Count() const { return count_; }
     bool Blank() const { return blank_; }
 
     void Clear() {
-        for (std::string& f : fields_) f.clear();
+        fields_.clear();
         next_ = 0;
         count_ = 0;
         blank_ = true;
     }
 
 private:
-    std::vector<std::size_t> used_;  // column numbers, ascending
-    std::vector<std::string> fields_;
+    std::vector<std::uint32_t> used_;                          // column numbers, ascending
+    std::vector<std::pair<std::size_t, std::string>> fields_;  // ascending by column
     std::size_t next_ = 0;
     std::size_t count_ = 0;
     bool blank_ = true;
