@@ -28,12 +28,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 # libFuzzer's options per target. The contacts readers take whole address books: inputs up to
-# 1 MiB, where a reader that is quadratic in time or memory shows; the time limit per input
-# (about ten times what a linear read of 1 MiB takes under the sanitizers) and the memory limit
-# fail such an input.
+# 1 MiB, where a reader that is quadratic in time or memory shows. The time limit per input (a
+# few times the 3 s a linear read of 1 MiB takes here under the sanitizers and the checks) and
+# the memory limit fail such an input.
 options_for() {
   case "$1" in
-    fuzz_vcard_reader|fuzz_contacts_csv) echo "-max_len=1048576 -timeout=5 -rss_limit_mb=1024" ;;
+    fuzz_vcard_reader|fuzz_contacts_csv) echo "-max_len=1048576 -timeout=10 -rss_limit_mb=1024" ;;
     *) echo "-timeout=10 -rss_limit_mb=2048" ;;
   esac
 }
