@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of a contacts import: a vCard file of 5,000 contacts as a phone's address book exports
 // it (two numbers each, a tenth of the names in scripts the code page lacks), read from disk
-// into the directory. Each import makes its own ICU transforms, as a real one does.
+// into the directory. Each import makes its own ICU transforms, as a real one does. And one
+// hostile card of 1 MiB with a labelled number on every other line.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,6 +73,26 @@ void BM_ImportVCardFile(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(book.size());
 }
 BENCHMARK(BM_ImportVCardFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One card of 1 MiB: a number and a label in a group of its own on every pair of lines, as a
+// hostile file or a broken export may hold. Reading it must stay linear (target: under 1 s).
+std::string HostileCard() {
+    std::string text = "BEGIN:VCARD\r\nFN:A\r\n";
+    for (int i = 0; text.size() < (std::size_t{1} << 20); ++i) {
+        const std::string n = std::to_string(i);
+        text += "g" + n + ".TEL:" + n + "\r\ng" + n + ".X-ABLabel:Mobile\r\n";
+    }
+    return text + "END:VCARD\r\n";
+}
+
+void BM_ImportHostileCard(benchmark::State& state) {
+    const std::string card = HostileCard();
+    const TempFile file(card);
+    PhonebookGrid grid;
+    for (auto _ : state) benchmark::DoNotOptimize(ImportContactsFile(grid, file.path(), {}));
+    state.counters["file_bytes"] = static_cast<double>(card.size());
+}
+BENCHMARK(BM_ImportHostileCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadVCards(benchmark::State& state) {
     const std::string book = AddressBook();

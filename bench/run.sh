@@ -119,6 +119,10 @@ else
 fi
 
 echo
+echo "== Hostile contacts files: time for 1 MiB, peak memory for 8 MiB"
+bench/contacts_limits.sh --build-dir "$build" || true
+
+echo
 bench/many_phones.sh --build-dir "$build"
 echo
 echo "== quillet-cli's start"

@@ -27,6 +27,17 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
 # The file loader's target saves on every input; a memory-backed folder keeps its flushes cheap.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
+# libFuzzer's options per target. The contacts readers take whole address books: inputs up to
+# 1 MiB, where a reader that is quadratic in time or memory shows. The time limit per input (a
+# few times the 3 s a linear read of 1 MiB takes here under the sanitizers and the checks) and
+# the memory limit fail such an input.
+options_for() {
+  case "$1" in
+    fuzz_vcard_reader|fuzz_contacts_csv) echo "-max_len=1048576 -timeout=10 -rss_limit_mb=1024" ;;
+    *) echo "-timeout=10 -rss_limit_mb=2048" ;;
+  esac
+}
+
 failed=0
 printf '%-22s %10s %9s %6s %8s  %s\n' target runs exec/s cov corpus result
 for t in "${targets[@]}"; do
@@ -38,7 +49,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
   log="$work/$t.log"
   # New inputs go to the scratch folder; the seeds in fuzz/corpus stay as they are.
-  if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # shellcheck disable=SC2046 # the options are words
+  if "$exe" -max_total_time="$seconds" $(options_for "$t") -print_final_stats=1 \
        -artifact_prefix="$artifacts/$t-" "$work/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
     result=ok
   else

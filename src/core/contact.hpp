@@ -2,6 +2,7 @@
 // A contact as an address book file holds it, before it becomes directory entries.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct Contact {
     // number is empty.
     bool asIs = false;
 };
+
+// Takes the contacts of a file one at a time, as the reader finishes each.
+using ContactSink = std::function<void(Contact&&)>;
 
 // The shown name: the formatted name; else given, middle and family name joined by blanks;
 // else the organisation. Each part is trimmed; empty parts are left out.

@@ -2,7 +2,10 @@
 #include "core/contacts_csv.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "core/contacts_text.hpp"
 #include "core/cp1252.hpp"
@@ -29,70 +32,140 @@ bool HeaderIs(const std::string& header, std::initializer_list<std::string_view>
 struct Columns {
     bool ownExport = false;
     std::optional<std::size_t> display, given, middle, family, organisation;
+    // Small, as a header may hold a million number columns (a file has under 2^32 fields).
     struct Phone {
-        std::size_t value;
-        std::optional<std::size_t> label;  // Google's "Phone 1 - Type" beside "Phone 1 - Value"
-        std::optional<NumberKind> kind;    // from the header when there is no label column
+        std::uint32_t value;
+        std::optional<std::uint32_t> label;  // Google's "Phone 1 - Type" beside "Phone 1 - Value"
+        std::optional<NumberKind> kind;      // from the header when there is no label column
     };
-    std::vector<Phone> phones;
+    std::vector<Phone> phones;  // in column order
 
     bool Known() const {
         return ownExport || display || given || middle || family || organisation || !phones.empty();
     }
 };
 
+std::uint32_t Column(std::size_t i) { return static_cast<std::uint32_t>(i); }
+
 // "Phone 1 - Value" gives "Phone 1 - " (the prefix its label column shares).
-std::optional<std::string> GooglePhonePrefix(const std::string& header) {
-    constexpr std::string_view kValue = " - Value";
-    if (header.size() <= kValue.size() || !SameText(header.substr(0, 6), "Phone ") ||
-        !SameText(std::string_view(header).substr(header.size() - kValue.size()), kValue)) {
+std::optional<std::string> GooglePhonePrefix(const std::string& header, std::string_view suffix) {
+    if (header.size() <= suffix.size() || !SameText(header.substr(0, 6), "Phone ") ||
+        !SameText(std::string_view(header).substr(header.size() - suffix.size()), suffix)) {
         return std::nullopt;
     }
-    return header.substr(0, header.size() - kValue.size() + 3);
+    return AsciiUpper(header.substr(0, header.size() - suffix.size() + 3));
 }
 
-Columns FindColumns(const std::vector<std::string>& rawHeader) {
-    std::vector<std::string> header;
-    for (const std::string& h : rawHeader) header.push_back(Trim(h));
-    Columns c;
-    if (header.size() >= 2 && SameText(header[0], "Naam") && SameText(header[1], "Nummer")) {
-        c.ownExport = true;
-        return c;
-    }
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string& h = header[i];
+// Finds the columns from the header's fields, given one at a time in column order; only the
+// fields that name a column are kept.
+class ColumnFinder {
+public:
+    void Add(std::size_t i, const std::string& rawHeader) {
+        const std::string h = Trim(rawHeader);
+        if (i < 2) first_[i] = h;
         if (HeaderIs(h, {"Name", "Naam", "Display Name", "Full Name", "Weergavenaam"})) {
-            c.display = i;
+            c_.display = i;
         } else if (HeaderIs(h, {"First Name", "Given Name", "Voornaam"})) {
-            c.given = i;
+            c_.given = i;
         } else if (HeaderIs(
                        h, {"Middle Name", "Additional Name", "Middelste naam", "Tussenvoegsel"})) {
-            c.middle = i;
+            c_.middle = i;
         } else if (HeaderIs(h, {"Last Name", "Family Name", "Achternaam"})) {
-            c.family = i;
+            c_.family = i;
         } else if (HeaderIs(h, {"Company", "Organization 1 - Name", "Organization Name",
                                 "Organisation", "Bedrijf"})) {
-            c.organisation = i;
-        } else if (const auto prefix = GooglePhonePrefix(h)) {
-            Columns::Phone phone{i, std::nullopt, NumberKind::Other};
-            for (std::size_t j = 0; j < header.size(); ++j) {
-                if (HeaderIs(header[j], {*prefix + "Type", *prefix + "Label"})) phone.label = j;
-            }
-            c.phones.push_back(phone);
+            c_.organisation = i;
+        } else if (auto prefix = GooglePhonePrefix(h, " - Value")) {
+            googlePrefixes_.emplace_back(c_.phones.size(), std::move(*prefix));
+            c_.phones.push_back({Column(i), std::nullopt, NumberKind::Other});
         } else if (const std::vector<std::string> words = LabelWords(h);
                    IsWordIn(words, {"phone", "telephone", "telefoon", "number", "nummer", "mobile",
                                     "mobiel", "mobiele", "gsm", "fax", "pager"}) &&
                    !IsWordIn(words, {"type", "label", "id"})) {
-            c.phones.push_back({i, std::nullopt, KindFromWords(words)});
+            c_.phones.push_back({Column(i), std::nullopt, KindFromWords(words)});
+        }
+        // A label column may stand before or after its value column; the last one counts.
+        for (std::string_view suffix : {" - Type", " - Label"}) {
+            if (auto prefix = GooglePhonePrefix(h, suffix)) labels_[std::move(*prefix)] = Column(i);
         }
     }
-    return c;
-}
 
-const std::string& Field(const std::vector<std::string>& row, std::optional<std::size_t> col) {
-    static const std::string kEmpty;
-    return col && *col < row.size() ? row[*col] : kEmpty;
-}
+    Columns Finish() {
+        if (SameText(first_[0], "Naam") && SameText(first_[1], "Nummer")) {
+            Columns own;
+            own.ownExport = true;
+            return own;
+        }
+        for (const auto& [phone, prefix] : googlePrefixes_) {
+            if (const auto label = labels_.find(prefix); label != labels_.end()) {
+                c_.phones[phone].label = label->second;
+            }
+        }
+        return std::move(c_);
+    }
+
+private:
+    Columns c_;
+    std::string first_[2];
+    std::vector<std::pair<std::size_t, std::string>> googlePrefixes_;  // phone, upper prefix
+    std::unordered_map<std::string, std::uint32_t> labels_;            // upper prefix -> column
+};
+
+// The fields of one row that the columns use and that hold text; the others are never stored,
+// so a row of millions of empty fields costs no memory.
+class RowFields {
+public:
+    explicit RowFields(const Columns& c) {
+        if (c.ownExport) {
+            used_ = {0, 1};
+        } else {
+            for (const auto& col : {c.display, c.given, c.middle, c.family, c.organisation}) {
+                if (col) used_.push_back(Column(*col));
+            }
+            for (const Columns::Phone& phone : c.phones) {
+                used_.push_back(phone.value);
+                if (phone.label) used_.push_back(*phone.label);
+            }
+        }
+        std::sort(used_.begin(), used_.end());
+        used_.erase(std::unique(used_.begin(), used_.end()), used_.end());
+    }
+
+    void Add(std::size_t i, std::string&& text) {
+        count_ = i + 1;
+        if (text.empty()) return;
+        blank_ = false;
+        while (next_ < used_.size() && used_[next_] < i) ++next_;
+        if (next_ < used_.size() && used_[next_] == i) fields_.emplace_back(i, std::move(text));
+    }
+
+    // The text of column col in this row ("" when the row is shorter or col is unknown).
+    template <class Col>
+    const std::string& Field(std::optional<Col> col) const {
+        static const std::string kEmpty;
+        if (!col || *col >= count_) return kEmpty;
+        const auto at = std::lower_bound(fields_.begin(), fields_.end(), *col,
+                                         [](const auto& f, std::size_t c) { return f.first < c; });
+        return at != fields_.end() && at->first == *col ? at->second : kEmpty;
+    }
+    const std::string& Field(std::size_t col) const { return Field(std::optional(col)); }
+    std::size_t Count() const { return count_; }
+    bool Blank() const { return blank_; }
+
+    void Clear() {
+        fields_.clear();
+        next_ = 0;
+        count_ = 0;
+        blank_ = true;
+    }
+
+private:
+    std::vector<std::uint32_t> used_;                          // column numbers, ascending
+    std::vector<std::pair<std::size_t, std::string>> fields_;  // ascending by column
+    std::size_t next_ = 0;
+    std::size_t count_ = 0;
+    bool blank_ = true;
+};
 
 void AddNumbers(const std::string& field, NumberKind kind, Contact& contact) {
     std::string_view rest = field;
@@ -104,48 +177,38 @@ void AddNumbers(const std::string& field, NumberKind kind, Contact& contact) {
     }
 }
 
-Contact RowContact(const Columns& c, const std::vector<std::string>& row) {
+Contact RowContact(const Columns& c, const RowFields& row) {
+    if (c.ownExport) return {row.Field(0), {{row.Field(1), NumberKind::Other}}, true};
     Contact contact;
-    contact.name = ContactName(Field(row, c.display),
-                               {Field(row, c.given), Field(row, c.middle), Field(row, c.family)},
-                               Field(row, c.organisation));
+    contact.name = ContactName(row.Field(c.display),
+                               {row.Field(c.given), row.Field(c.middle), row.Field(c.family)},
+                               row.Field(c.organisation));
+    // Only the phone columns the row reaches: a short row costs no more than its own length.
     for (const Columns::Phone& phone : c.phones) {
+        if (phone.value >= row.Count()) break;
         std::optional<NumberKind> kind = phone.kind;
-        if (phone.label) kind = KindFromWords(LabelWords(Field(row, phone.label)));
-        if (kind) AddNumbers(Field(row, phone.value), *kind, contact);
+        if (phone.label) kind = KindFromWords(LabelWords(row.Field(phone.label)));
+        if (kind) AddNumbers(row.Field(phone.value), *kind, contact);
     }
     return contact;
 }
 
-bool IsBlankRow(const std::vector<std::string>& row) {
-    return std::all_of(row.begin(), row.end(), [](const std::string& f) { return f.empty(); });
-}
-
-std::string Quoted(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-}  // namespace
-
-std::vector<std::vector<std::string>> ParseCsv(std::string_view text, char separator) {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
+// Calls field(i, text) for each field of each record and record() at its end, by RFC 4180.
+template <class OnField, class OnRecord>
+void ForEachCsvField(std::string_view text, char separator, OnField&& onField,
+                     OnRecord&& onRecord) {
     std::string field;
+    std::size_t index = 0;
     bool quoted = false;
     bool any = false;  // the record has begun
     auto endField = [&] {
-        record.push_back(std::move(field));
+        onField(index++, std::move(field));
         field.clear();
     };
     auto endRecord = [&] {
         endField();
-        records.push_back(std::move(record));
-        record.clear();
+        onRecord();
+        index = 0;
         any = false;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -176,6 +239,26 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text, char separ
         }
     }
     if (any || !field.empty()) endRecord();
+}
+
+std::string Quoted(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ParseCsv(std::string_view text, char separator) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    ForEachCsvField(
+        text, separator,
+        [&](std::size_t, std::string&& field) { record.push_back(std::move(field)); },
+        [&] { records.push_back(std::exchange(record, {})); });
     return records;
 }
 
@@ -195,29 +278,45 @@ char DetectSeparator(std::string_view text) {
     return ',';
 }
 
-std::vector<Contact> ReadContactsCsv(std::string_view fileBytes) {
+void ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink) {
     const std::string text = DecodeFileText(fileBytes);
-    const std::vector<std::vector<std::string>> rows = ParseCsv(text, DetectSeparator(text));
+    // The first record is the header; a file without a known one is read as name, number from
+    // its first line on, so the header's first two fields are kept as a row of its own.
+    ColumnFinder finder;
+    Columns noHeader;
+    noHeader.display = 0;
+    noHeader.phones.push_back({1, std::nullopt, NumberKind::Other});
+    RowFields firstRow(noHeader);
+    std::optional<Columns> columns;
+    std::optional<RowFields> row;
+    ForEachCsvField(
+        text, DetectSeparator(text),
+        [&](std::size_t i, std::string&& field) {
+            if (row) {
+                row->Add(i, std::move(field));
+                return;
+            }
+            finder.Add(i, field);
+            firstRow.Add(i, std::move(field));
+        },
+        [&] {
+            if (!row) {
+                columns = finder.Finish();
+                if (!columns->Known()) {
+                    columns = noHeader;
+                    if (!firstRow.Blank()) sink(RowContact(*columns, firstRow));
+                }
+                row.emplace(*columns);
+                return;
+            }
+            if (!row->Blank()) sink(RowContact(*columns, *row));
+            row->Clear();
+        });
+}
+
+std::vector<Contact> ReadContactsCsv(std::string_view fileBytes) {
     std::vector<Contact> contacts;
-    if (rows.empty()) return contacts;
-    Columns columns = FindColumns(rows.front());
-    std::size_t first = 1;
-    if (!columns.Known()) {
-        // No header: name, number from the first line on.
-        columns.display = 0;
-        columns.phones.push_back({1, std::nullopt, NumberKind::Other});
-        first = 0;
-    }
-    for (std::size_t r = first; r < rows.size(); ++r) {
-        const std::vector<std::string>& row = rows[r];
-        if (IsBlankRow(row)) continue;
-        if (columns.ownExport) {
-            Contact contact{row[0], {{row.size() > 1 ? row[1] : "", NumberKind::Other}}, true};
-            contacts.push_back(std::move(contact));
-        } else {
-            contacts.push_back(RowContact(columns, row));
-        }
-    }
+    ReadContactsCsv(fileBytes, [&](Contact&& c) { contacts.push_back(std::move(c)); });
     return contacts;
 }
 

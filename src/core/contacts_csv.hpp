@@ -23,6 +23,9 @@ char DetectSeparator(std::string_view text);
 // Thunderbird and this program's own export name them; a file without a known header is read
 // as name, number from its first line on. Rows of the program's own export ("Naam","Nummer")
 // are taken as they stand.
+// The file is read in one pass, in time linear in its size, keeping only the fields the
+// columns use; sink takes each row's contact as the row ends.
+void ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink);
 std::vector<Contact> ReadContactsCsv(std::string_view fileBytes);
 
 // The directory as CSV: UTF-8 (with a BOM when withBom), CR LF, header "Naam","Nummer", one row

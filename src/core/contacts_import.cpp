@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/contacts_import.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -13,9 +17,6 @@
 
 namespace quillet {
 namespace {
-
-// Address books with photos run to tens of megabytes; the bound keeps memory in hand.
-constexpr std::size_t kMaxContactsFileBytes = std::size_t{256} << 20;
 
 std::string_view KindWord(NumberKind kind) {
     switch (kind) {
@@ -112,46 +113,97 @@ std::string CleanNumber(std::string_view number) {
     return out;
 }
 
-std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& contacts,
-                                                ImportReport& report) {
-    Transliterator transliterator;
-    std::vector<DirectoryEntry> entries;
-    std::set<std::pair<std::string, std::string>> seen;
-    report.contacts += static_cast<int>(contacts.size());
-    for (const Contact& contact : contacts) {
-        const std::string name = EnteredName(transliterator.ToCell(contact.name));
+namespace {
+
+// Turns contacts into directory entries one contact at a time, as EntriesFromContacts describes.
+// Past `keep` entries the rest are only counted, as left out or as duplicates (told apart by a
+// 64-bit hash of name and number), so that a file of millions of numbers needs little memory.
+class EntryCollector {
+public:
+    EntryCollector(ImportReport& report, std::size_t keep) : report_(report), keep_(keep) {}
+
+    void Add(Contact contact) {
+        ++report_.contacts;
+        const std::string name = EnteredName(transliterator_.ToCell(contact.name));
         if (contact.asIs) {
             for (const ContactNumber& n : contact.numbers) {
-                entries.push_back({name, transliterator.ToCell(n.text)});
+                Offer(name, transliterator_.ToCell(n.text), false);
             }
-            continue;
+            return;
         }
-        std::vector<std::pair<std::string, NumberKind>> numbers;
-        for (const ContactNumber& n : contact.numbers) {
-            std::string cleaned = transliterator.ToCell(CleanNumber(n.text));
-            if (!cleaned.empty()) numbers.emplace_back(std::move(cleaned), n.kind);
+        // Cleaned in place: a contact with a million numbers is not copied.
+        std::vector<ContactNumber>& numbers = contact.numbers;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            std::string cleaned = transliterator_.ToCell(CleanNumber(numbers[i].text));
+            if (cleaned.empty()) continue;
+            numbers[kept] = {std::move(cleaned), numbers[i].kind};
+            ++kept;
         }
+        numbers.resize(kept);
         if (numbers.empty()) {
-            ++report.withoutNumber;
-            continue;
+            ++report_.withoutNumber;
+            return;
         }
         std::array<int, 4> ofKind{};
-        for (auto& [number, kind] : numbers) {
+        for (ContactNumber& n : numbers) {
             std::string entryName = name;
             if (numbers.size() > 1) {
-                const int nth = ++ofKind[static_cast<std::size_t>(kind)];
-                entryName += " (" + std::string(KindWord(kind));
+                const int nth = ++ofKind[static_cast<std::size_t>(n.kind)];
+                entryName += " (" + std::string(KindWord(n.kind));
                 if (nth > 1) entryName += " " + std::to_string(nth);
                 entryName += ")";
             }
-            if (!seen.emplace(entryName, number).second) {
-                ++report.duplicates;
-                continue;
-            }
-            entries.push_back({std::move(entryName), std::move(number)});
+            Offer(std::move(entryName), std::move(n.text), true);
         }
     }
-    return entries;
+
+    // The entries kept, with the entries past them counted into the report.
+    std::vector<DirectoryEntry> Finish() {
+        std::sort(beyond_.begin(), beyond_.end());
+        const auto distinct =
+            static_cast<int>(std::unique(beyond_.begin(), beyond_.end()) - beyond_.begin());
+        report_.duplicates += static_cast<int>(beyond_.size()) - distinct;
+        report_.leftOut += distinct + beyondAsIs_;
+        beyond_.clear();
+        beyondAsIs_ = 0;
+        return std::move(entries_);
+    }
+
+private:
+    // unique: identical pairs are kept once (rows of the program's own export are taken as they
+    // stand, also when they repeat).
+    void Offer(std::string name, std::string number, bool unique) {
+        if (unique && seen_.count({name, number}) != 0) {
+            ++report_.duplicates;
+            return;
+        }
+        if (entries_.size() < keep_) {
+            if (unique) seen_.emplace(name, number);
+            entries_.push_back({std::move(name), std::move(number)});
+        } else if (unique) {
+            beyond_.push_back(std::hash<std::string>{}(name + '\0' + number));
+        } else {
+            ++beyondAsIs_;
+        }
+    }
+
+    ImportReport& report_;
+    const std::size_t keep_;
+    Transliterator transliterator_;
+    std::vector<DirectoryEntry> entries_;
+    std::set<std::pair<std::string, std::string>> seen_;  // the kept entries' pairs
+    std::vector<std::uint64_t> beyond_;                   // hashes of the unique ones past them
+    int beyondAsIs_ = 0;
+};
+
+}  // namespace
+
+std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& contacts,
+                                                ImportReport& report) {
+    EntryCollector collector(report, std::numeric_limits<std::size_t>::max());
+    for (const Contact& contact : contacts) collector.Add(contact);
+    return collector.Finish();
 }
 
 void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entries,
@@ -179,28 +231,47 @@ std::string NothingImportedLogLine(const std::string& source) {
            ": geen contact met een telefoonnummer; het telefoonboek blijft zoals het was";
 }
 
-ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log) {
-    ImportReport report;
-    const std::vector<DirectoryEntry> entries = EntriesFromContacts(contacts, report);
+namespace {
+
+// The end of every import: the entries go into the grid, the counts into the log, and an
+// import without any entry fails.
+ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, ImportReport& report,
+                          const std::string& source, const LogSink& log) {
+    const std::vector<DirectoryEntry> entries = collector.Finish();
     FillDirectory(grid, entries, report);
     if (log) log(ImportLogLine(report, source));
     if (entries.empty()) throw NothingImported(source);
     return report;
 }
 
+}  // namespace
+
+ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
+                            const std::string& source, const LogSink& log) {
+    ImportReport report;
+    EntryCollector collector(report, PhonebookGrid::kEntries);
+    for (const Contact& contact : contacts) collector.Add(contact);
+    return FinishImport(grid, collector, report, source, log);
+}
+
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log) {
-    const std::string bytes = ReadRegularFile(fileName, kMaxContactsFileBytes);
+    const std::string bytes = ReadRegularFile(fileName);
     std::optional<ContactsFormat> format = ContactsFormatForPath(fileName);
     if (!format) {
         const bool vcard =
             AsciiUpper(bytes.substr(0, 4096)).find("BEGIN:VCARD") != std::string::npos;
         format = vcard ? ContactsFormat::VCard : ContactsFormat::Csv;
     }
-    const std::vector<Contact> contacts =
-        *format == ContactsFormat::VCard ? ReadVCards(bytes) : ReadContactsCsv(bytes);
-    return ImportContacts(grid, contacts, fileName, log);
+    ImportReport report;
+    EntryCollector collector(report, PhonebookGrid::kEntries);
+    const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
+    if (*format == ContactsFormat::VCard) {
+        ReadVCards(bytes, add);
+    } else {
+        ReadContactsCsv(bytes, add);
+    }
+    return FinishImport(grid, collector, report, fileName, log);
 }
 
 }  // namespace quillet

@@ -80,8 +80,9 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
 // "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. On a file that cannot be
-// read (also one that is not a regular file or is over 256 MiB) FileError is raised, nothing is
-// logged and the grid is unchanged.
+// read (also one that is not a regular file or is over 16 MiB, as for the phonebook file)
+// FileError is raised, nothing is logged and the grid is unchanged. The file is read in one
+// pass, in time linear in its size and memory a small multiple of it.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log);
 

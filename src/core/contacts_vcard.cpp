@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "core/contacts_text.hpp"
 #include "core/cp1252.hpp"
@@ -32,28 +33,64 @@ bool IsQuotedPrintableLine(std::string_view line) {
     return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
-// Physical lines joined into logical ones: a line starting with a blank or tab continues the
-// previous one, and so does the line after a quoted-printable soft break ("=" at the end). Whether
-// a property is quoted-printable is read from its first line, where its parameters stand.
-std::vector<std::string> UnfoldLines(std::string_view text) {
-    std::vector<std::string> logical;
-    bool quotedPrintable = false;
-    bool softBreak = false;
-    for (std::string& line : SplitLines(text)) {
-        if (softBreak && !logical.empty()) {
-            logical.back() += line;
-        } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !logical.empty()) {
-            logical.back().append(line, 1);
-        } else {
-            quotedPrintable = IsQuotedPrintableLine(line);
-            logical.push_back(std::move(line));
+// Physical lines joined into logical ones, one at a time: a line starting with a blank or tab
+// continues the previous one, and so does the line after a quoted-printable soft break ("=" at
+// the end). Whether a property is quoted-printable is read from its first line, where its
+// parameters stand. Lines end at CR LF, CR or LF; a NUL ends the text.
+class UnfoldedLines {
+public:
+    explicit UnfoldedLines(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+
+    bool Next(std::string& line) {
+        std::string_view physical;
+        if (pending_) {
+            physical = *pending_;
+            pending_.reset();
+        } else if (!NextPhysical(physical)) {
+            return false;
         }
-        std::string& last = logical.back();
-        softBreak = quotedPrintable && !last.empty() && last.back() == '=';
-        if (softBreak) last.pop_back();
+        line.assign(physical);
+        const bool quotedPrintable = IsQuotedPrintableLine(physical);
+        bool softBreak = EndSoftBreak(quotedPrintable, line);
+        while (NextPhysical(physical)) {
+            if (softBreak) {
+                line.append(physical);
+            } else if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t')) {
+                line.append(physical.substr(1));
+            } else {
+                pending_ = physical;
+                break;
+            }
+            softBreak = EndSoftBreak(quotedPrintable, line);
+        }
+        return true;
     }
-    return logical;
-}
+
+private:
+    static bool EndSoftBreak(bool quotedPrintable, std::string& line) {
+        if (!quotedPrintable || line.empty() || line.back() != '=') return false;
+        line.pop_back();
+        return true;
+    }
+
+    bool NextPhysical(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        const auto end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) {
+            line = text_.substr(pos_);
+            pos_ = text_.size();
+            return true;
+        }
+        line = text_.substr(pos_, end - pos_);
+        pos_ =
+            end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::optional<std::string_view> pending_;  // a physical line read ahead
+};
 
 // Splits at sep outside double quotes.
 std::vector<std::string> SplitOutsideQuotes(std::string_view s, char sep) {
@@ -184,27 +221,31 @@ std::string TelNumber(std::string value, bool uri) {
 struct CardBuilder {
     std::string formatted, organisation;
     std::vector<std::string> nameParts;  // given, middle, family
-    struct Number {
-        ContactNumber number;
-        std::string group;
-        bool typed;  // its types named a kind
-    };
-    std::vector<Number> numbers;
-    std::vector<std::pair<std::string, std::string>> labels;  // group, label
+    std::vector<ContactNumber> numbers;
+    // For each number: its group ("" for none), and whether its types named a kind.
+    std::vector<std::string> groups;
+    std::vector<bool> typed;
+    std::unordered_map<std::string, std::string> labels;  // group -> its last label
 
     // A number whose types name no kind takes it from its group's label, as Apple's address
     // book writes it ("item1.X-ABLabel:_$!<Mobile>!$_"); a fax or pager label leaves it out.
-    Contact Build() const {
+    Contact Build() && {
         Contact c{ContactName(formatted, nameParts, organisation), {}, false};
-        for (const Number& n : numbers) {
-            std::optional<NumberKind> kind = n.number.kind;
-            for (const auto& [group, label] : labels) {
-                if (!n.typed && !n.group.empty() && group == n.group) {
-                    kind = KindFromWords(LabelWords(label));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            std::optional<NumberKind> kind = numbers[i].kind;
+            if (!typed[i] && !groups[i].empty()) {
+                if (const auto label = labels.find(groups[i]); label != labels.end()) {
+                    kind = KindFromWords(LabelWords(label->second));
                 }
             }
-            if (kind) c.numbers.push_back({n.number.text, *kind});
+            if (!kind) continue;
+            numbers[i].kind = *kind;
+            if (kept != i) numbers[kept] = std::move(numbers[i]);
+            ++kept;
         }
+        numbers.resize(kept);
+        c.numbers = std::move(numbers);
         return c;
     }
 };
@@ -231,9 +272,12 @@ void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
         const std::optional<NumberKind> kind = KindFromWords(p.types);
         if (!kind) return;
         const std::string number = TelNumber(Unescaped(DecodedValue(p, fileIsUtf8)), p.uri);
-        if (!number.empty()) card.numbers.push_back({{number, *kind}, p.group, NamesKind(p.types)});
+        if (number.empty()) return;
+        card.numbers.push_back({number, *kind});
+        card.groups.push_back(p.group);
+        card.typed.push_back(NamesKind(p.types));
     } else if (p.name == "X-ABLABEL" && !p.group.empty()) {
-        card.labels.emplace_back(p.group, DecodedValue(p, fileIsUtf8));
+        card.labels[p.group] = DecodedValue(p, fileIsUtf8);
     }
 }
 
@@ -285,26 +329,35 @@ std::string VCardText(const PhonebookGrid& grid) {
     return out;
 }
 
-std::vector<Contact> ReadVCards(std::string_view fileBytes) {
+void ReadVCards(std::string_view fileBytes, const ContactSink& sink) {
     const FileText file = UnicodeOrRaw(fileBytes);
-    std::vector<Contact> contacts;
     std::optional<CardBuilder> card;
-    for (const std::string& line : UnfoldLines(file.bytes)) {
+    const auto endCard = [&] {
+        if (card) sink(std::move(*card).Build());
+        card.reset();
+    };
+    UnfoldedLines lines(file.bytes);
+    std::string line;
+    while (lines.Next(line)) {
         std::optional<Property> p = ParseProperty(line);
         if (!p) continue;
         if (file.fromUtf16) p->charset.clear();
         const std::string value = AsciiUpper(Trim(p->value));
         if (p->name == "BEGIN" && value == "VCARD") {
-            if (card) contacts.push_back(card->Build());
+            endCard();
             card.emplace();
         } else if (p->name == "END" && value == "VCARD") {
-            if (card) contacts.push_back(card->Build());
-            card.reset();
+            endCard();
         } else if (card) {
             ApplyProperty(*p, file.utf8, *card);
         }
     }
-    if (card) contacts.push_back(card->Build());
+    endCard();
+}
+
+std::vector<Contact> ReadVCards(std::string_view fileBytes) {
+    std::vector<Contact> contacts;
+    ReadVCards(fileBytes, [&](Contact&& c) { contacts.push_back(std::move(c)); });
     return contacts;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,51 @@ TEST(ImportContactsFile, AnUnknownExtensionIsReadByItsContent) {
     ImportContactsFile(grid, dir.File("lijst.txt"), {});
     EXPECT_EQ(grid.Cell(1, 1), "B");
     EXPECT_EQ(grid.Cell(2, 1), "2");
+}
+
+TEST(ImportContactsFile, EntriesPastTheHundredAreCountedAsLeftOutOrDuplicates) {
+    // Past the 100 kept entries only counts remain: a repeat of a kept entry, of an entry past
+    // them, and of an own-export row, which is never merged.
+    std::string csv = "Name,Phone\r\n";
+    for (int i = 1; i <= 130; ++i)
+        csv += "n" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    csv += "n5,5\r\nn120,120\r\nn120,120\r\nn131,131\r\n";
+    const struct {
+        const char* file;
+        std::string bytes;
+        int leftOut;
+        int duplicates;
+    } cases[] = {
+        {"lijst.csv", csv, 31, 3},
+        {"eigen.csv", "\"Naam\",\"Nummer\"\r\n" + csv.substr(csv.find('\n') + 1), 34, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::TempDir dir;
+        test::WriteFileBytes(dir / c.file, c.bytes);
+        PhonebookGrid grid;
+        const ImportReport report = ImportContactsFile(grid, dir.File(c.file), {});
+        EXPECT_EQ(report.contacts, 134);
+        EXPECT_EQ(report.entries, 100);
+        EXPECT_EQ(report.leftOut, c.leftOut);
+        EXPECT_EQ(report.duplicates, c.duplicates);
+        EXPECT_EQ(grid.Cell(1, 100), "n100");
+    }
+}
+
+TEST(ImportContactsFile, AFileOverSixteenMiBIsRefused) {
+    test::TempDir dir;
+    const std::string path = dir.File("groot.vcf");
+    test::WriteFileBytes(path, "");
+    std::filesystem::resize_file(path, (std::size_t{16} << 20) + 1);
+    PhonebookGrid grid;
+    try {
+        ImportContactsFile(grid, path, {});
+        ADD_FAILURE() << "the import succeeded";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("File too large (over 16 MiB)"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(ContactsFormatForPath, GoesByTheExtension) {

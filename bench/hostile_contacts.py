@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Writes contacts files built to be costly to read, each of about SIZE bytes:
+#   commas.csv     a header, then one row of nothing but commas
+#   lineends.vcf   one card holding nothing but line ends
+#   numbers.vcf    one card with a number and a label in a group of its own on every line pair
+#   rows.csv       a header, then rows that each give a different entry
+#   columns.csv    a header of number columns, then rows of commas that reach all of them
+#
+#   bench/hostile_contacts.py FOLDER SIZE
+import os
+import sys
+
+
+def fill(path, head, unit, tail, size):
+    count = max(0, (size - len(head) - len(tail)) // len(unit))
+    with open(path, "wb") as f:
+        f.write(head)
+        f.write(unit * count)
+        f.write(tail)
+
+
+def lines(path, head, make, tail, size):
+    with open(path, "wb") as f:
+        f.write(head)
+        written, i = len(head) + len(tail), 0
+        while True:
+            line = make(i)
+            if written + len(line) > size:
+                break
+            f.write(line)
+            written += len(line)
+            i += 1
+        f.write(tail)
+
+
+def main():
+    folder, size = sys.argv[1], int(sys.argv[2])
+    os.makedirs(folder, exist_ok=True)
+    join = lambda name: os.path.join(folder, name)
+    fill(join("commas.csv"), b"Name,Phone\r\n", b",", b"\r\n", size)
+    fill(join("lineends.vcf"), b"BEGIN:VCARD\r\nFN:A\r\n", b"\n", b"END:VCARD\r\n", size)
+    lines(join("numbers.vcf"), b"BEGIN:VCARD\r\nFN:A\r\n",
+          lambda i: b"g%d.TEL:%d\r\ng%d.X-ABLabel:Mobile\r\n" % (i, i, i), b"END:VCARD\r\n", size)
+    lines(join("rows.csv"), b"Name,Phone\r\n", lambda i: b"n%d,%d\r\n" % (i, i), b"", size)
+    half = size // 2
+    fill(join("columns.csv"), b"", b"gsm,", b"gsm\r\n", half)
+    with open(join("columns.csv"), "ab") as f:
+        columns = half // 4
+        row = b"," * columns + b"\r\n"
+        f.write(row * max(1, (size - half) // len(row)))
+
+
+if __name__ == "__main__":
+    main()
