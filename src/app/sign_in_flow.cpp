@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/phone_address.hpp"
+#include "core/process_hardening.hpp"
 
 namespace quillet {
 namespace {
@@ -24,6 +25,7 @@ bool SignInFlow::Run(const std::string& address, const HttpContext& link, const 
     bool remember = false;
     for (;;) {
         bool refused = false;
+        if (offered || ReadUserInfo(address).passwordGiven) HardenProcessHoldingSecrets();
         HttpContext ctx = link;
         ctx.credentials = offered;
         ctx.answered = [&refused, &link](long status) {

@@ -51,14 +51,39 @@ bool SplitsOptionList(std::string_view value) {
            value.find("<cr>") != std::string_view::npos;
 }
 
+constexpr char kWarning[] = "quillet-cli: warning: ";
+
+std::string SaferSources() {
+    return std::string("; use --user with ") + kPasswordVariable + ", or --netrc";
+}
+
 }  // namespace
+
+std::string PasswordInArgumentWarning() {
+    return std::string(kWarning) +
+           "the password in the address is visible to other users in the process list" +
+           SaferSources();
+}
+
+std::string PasswordInListWarning(const std::string& file) {
+    return std::string(kWarning) + "the passwords in the addresses of " + file +
+           " are kept in the clear, for anyone who can read the file" + SaferSources();
+}
+
+std::string IgnoredPasswordWarning(const std::string& what) {
+    return std::string(kWarning) + "--user and its password are used, not " + what;
+}
 
 PasswordSources SystemPasswordSources(std::ostream& err) {
     return {
+        // Taken: the variable leaves the environment, so that nothing this process starts
+        // inherits the password and /proc does not show it for longer than needed.
         [](const std::string& name) -> std::optional<std::string> {
             const char* value = std::getenv(name.c_str());
             if (value == nullptr) return std::nullopt;
-            return std::string(value);
+            std::string taken(value);
+            ::unsetenv(name.c_str());
+            return taken;
         },
         [] { return ::isatty(STDIN_FILENO) == 1; },
         [&err](const std::string& prompt) { return ReadHiddenLine(STDIN_FILENO, prompt, err); },

@@ -13,6 +13,12 @@ namespace quillet::cli {
 
 inline constexpr char kPasswordVariable[] = "QUILLET_PASSWORD";
 
+// The warning lines for passwords written into addresses: where (the command line, a list
+// file) lets others read them, and that --user's credentials are used instead of them.
+std::string PasswordInArgumentWarning();
+std::string PasswordInListWarning(const std::string& file);
+std::string IgnoredPasswordWarning(const std::string& what);
+
 struct Credentials {
     std::string user;
     std::string password;
@@ -22,14 +28,16 @@ struct Credentials {
 
 // The outside world a password is found in; tests replace it.
 struct PasswordSources {
-    // The value of an environment variable; nullopt when it is not set.
+    // The value of an environment variable, which leaves the environment; nullopt when it is
+    // not set.
     std::function<std::optional<std::string>(const std::string& name)> environment;
     std::function<bool()> stdinIsTerminal;
     // Shows the prompt and reads one line without echo; nullopt when nothing could be read.
     std::function<std::optional<std::string>(const std::string& prompt)> askHidden;
 };
 
-// getenv, isatty on standard input, and ReadHiddenLine on standard input with the prompt on err.
+// getenv and unsetenv, isatty on standard input, and ReadHiddenLine on standard input with the
+// prompt on err.
 PasswordSources SystemPasswordSources(std::ostream& err);
 
 // Fills in the password for --user: QUILLET_PASSWORD when set (even empty), else asked when

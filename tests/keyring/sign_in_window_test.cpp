@@ -15,6 +15,7 @@
 #include "app/credential_store.hpp"
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "support/core_dumps.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -159,6 +160,18 @@ TEST_P(SignInWithoutKeyring, AnAddressWithAUserAndNoPasswordSignsInThroughTheDia
     ASSERT_EQ(dialogs.signInRequests.size(), 1u);
     EXPECT_EQ(dialogs.signInRequests[0].user, "admin");
     EXPECT_FALSE(dialogs.signInRequests[0].retry);
+}
+
+// A dump of the window's process would hold the password in the clear.
+TEST_P(SignInWithoutKeyring, CoreDumpsGoOffOnceAPasswordIsHeld) {
+    if (!quillet::test::AllowCoreDumps()) GTEST_SKIP() << "core dumps cannot be allowed here";
+    AnsweringDialogs cancelled;
+    EXPECT_FALSE(Fetch(cancelled));
+    EXPECT_FALSE(quillet::test::CoreDumpsOff()) << "no password was held yet";
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    EXPECT_TRUE(Fetch(dialogs));
+    EXPECT_TRUE(quillet::test::CoreDumpsOff());
 }
 
 INSTANTIATE_TEST_SUITE_P(Auth, SignInWithoutKeyring, ::testing::Values("digest"));
