@@ -49,7 +49,7 @@ void DropUserPartsForUser(Invocation& invocation, std::ostream& err) {
 
 // Whether the run will hold a password: --user's, a netrc file's or one in an address.
 bool HoldsPassword(const Invocation& invocation) {
-    const Credentials& login = invocation.credentials;
+    const CommandLineLogin& login = invocation.credentials;
     if (!login.user.empty() || login.netrc || !login.netrcFile.empty()) return true;
     return std::any_of(invocation.steps.begin(), invocation.steps.end(), [](const Step& step) {
         return TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven;

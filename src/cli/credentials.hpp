@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/credentials.hpp"
+
 namespace quillet::cli {
 
 inline constexpr char kPasswordVariable[] = "QUILLET_PASSWORD";
@@ -19,9 +21,8 @@ std::string PasswordInArgumentWarning();
 std::string PasswordInListWarning(const std::string& file);
 std::string IgnoredPasswordWarning(const std::string& what);
 
-struct Credentials {
-    std::string user;
-    std::string password;
+// --user with its password, --netrc and --netrc-file.
+struct CommandLineLogin : Credentials {
     bool netrc = false;     // look the host up in ~/.netrc
     std::string netrcFile;  // or in this file
 };
@@ -43,13 +44,8 @@ PasswordSources SystemPasswordSources(std::ostream& err);
 // Fills in the password for --user: QUILLET_PASSWORD when set (even empty), else asked when
 // standard input is a terminal. With a netrc file and neither, the password is left for the file
 // to give. Returns an error message when no password can be had, else an empty text.
-std::string ResolvePassword(Credentials& credentials, const std::string& address,
+std::string ResolvePassword(CommandLineLogin& credentials, const std::string& address,
                             const PasswordSources& sources);
-
-// The request options that carry the credentials, as "name=value" lines joined by "<cr>"; empty
-// when there are none. A value with a line break, a NUL or "<cr>" would split the option list
-// and smuggle in options of its own: such credentials give nullopt and an error message.
-std::optional<std::string> CredentialOptionText(const Credentials& credentials, std::string& error);
 
 // Reads one line from the terminal on fd with its echo switched off, writing prompt to err
 // first and a line break after. The terminal's settings are restored however the read ends;

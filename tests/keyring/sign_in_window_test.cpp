@@ -75,7 +75,7 @@ protected:
 
 TEST_P(KeyringSignIn, AskedOnceThenRememberedForFetchAndWrite) {
     AnsweringDialogs first;
-    first.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+    first.signInAnswers = {SignInAnswer{{"admin", kPassword}, true}};
     std::string log;
     EXPECT_TRUE(Fetch(first, &log)) << log;
     ASSERT_EQ(first.signInRequests.size(), 1u);
@@ -100,17 +100,17 @@ TEST_P(KeyringSignIn, AskedOnceThenRememberedForFetchAndWrite) {
 TEST_P(KeyringSignIn, ChangedPasswordAsksAgainAndReplacesTheStoredOne) {
     ASSERT_TRUE(Store()->Store(phone_->Address(), {"admin", "old password"}));
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, true}};
     EXPECT_TRUE(Fetch(dialogs));
     ASSERT_EQ(dialogs.signInRequests.size(), 1u);
     EXPECT_TRUE(dialogs.signInRequests[0].retry) << "says the stored ones were not accepted";
     EXPECT_EQ(dialogs.signInRequests[0].user, "admin");
-    EXPECT_EQ(Store()->Lookup(phone_->Address()), (StoredCredentials{"admin", kPassword}));
+    EXPECT_EQ(Store()->Lookup(phone_->Address()), (Credentials{"admin", kPassword}));
 }
 
 TEST_P(KeyringSignIn, WrongPasswordAsksAgainUntilCancelled) {
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", "wrong", true}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", "wrong"}, true}};
     std::string log;
     EXPECT_FALSE(Fetch(dialogs, &log));
     ASSERT_EQ(dialogs.signInRequests.size(), 2u);
@@ -123,7 +123,7 @@ TEST_P(KeyringSignIn, WrongPasswordAsksAgainUntilCancelled) {
 
 TEST_P(KeyringSignIn, NotRememberedWhenTheBoxIsOff) {
     AnsweringDialogs first;
-    first.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    first.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     EXPECT_TRUE(Fetch(first));
     EXPECT_EQ(Store()->Lookup(phone_->Address()), std::nullopt);
 }
@@ -143,7 +143,7 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         AnsweringDialogs dialogs;
-        dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+        dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, true}};
         EXPECT_TRUE(Fetch(dialogs));
         ASSERT_EQ(dialogs.signInRequests.size(), 1u) << "nothing could be remembered";
         EXPECT_FALSE(dialogs.signInRequests[0].keyringAvailable);
@@ -154,7 +154,7 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
 // for the password with the user filled in, and signs in with what the dialog gives.
 TEST_P(SignInWithoutKeyring, AnAddressWithAUserAndNoPasswordSignsInThroughTheDialog) {
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     std::string log;
     EXPECT_TRUE(Fetch(dialogs, &log, "admin@")) << log;
     ASSERT_EQ(dialogs.signInRequests.size(), 1u);
@@ -169,7 +169,7 @@ TEST_P(SignInWithoutKeyring, CoreDumpsGoOffOnceAPasswordIsHeld) {
     EXPECT_FALSE(Fetch(cancelled));
     EXPECT_FALSE(quillet::test::CoreDumpsOff()) << "no password was held yet";
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     EXPECT_TRUE(Fetch(dialogs));
     EXPECT_TRUE(quillet::test::CoreDumpsOff());
 }
