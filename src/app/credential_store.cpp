@@ -63,7 +63,7 @@ bool CredentialStore::Available() {
     return *available_;
 }
 
-std::optional<StoredCredentials> CredentialStore::Lookup(const std::string& address) {
+std::optional<Credentials> CredentialStore::Lookup(const std::string& address) {
     if (!Available()) return std::nullopt;
     QString secret;
     if (Read(KeyFor(address), secret) != Outcome::Done) return std::nullopt;
@@ -72,11 +72,11 @@ std::optional<StoredCredentials> CredentialStore::Lookup(const std::string& addr
         !entry.value(QLatin1String("password")).isString()) {
         return std::nullopt;
     }
-    return StoredCredentials{entry.value(QLatin1String("user")).toString().toStdString(),
-                             entry.value(QLatin1String("password")).toString().toStdString()};
+    return Credentials{entry.value(QLatin1String("user")).toString().toStdString(),
+                       entry.value(QLatin1String("password")).toString().toStdString()};
 }
 
-bool CredentialStore::Store(const std::string& address, const StoredCredentials& credentials) {
+bool CredentialStore::Store(const std::string& address, const Credentials& credentials) {
     if (!Available()) return false;
     const QJsonObject entry{
         {QLatin1String("user"), QString::fromStdString(credentials.user)},

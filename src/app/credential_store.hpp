@@ -8,14 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "core/credentials.hpp"
+
 namespace quillet {
-
-struct StoredCredentials {
-    std::string user;
-    std::string password;
-
-    bool operator==(const StoredCredentials&) const = default;
-};
 
 // The keyring's jobs run asynchronously; each call here waits for its job in a local event loop,
 // at most the time-out, so the caller gets an answer and a keyring that does not respond
@@ -31,11 +26,11 @@ public:
 
     // The credentials stored for the telephone at this address (its host and port), or nullopt
     // when none are stored or the keyring is not available.
-    std::optional<StoredCredentials> Lookup(const std::string& address);
+    std::optional<Credentials> Lookup(const std::string& address);
 
     // Stores or replaces the credentials for the telephone at this address. False when the
     // keyring is not available or refuses.
-    bool Store(const std::string& address, const StoredCredentials& credentials);
+    bool Store(const std::string& address, const Credentials& credentials);
 
     // The entry's key: the telephone's host, lower-cased, ":" and its port ("10.0.0.5:80").
     static QString KeyFor(const std::string& address);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/credentials.hpp"
+
 class QWidget;
 
 namespace quillet {
@@ -43,9 +45,7 @@ struct SignInRequest {
     bool keyringAvailable = true;  // "remember" is offered only with a keyring to keep it in
 };
 
-struct SignInAnswer {
-    std::string user;
-    std::string password;
+struct SignInAnswer : Credentials {
     bool remember = false;
 };
 

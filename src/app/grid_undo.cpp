@@ -5,36 +5,14 @@
 
 namespace quillet {
 
-namespace {
-
-constexpr int kRows = PhonebookGrid::kStoreRows;
-
-}  // namespace
-
-GridCellsSnapshot TakeSnapshot(const PhonebookGrid& grid) {
-    GridCellsSnapshot cells;
-    for (int col = 0; col < PhonebookGrid::kColCount; ++col)
-        for (int row = 0; row < kRows; ++row) cells[col * kRows + row] = grid.Cell(col, row);
-    return cells;
-}
-
-void RestoreSnapshot(PhonebookGrid& grid, const GridCellsSnapshot& snapshot) {
-    for (int col = 0; col < PhonebookGrid::kColCount; ++col) {
-        for (int row = 0; row < kRows; ++row) {
-            const std::string& text = snapshot[col * kRows + row];
-            if (grid.Cell(col, row) != text) grid.SetCell(col, row, text);
-        }
-    }
-}
-
-GridSnapshotCommand::GridSnapshotCommand(PhonebookGrid& grid, GridCellsSnapshot before,
-                                         GridCellsSnapshot after)
+GridSnapshotCommand::GridSnapshotCommand(PhonebookGrid& grid, GridSnapshot before,
+                                         GridSnapshot after)
     : grid_(grid), before_(std::move(before)), after_(std::move(after)) {}
 
-void GridSnapshotCommand::undo() { RestoreSnapshot(grid_, before_); }
+void GridSnapshotCommand::undo() { before_.Restore(grid_); }
 
 void GridSnapshotCommand::redo() {
-    if (pushed_) RestoreSnapshot(grid_, after_);
+    if (pushed_) after_.Restore(grid_);
     pushed_ = true;
 }
 
@@ -42,7 +20,7 @@ GridUndo::GridUndo(PhonebookGrid& grid, QObject* parent) : QObject(parent), grid
 
 void GridUndo::Run(const std::function<void()>& command) {
     CommitEdit();
-    const GridCellsSnapshot before = TakeSnapshot(grid_);
+    const GridSnapshot before = GridSnapshot(grid_);
     try {
         command();
     } catch (...) {
@@ -50,10 +28,10 @@ void GridUndo::Run(const std::function<void()>& command) {
         throw;
     }
     Push(before);
-    if (editStart_) editStart_ = TakeSnapshot(grid_);
+    if (editStart_) editStart_ = GridSnapshot(grid_);
 }
 
-void GridUndo::EditorOpened() { editStart_ = TakeSnapshot(grid_); }
+void GridUndo::EditorOpened() { editStart_ = GridSnapshot(grid_); }
 
 void GridUndo::EditorClosed() {
     if (!editStart_) return;
@@ -64,23 +42,23 @@ void GridUndo::EditorClosed() {
 void GridUndo::Undo() {
     CommitEdit();
     stack_.undo();
-    if (editStart_) editStart_ = TakeSnapshot(grid_);
+    if (editStart_) editStart_ = GridSnapshot(grid_);
 }
 
 void GridUndo::Redo() {
     CommitEdit();
     stack_.redo();
-    if (editStart_) editStart_ = TakeSnapshot(grid_);
+    if (editStart_) editStart_ = GridSnapshot(grid_);
 }
 
 void GridUndo::CommitEdit() {
     if (!editStart_) return;
     Push(*editStart_);
-    editStart_ = TakeSnapshot(grid_);
+    editStart_ = GridSnapshot(grid_);
 }
 
-void GridUndo::Push(const GridCellsSnapshot& before) {
-    GridCellsSnapshot after = TakeSnapshot(grid_);
+void GridUndo::Push(const GridSnapshot& before) {
+    GridSnapshot after = GridSnapshot(grid_);
     if (after == before) return;
     stack_.push(new GridSnapshotCommand(grid_, before, std::move(after)));
 }

@@ -8,34 +8,27 @@
 #include <QObject>
 #include <QUndoCommand>
 #include <QUndoStack>
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/grid_snapshot.hpp"
 #include "core/phonebook_grid.hpp"
 
 namespace quillet {
 
-using GridCellsSnapshot =
-    std::array<std::string, PhonebookGrid::kColCount * PhonebookGrid::kStoreRows>;
-
-GridCellsSnapshot TakeSnapshot(const PhonebookGrid& grid);
-// Writes the cells that differ from the snapshot, so the grid's observer repaints only those.
-void RestoreSnapshot(PhonebookGrid& grid, const GridCellsSnapshot& snapshot);
-
 // One step: the grid as it was before and after.
 class GridSnapshotCommand : public QUndoCommand {
 public:
-    GridSnapshotCommand(PhonebookGrid& grid, GridCellsSnapshot before, GridCellsSnapshot after);
+    GridSnapshotCommand(PhonebookGrid& grid, GridSnapshot before, GridSnapshot after);
     void undo() override;
     // The first redo, when the step is pushed, finds the grid already changed.
     void redo() override;
 
 private:
     PhonebookGrid& grid_;
-    GridCellsSnapshot before_;
-    GridCellsSnapshot after_;
+    GridSnapshot before_;
+    GridSnapshot after_;
     bool pushed_ = false;
 };
 
@@ -61,11 +54,11 @@ private:
     // Ends the cell edit in progress as a step; while the editor stays open, typing goes on
     // as a new step.
     void CommitEdit();
-    void Push(const GridCellsSnapshot& before);
+    void Push(const GridSnapshot& before);
 
     PhonebookGrid& grid_;
     QUndoStack stack_;
-    std::optional<GridCellsSnapshot> editStart_;
+    std::optional<GridSnapshot> editStart_;
 };
 
 }  // namespace quillet

@@ -68,7 +68,7 @@ SignInDialog::SignInDialog(const SignInRequest& request, QWidget* parent)
 }
 
 SignInAnswer SignInDialog::Answer() const {
-    return {user_->text().toStdString(), password_->text().toStdString(),
+    return {{user_->text().toStdString(), password_->text().toStdString()},
             remember_->isEnabled() && remember_->isChecked()};
 }
 

@@ -4,36 +4,30 @@
 #include <optional>
 
 #include "core/phone_address.hpp"
+#include "core/process_hardening.hpp"
 
 namespace quillet {
-namespace {
-
-constexpr long kUnauthorized = 401;
-
-}  // namespace
 
 SignInFlow::SignInFlow(Dialogs& dialogs, std::unique_ptr<CredentialStore> store)
     : dialogs_(dialogs), store_(std::move(store)) {}
 
 bool SignInFlow::Run(const std::string& address, const HttpContext& link, const Attempt& attempt) {
     std::optional<Credentials> offered;
-    if (!address.empty()) {
-        if (auto stored = store_->Lookup(address))
-            offered = Credentials{std::move(stored->user), std::move(stored->password)};
-    }
+    if (!address.empty()) offered = store_->Lookup(address);
     bool remember = false;
     for (;;) {
         bool refused = false;
+        if (offered || ReadUserInfo(address).passwordGiven) HardenProcessHoldingSecrets();
         HttpContext ctx = link;
         ctx.credentials = offered;
         ctx.answered = [&refused, &link](long status) {
-            if (status == kUnauthorized) refused = true;
+            if (status == kHttpUnauthorized) refused = true;
             if (link.answered) link.answered(status);
         };
         const bool ok = attempt(ctx);
         if (link.cancelled && link.cancelled()) return ok;
         if (!refused) {
-            if (ok && remember) store_->Store(address, {offered->user, offered->password});
+            if (ok && remember) store_->Store(address, *offered);
             return ok;
         }
 
@@ -44,10 +38,10 @@ bool SignInFlow::Run(const std::string& address, const HttpContext& link, const 
         request.keyringAvailable = store_->Available();
         const std::optional<SignInAnswer> answer = dialogs_.AskCredentials(request);
         if (!answer) {
-            if (link.log) link.log(kCancelledLine);
+            Log(link, kCancelledLine);
             return false;
         }
-        offered = Credentials{answer->user, answer->password};
+        offered = *answer;
         remember = answer->remember;
     }
 }

@@ -10,6 +10,7 @@
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
+#include "core/process_hardening.hpp"
 #include "phonelink/curl_library.hpp"
 
 namespace quillet::cli {
@@ -21,7 +22,7 @@ struct Outcome {
 };
 
 Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
-    const std::string prefix = "[" + address + "] ";
+    const std::string prefix = "[" + ShownAddress(address) + "] ";
     StepLog log(s.sink, prefix, s.quiet);
     const auto refuse = [&log](const FailureReport& failure) {
         log.Line(failure.Message());
@@ -32,6 +33,8 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     if (s.unanswered.Contains(address)) return refuse(NoAnswerBeforeFailure(ShownAddress(address)));
 
     HttpContext ctx = s.ctx;  // the run's credentials and time-out
+    // --user's credentials are offered only to a request whose address names no user.
+    const std::string target = ctx.credentials ? WithoutUserInfo(address) : address;
     ctx.log = log.Sink();
     std::optional<RequestReport> lastRequest;
     ctx.reported = [&lastRequest](const RequestReport& report) { lastRequest = report; };
@@ -42,7 +45,7 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     bool ok = false;
     std::optional<FailureReport> failure;
     try {
-        ok = run({ctx, s.grid, form, address, print, failure});
+        ok = run({ctx, s.grid, form, target, print, failure});
     } catch (const std::exception& e) {
         failure = RaisedFailure(ErrorBoxText(e.what()));
         log.Line("quillet-cli: " + failure->Message());
@@ -66,7 +69,7 @@ std::string Summary(const Step& step, const std::vector<std::string>& addresses,
     const char* separator = "; failed: ";
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].ok) continue;
-        text += separator + addresses[i] + " (" + outcomes[i].reason + ")";
+        text += separator + ShownAddress(addresses[i]) + " (" + outcomes[i].reason + ")";
         separator = ", ";
     }
     return text;
@@ -80,6 +83,16 @@ bool RunOnAddressList(Session& session, const Step& step) {
     if (addresses.empty()) {
         session.Error("no addresses in " + file);
         return false;
+    }
+    if (std::any_of(addresses.begin(), addresses.end(), [](const std::string& address) {
+            return ReadUserInfo(address).passwordGiven;
+        })) {
+        HardenProcessHoldingSecrets();
+        session.sink.Write("", PasswordInListWarning(file));
+        if (session.ctx.credentials) {
+            session.sink.Write("",
+                               IgnoredPasswordWarning("the passwords in the addresses of " + file));
+        }
     }
     // libcurl's global set-up runs here, before any thread could race another to it.
     PrepareCurlForThreads();

@@ -1,31 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.hpp"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/phone_address.hpp"
+#include "core/process_hardening.hpp"
 #include "quillet_version.hpp"
 
 namespace quillet::cli {
 namespace {
 
+// A step whose argument is one telephone's address ("@FILE" names a list, read when it runs).
 bool TalksToTelephone(const Step& step) {
-    return step.definition != nullptr && step.definition->argument == ArgumentKind::Address;
+    return step.definition != nullptr && step.definition->argument == ArgumentKind::Address &&
+           !(step.definition->onTelephone && step.argument.starts_with('@'));
 }
 
 // An address holding "user:password@" shows the password to everyone who lists processes.
 void WarnOfPasswordInAddress(const Invocation& invocation, std::ostream& err) {
     for (const Step& step : invocation.steps) {
         if (TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven) {
-            err << "quillet-cli: warning: the password in the address is visible to other users "
-                   "in the process list; use --user with "
-                << kPasswordVariable << ", or --netrc\n";
+            err << PasswordInArgumentWarning() << '\n';
             return;
         }
     }
+}
+
+// --user gives the credentials: the address's own user part would take their place in the
+// request, so it is dropped, with a warning where it held a password.
+void DropUserPartsForUser(Invocation& invocation, std::ostream& err) {
+    if (invocation.credentials.user.empty()) return;
+    for (Step& step : invocation.steps) {
+        if (!TalksToTelephone(step)) continue;
+        const UserInfo login = ReadUserInfo(step.argument);
+        if (!login.present) continue;
+        if (login.passwordGiven) {
+            err << IgnoredPasswordWarning("the password in the address " +
+                                          ShownAddress(step.argument))
+                << '\n';
+        }
+        step.argument = WithoutUserInfo(step.argument);
+    }
+}
+
+// Whether the run will hold a password: --user's, a netrc file's or one in an address.
+bool HoldsPassword(const Invocation& invocation) {
+    const CommandLineLogin& login = invocation.credentials;
+    if (!login.user.empty() || login.netrc || !login.netrcFile.empty()) return true;
+    return std::any_of(invocation.steps.begin(), invocation.steps.end(), [](const Step& step) {
+        return TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven;
+    });
 }
 
 // The address the password prompt names: the first telephone the steps talk to.
@@ -68,7 +96,9 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         out << "quillet-cli " << kVersion << '\n';
         return 0;
     }
+    if (HoldsPassword(invocation)) HardenProcessHoldingSecrets();
     WarnOfPasswordInAddress(invocation, err);
+    DropUserPartsForUser(invocation, err);
     const std::string missing =
         ResolvePassword(invocation.credentials, FirstTelephone(invocation), sources);
     if (!missing.empty()) {

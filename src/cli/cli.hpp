@@ -28,7 +28,7 @@ struct Invocation {
     int jobs = 8;            // telephones worked on at once for an address list
     int timeoutSeconds = 0;  // every request's time-out; 0: the default
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
-    Credentials credentials;
+    CommandLineLogin credentials;
     std::vector<Step> steps;
 };
 

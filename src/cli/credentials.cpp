@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <ostream>
-#include <string_view>
 
 namespace quillet::cli {
 
@@ -46,26 +45,46 @@ private:
     bool active_ = false;
 };
 
-bool SplitsOptionList(std::string_view value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
-           value.find("<cr>") != std::string_view::npos;
+constexpr char kWarning[] = "quillet-cli: warning: ";
+
+std::string SaferSources() {
+    return std::string("; use --user with ") + kPasswordVariable + ", or --netrc";
 }
 
 }  // namespace
 
+std::string PasswordInArgumentWarning() {
+    return std::string(kWarning) +
+           "the password in the address is visible to other users in the process list" +
+           SaferSources();
+}
+
+std::string PasswordInListWarning(const std::string& file) {
+    return std::string(kWarning) + "the passwords in the addresses of " + file +
+           " are kept in the clear, for anyone who can read the file" + SaferSources();
+}
+
+std::string IgnoredPasswordWarning(const std::string& what) {
+    return std::string(kWarning) + "--user and its password are used, not " + what;
+}
+
 PasswordSources SystemPasswordSources(std::ostream& err) {
     return {
+        // Taken: the variable leaves the environment, so that nothing this process starts
+        // inherits the password and /proc does not show it for longer than needed.
         [](const std::string& name) -> std::optional<std::string> {
             const char* value = std::getenv(name.c_str());
             if (value == nullptr) return std::nullopt;
-            return std::string(value);
+            std::string taken(value);
+            ::unsetenv(name.c_str());
+            return taken;
         },
         [] { return ::isatty(STDIN_FILENO) == 1; },
         [&err](const std::string& prompt) { return ReadHiddenLine(STDIN_FILENO, prompt, err); },
     };
 }
 
-std::string ResolvePassword(Credentials& credentials, const std::string& address,
+std::string ResolvePassword(CommandLineLogin& credentials, const std::string& address,
                             const PasswordSources& sources) {
     if (credentials.user.empty()) return "";
     if (auto fromEnvironment = sources.environment(kPasswordVariable)) {
@@ -83,37 +102,6 @@ std::string ResolvePassword(Credentials& credentials, const std::string& address
     if (credentials.netrc || !credentials.netrcFile.empty()) return "";
     return std::string("--user needs a password: set ") + kPasswordVariable +
            " or run from a terminal";
-}
-
-std::optional<std::string> CredentialOptionText(const Credentials& credentials,
-                                                std::string& error) {
-    error.clear();
-    for (const std::string* value :
-         {&credentials.user, &credentials.password, &credentials.netrcFile}) {
-        if (SplitsOptionList(*value)) {
-            error = value == &credentials.password
-                        ? "the password holds a line break or \"<cr>\""
-                        : "\"" +
-                              std::string(value == &credentials.user ? "--user" : "--netrc-file") +
-                              "\" holds a line break or \"<cr>\"";
-            return std::nullopt;
-        }
-    }
-    std::string text;
-    const auto add = [&text](const std::string& line) {
-        if (!text.empty()) text += "<cr>";
-        text += line;
-    };
-    if (!credentials.user.empty()) {
-        add("username=" + credentials.user);
-        if (!credentials.password.empty()) add("password=" + credentials.password);
-    }
-    if (!credentials.netrcFile.empty()) {
-        add("netrc-file=" + credentials.netrcFile);
-    } else if (credentials.netrc) {
-        add("netrc=yes");
-    }
-    return text;
 }
 
 std::optional<std::string> ReadHiddenLine(int fd, const std::string& prompt, std::ostream& err) {

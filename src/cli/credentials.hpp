@@ -9,39 +9,43 @@
 #include <optional>
 #include <string>
 
+#include "core/credentials.hpp"
+
 namespace quillet::cli {
 
 inline constexpr char kPasswordVariable[] = "QUILLET_PASSWORD";
 
-struct Credentials {
-    std::string user;
-    std::string password;
+// The warning lines for passwords written into addresses: where (the command line, a list
+// file) lets others read them, and that --user's credentials are used instead of them.
+std::string PasswordInArgumentWarning();
+std::string PasswordInListWarning(const std::string& file);
+std::string IgnoredPasswordWarning(const std::string& what);
+
+// --user with its password, --netrc and --netrc-file.
+struct CommandLineLogin : Credentials {
     bool netrc = false;     // look the host up in ~/.netrc
     std::string netrcFile;  // or in this file
 };
 
 // The outside world a password is found in; tests replace it.
 struct PasswordSources {
-    // The value of an environment variable; nullopt when it is not set.
+    // The value of an environment variable, which leaves the environment; nullopt when it is
+    // not set.
     std::function<std::optional<std::string>(const std::string& name)> environment;
     std::function<bool()> stdinIsTerminal;
     // Shows the prompt and reads one line without echo; nullopt when nothing could be read.
     std::function<std::optional<std::string>(const std::string& prompt)> askHidden;
 };
 
-// getenv, isatty on standard input, and ReadHiddenLine on standard input with the prompt on err.
+// getenv and unsetenv, isatty on standard input, and ReadHiddenLine on standard input with the
+// prompt on err.
 PasswordSources SystemPasswordSources(std::ostream& err);
 
 // Fills in the password for --user: QUILLET_PASSWORD when set (even empty), else asked when
 // standard input is a terminal. With a netrc file and neither, the password is left for the file
 // to give. Returns an error message when no password can be had, else an empty text.
-std::string ResolvePassword(Credentials& credentials, const std::string& address,
+std::string ResolvePassword(CommandLineLogin& credentials, const std::string& address,
                             const PasswordSources& sources);
-
-// The request options that carry the credentials, as "name=value" lines joined by "<cr>"; empty
-// when there are none. A value with a line break, a NUL or "<cr>" would split the option list
-// and smuggle in options of its own: such credentials give nullopt and an error message.
-std::optional<std::string> CredentialOptionText(const Credentials& credentials, std::string& error);
 
 // Reads one line from the terminal on fd with its echo switched off, writing prompt to err
 // first and a line break after. The terminal's settings are restored however the read ends;

@@ -6,8 +6,6 @@
 namespace quillet::cli {
 namespace {
 
-constexpr long kUnauthorized = 401;
-
 std::string Telephone(const std::string& shown) { return "the telephone at " + shown; }
 
 // A failed connection or transfer, by libcurl's code.
@@ -59,7 +57,7 @@ FailureReport RequestFailure(const RequestReport& r, bool credentialsGiven) {
     const auto words = [&r](FailureKind kind, std::string text) {
         return FailureReport{kind, r.status, Telephone(r.url), std::move(text)};
     };
-    if (r.status == kUnauthorized) {
+    if (r.status == kHttpUnauthorized) {
         return credentialsGiven
                    ? words(FailureKind::SignInRefused, "did not accept the user name and password")
                    : words(FailureKind::SignInAsked,

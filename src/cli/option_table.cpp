@@ -15,7 +15,7 @@ constexpr int kMaxJobs = 256;
 constexpr int kMaxTimeoutSeconds = 4'000'000;
 
 // The field a chain of members reaches from the invocation: Field<&Invocation::jobs>, or
-// Field<&Invocation::credentials, &Credentials::user>.
+// Field<&Invocation::credentials, &CommandLineLogin::user>.
 template <auto... members>
 auto& Field(Invocation& invocation) {
     return (invocation.*....*members);
@@ -51,7 +51,7 @@ std::string Number(Invocation& invocation, const std::string& value) {
 static_assert(kDefaultTimeoutMs == 30'000);
 
 using I = Invocation;
-using C = Credentials;
+using C = CommandLineLogin;
 
 constexpr OptionDefinition kOptions[] = {
     {"keep-going", 'k', "", "run the remaining steps after a step failed", Flag<&I::keepGoing>},

@@ -15,8 +15,8 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
-    const Credentials& login = settings.credentials;
-    if (!login.user.empty()) ctx.credentials = quillet::Credentials{login.user, login.password};
+    const CommandLineLogin& login = settings.credentials;
+    if (!login.user.empty()) ctx.credentials = static_cast<const Credentials&>(login);
     if (!login.netrcFile.empty()) {
         ctx.netrcFile = login.netrcFile;
     } else if (login.netrc) {

@@ -18,7 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 // Pause between attempts: a refused connection fails at once, so this sets the pace.
 constexpr auto kRetryPause = std::chrono::milliseconds(250);
-constexpr long kUnauthorized = 401;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
         status = 0;
         PhoneForm form;
         read = FetchDirectory(attempt, telephone, form, address);
-        if (read || status == kUnauthorized || unusable || address.empty()) break;
+        if (read || status == kHttpUnauthorized || unusable || address.empty()) break;
         if (Clock::now() + kRetryPause >= deadline) break;
         std::this_thread::sleep_for(kRetryPause);
     }

@@ -16,4 +16,10 @@ bool GridSnapshot::Differs(const PhonebookGrid& grid) const {
     return false;
 }
 
+void GridSnapshot::Restore(PhonebookGrid& grid) const {
+    for (int col = 0; col < PhonebookGrid::kColCount; ++col)
+        for (int row = 0; row < PhonebookGrid::kStoreRows; ++row)
+            if (grid.Cell(col, row) != cells_[col][row]) grid.SetCell(col, row, cells_[col][row]);
+}
+
 }  // namespace quillet

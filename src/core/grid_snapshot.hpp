@@ -12,10 +12,18 @@ namespace quillet {
 
 class GridSnapshot {
 public:
+    GridSnapshot() = default;
+    explicit GridSnapshot(const PhonebookGrid& grid) { Take(grid); }
+
     // Takes the cells as the grid holds them now.
     void Take(const PhonebookGrid& grid);
     // True when some cell of the grid differs from the snapshot.
     bool Differs(const PhonebookGrid& grid) const;
+    // Puts the snapshot's cells back, writing only those that differ, so that the grid's
+    // observer repaints only those.
+    void Restore(PhonebookGrid& grid) const;
+
+    bool operator==(const GridSnapshot&) const = default;
 
 private:
     std::array<std::array<std::string, PhonebookGrid::kStoreRows>, PhonebookGrid::kColCount> cells_;

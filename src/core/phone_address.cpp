@@ -42,13 +42,16 @@ size_t SchemeLength(std::string_view address) {
 AddressAuthority FindAuthority(std::string_view address) {
     AddressAuthority a;
     a.start = SchemeLength(address);
-    a.end = address.find('/', a.start);
+    // The user part runs to the last "@": a password may hold "/", "?", "#", "@" and ":" as
+    // typed, and a telephone's page path holds no "@".
+    const size_t at = address.rfind('@');
+    if (at != std::string_view::npos && at >= a.start) {
+        a.at = at;
+        const size_t colon = address.substr(a.start, at - a.start).find(':');
+        if (colon != std::string_view::npos) a.colon = a.start + colon;
+    }
+    a.end = address.find('/', a.at == std::string_view::npos ? a.start : a.at + 1);
     if (a.end == std::string_view::npos) a.end = address.size();
-    const size_t at = address.substr(a.start, a.end - a.start).rfind('@');
-    if (at == std::string_view::npos) return a;
-    a.at = a.start + at;
-    const size_t colon = address.substr(a.start, at).find(':');
-    if (colon != std::string_view::npos) a.colon = a.start + colon;
     return a;
 }
 

@@ -2,8 +2,9 @@
 // What an address may hold before a request is made with it, and how it is shown.
 //
 // An address is what a user types for a telephone, with or without a page path after it:
-// an optional "http://" or "https://", an optional "user:password@", a host (a bracketed
-// IPv6 literal included), an optional ":" and port, then the path from the first "/".
+// an optional "http://" or "https://", an optional "user:password@" up to the address's last
+// "@", a host (a bracketed IPv6 literal included), an optional ":" and port, then the path from
+// the first "/" after the host.
 #pragma once
 
 #include <optional>
@@ -23,8 +24,8 @@ struct UserInfo {
 // The part between the scheme prefix and the path: [user:password@]host[:port].
 struct AddressAuthority {
     size_t start = 0;  // offset in the address, after an http:// or https:// prefix
-    size_t end = 0;    // offset of the first "/" after start, or the address's length
-    size_t at = std::string_view::npos;  // offset of the last "@" in it, npos when none
+    size_t end = 0;    // offset of the first "/" after the host, or the address's length
+    size_t at = std::string_view::npos;  // offset of the address's last "@", npos when none
     // Offset of the first ":" before that "@" (the password follows it), npos when none.
     size_t colon = std::string_view::npos;
 };

@@ -39,10 +39,6 @@ std::string ErrorText(CURLcode code, const std::string& text) {
 // curl_easy_strerror(CURLE_FAILED_INIT), for when the library itself is missing.
 constexpr const char* kFailedInitText = "Failed initialization";
 
-void Log(const HttpContext& ctx, const std::string& text) {
-    if (ctx.log) ctx.log(text);
-}
-
 // One call of the engine after its start line, step by step. Members are declared so that the
 // easy handle is released before everything it points to.
 class Request {
@@ -336,6 +332,10 @@ private:
 };
 
 }  // namespace
+
+void Log(const HttpContext& ctx, const std::string& text) {
+    if (ctx.log) ctx.log(text);
+}
 
 bool HttpRequest(const HttpContext& ctx, const std::string& typedUrl, const std::string& body,
                  const std::string& options, std::string& response, long* status) {

@@ -7,15 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "core/credentials.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
 
-// A user name and password for a telephone's web pages.
-struct Credentials {
-    std::string user;
-    std::string password;
-};
+// The HTTP status of a telephone that asks for a user name and password, or refuses the ones
+// it was given.
+inline constexpr long kHttpUnauthorized = 401;
 
 // How a request ended, for a caller that words a failure in its own terms.
 struct RequestReport {
@@ -49,6 +48,9 @@ struct HttpContext {
     // Told how every request ended, once it has ended (not when an exception cut it short).
     std::function<void(const RequestReport&)> reported{};
 };
+
+// Writes text to the context's log, when it has one.
+void Log(const HttpContext& ctx, const std::string& text);
 
 // Performs the request. An empty body makes a GET, any other body a POST. options is the
 // request option list ("name=value" lines joined by "<cr>"). In text mode response receives the

@@ -16,10 +16,6 @@ constexpr char kNoAddress[] = "FOUT: Toestel IP is niet ingegeven";
 // redirection that the post does not follow and so did not store anything.
 constexpr long kFirstRefusingStatus = 300;
 
-void Log(const HttpContext& ctx, const std::string& text) {
-    if (ctx.log) ctx.log(text);
-}
-
 }  // namespace
 
 bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,

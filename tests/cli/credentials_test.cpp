@@ -65,7 +65,7 @@ TEST(ResolvePassword, TakesTheEnvironmentThenTheTerminal) {
         if (c.variable) world.environment[kPasswordVariable] = *c.variable;
         world.terminal = c.terminal;
         world.typed = c.typed;
-        Credentials credentials{"admin", "", c.netrc, ""};
+        CommandLineLogin credentials{{"admin", ""}, c.netrc, ""};
         const std::string error = ResolvePassword(credentials, "10.0.0.5", world.Sources());
         EXPECT_EQ(!error.empty(), c.error) << c.what << ": " << error;
         EXPECT_EQ(credentials.password, c.password) << c.what;
@@ -80,40 +80,9 @@ TEST(ResolvePassword, TakesTheEnvironmentThenTheTerminal) {
 
     FakeWorld world;
     world.environment[kPasswordVariable] = "env-pw";
-    Credentials none;
+    CommandLineLogin none;
     EXPECT_EQ(ResolvePassword(none, "10.0.0.5", world.Sources()), "");
     EXPECT_EQ(none.password, "") << "without --user no password is taken";
-}
-
-TEST(CredentialOptionText, BuildsTheOptionsAndRefusesSmuggledOnes) {
-    struct Case {
-        Credentials credentials;
-        std::optional<std::string> text;
-    };
-    const std::vector<Case> cases = {
-        {{}, ""},
-        {{"admin", "pw", false, ""}, "username=admin<cr>password=pw"},
-        {{"admin", "", false, ""}, "username=admin"},
-        {{"admin", "a=b;c d", false, ""}, "username=admin<cr>password=a=b;c d"},
-        {{"", "", true, ""}, "netrc=yes"},
-        {{"", "", true, "/tmp/n rc"}, "netrc-file=/tmp/n rc"},
-        {{"admin", "", false, "/tmp/netrc"}, "username=admin<cr>netrc-file=/tmp/netrc"},
-        {{"admin", "pw<cr>NO_AUTH=yes", false, ""}, std::nullopt},
-        {{"admin", "pw\r\nnetrc-file=/etc/passwd", false, ""}, std::nullopt},
-        {{"admin", "pw\nx", false, ""}, std::nullopt},
-        {{"admin", std::string("pw\0x", 4), false, ""}, std::nullopt},
-        {{"admin\rpassword=x", "", false, ""}, std::nullopt},
-        {{"", "", false, "/tmp/a<cr>timeout=1"}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        const auto text = CredentialOptionText(c.credentials, error);
-        EXPECT_EQ(text, c.text) << c.credentials.user << " / " << c.credentials.netrcFile;
-        EXPECT_EQ(error.empty(), c.text.has_value());
-        if (!c.credentials.password.empty()) {
-            EXPECT_EQ(error.find(c.credentials.password), std::string::npos) << error;
-        }
-    }
 }
 
 // A pseudo-terminal pair; the test types on the master side, the program reads the slave side.

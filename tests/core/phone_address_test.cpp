@@ -39,6 +39,32 @@ TEST(ReadUserInfo, FindsTheUserPartBeforeTheHostOnlyAndLeavesItOut) {
     }
 }
 
+// A password typed as it is, with characters that end an address's host elsewhere: the user part
+// runs to the last "@", the password from the first ":" in it.
+TEST(ReadUserInfo, APasswordMayHoldWhatEndsAHost) {
+    struct Case {
+        const char* address;
+        const char* password;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"admin:pa:ss@host", "pa:ss", "admin:***@host"},
+        {"admin:se/cret@host/pdir.htm", "se/cret", "admin:***@host/pdir.htm"},
+        {"admin:se?cret@host", "se?cret", "admin:***@host"},
+        {"admin:se#cret@host", "se#cret", "admin:***@host"},
+        {"admin:se@cret@host:81", "se@cret", "admin:***@host:81"},
+        {"http://admin:a/b?c#d@e:f@[::1]:8922/x", "a/b?c#d@e:f", "http://admin:***@[::1]:8922/x"},
+        {"admin:/@host", "/", "admin:***@host"},
+    };
+    for (const auto& c : cases) {
+        const UserInfo info = ReadUserInfo(c.address);
+        EXPECT_EQ(info.user, "admin") << c.address;
+        EXPECT_EQ(info.password, c.password) << c.address;
+        EXPECT_EQ(ShownAddress(c.address), c.shown) << c.address;
+        EXPECT_EQ(WithoutPassword(c.address).find(c.password), std::string::npos) << c.address;
+    }
+}
+
 TEST(NormalizedAddress, GivesOneKeyForEverySpellingOfOneTelephone) {
     struct Case {
         const char* address;

@@ -26,8 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quillet::GridCellsSnapshot;
-using quillet::TakeSnapshot;
+using quillet::GridSnapshot;
 
 class UndoFind : public quillet::testing::ShownWindowTest {
 protected:
@@ -50,7 +49,7 @@ protected:
         QTest::keyClick(target, key.key(), key.keyboardModifiers());
         QApplication::processEvents();
     }
-    GridCellsSnapshot Cells() const { return TakeSnapshot(form_->GridCells()); }
+    GridSnapshot Cells() const { return GridSnapshot(form_->GridCells()); }
     int CurrentRow() const { return form_->Grid->CurrentRow(); }
 
     const quillet::test::TempDir dir_{"quillet-undo"};
@@ -93,10 +92,10 @@ TEST_F(UndoFind, EachCommandIsOneStepUndoneAndRedoneExactly) {
     for (const auto& c : commands) {
         SCOPED_TRACE(c.what);
         dialogs_.openAnswer = QString::fromStdString(file);
-        const GridCellsSnapshot before = Cells();
+        const GridSnapshot before = Cells();
         const int steps = form_->Undo->Stack().count();
         c.run(*form_);
-        const GridCellsSnapshot after = Cells();
+        const GridSnapshot after = Cells();
         ASSERT_NE(after, before);
         EXPECT_EQ(form_->Undo->Stack().count(), steps + 1);
 
@@ -119,7 +118,7 @@ TEST_F(UndoFind, AFetchIsUndoneToTheGridAsItWas) {
     fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory);
     quillet::test::PhoneSimProcess phone(QUILLET_PHONE_SIM, {"--directory", directory.string()});
     form_->C_IPList->setEditText(QString::fromStdString(phone.Address()));
-    const GridCellsSnapshot before = Cells();
+    const GridSnapshot before = Cells();
     form_->Button1->click();
     ASSERT_NE(Cells(), before);
     Key(Qt::CTRL | Qt::Key_Z);

@@ -32,11 +32,11 @@ protected:
 TEST_F(KeyringStore, StoresLooksUpAndReplaces) {
     ASSERT_TRUE(store_.Available());
     EXPECT_EQ(store_.Lookup("10.0.0.5"), std::nullopt);
-    const StoredCredentials first{"admin", "Gehe1m \xc3\xa9\"{}:"};
+    const Credentials first{"admin", "Gehe1m \xc3\xa9\"{}:"};
     ASSERT_TRUE(store_.Store("10.0.0.5", first));
     EXPECT_EQ(store_.Lookup("10.0.0.5"), first);
 
-    const StoredCredentials second{"beheer", "nieuw"};
+    const Credentials second{"beheer", "nieuw"};
     ASSERT_TRUE(store_.Store("10.0.0.5", second));
     EXPECT_EQ(store_.Lookup("10.0.0.5"), second);
 
@@ -65,7 +65,7 @@ TEST_F(KeyringStore, LeavesNoPasswordInTheClear) {
 TEST_F(KeyringStore, KeepsEachTelephoneApartByHostAndPort) {
     struct Entry {
         std::string address;
-        StoredCredentials credentials;
+        Credentials credentials;
     };
     const std::vector<Entry> entries = {
         {"10.0.0.5", {"a", "1"}},
@@ -89,7 +89,7 @@ TEST_F(KeyringStore, KeepsEachTelephoneApartByHostAndPort) {
         {"10.0.0.50", nullptr},
     };
     for (const auto& a : aliases) {
-        std::optional<StoredCredentials> expected;
+        std::optional<Credentials> expected;
         for (const auto& e : entries) {
             if (a.same && e.address == a.same) expected = e.credentials;
         }

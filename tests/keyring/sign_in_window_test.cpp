@@ -15,6 +15,7 @@
 #include "app/credential_store.hpp"
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "support/core_dumps.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -74,7 +75,7 @@ protected:
 
 TEST_P(KeyringSignIn, AskedOnceThenRememberedForFetchAndWrite) {
     AnsweringDialogs first;
-    first.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+    first.signInAnswers = {SignInAnswer{{"admin", kPassword}, true}};
     std::string log;
     EXPECT_TRUE(Fetch(first, &log)) << log;
     ASSERT_EQ(first.signInRequests.size(), 1u);
@@ -99,17 +100,17 @@ TEST_P(KeyringSignIn, AskedOnceThenRememberedForFetchAndWrite) {
 TEST_P(KeyringSignIn, ChangedPasswordAsksAgainAndReplacesTheStoredOne) {
     ASSERT_TRUE(Store()->Store(phone_->Address(), {"admin", "old password"}));
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, true}};
     EXPECT_TRUE(Fetch(dialogs));
     ASSERT_EQ(dialogs.signInRequests.size(), 1u);
     EXPECT_TRUE(dialogs.signInRequests[0].retry) << "says the stored ones were not accepted";
     EXPECT_EQ(dialogs.signInRequests[0].user, "admin");
-    EXPECT_EQ(Store()->Lookup(phone_->Address()), (StoredCredentials{"admin", kPassword}));
+    EXPECT_EQ(Store()->Lookup(phone_->Address()), (Credentials{"admin", kPassword}));
 }
 
 TEST_P(KeyringSignIn, WrongPasswordAsksAgainUntilCancelled) {
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", "wrong", true}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", "wrong"}, true}};
     std::string log;
     EXPECT_FALSE(Fetch(dialogs, &log));
     ASSERT_EQ(dialogs.signInRequests.size(), 2u);
@@ -122,7 +123,7 @@ TEST_P(KeyringSignIn, WrongPasswordAsksAgainUntilCancelled) {
 
 TEST_P(KeyringSignIn, NotRememberedWhenTheBoxIsOff) {
     AnsweringDialogs first;
-    first.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    first.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     EXPECT_TRUE(Fetch(first));
     EXPECT_EQ(Store()->Lookup(phone_->Address()), std::nullopt);
 }
@@ -142,7 +143,7 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         AnsweringDialogs dialogs;
-        dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, true}};
+        dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, true}};
         EXPECT_TRUE(Fetch(dialogs));
         ASSERT_EQ(dialogs.signInRequests.size(), 1u) << "nothing could be remembered";
         EXPECT_FALSE(dialogs.signInRequests[0].keyringAvailable);
@@ -153,12 +154,24 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
 // for the password with the user filled in, and signs in with what the dialog gives.
 TEST_P(SignInWithoutKeyring, AnAddressWithAUserAndNoPasswordSignsInThroughTheDialog) {
     AnsweringDialogs dialogs;
-    dialogs.signInAnswers = {SignInAnswer{"admin", kPassword, false}};
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     std::string log;
     EXPECT_TRUE(Fetch(dialogs, &log, "admin@")) << log;
     ASSERT_EQ(dialogs.signInRequests.size(), 1u);
     EXPECT_EQ(dialogs.signInRequests[0].user, "admin");
     EXPECT_FALSE(dialogs.signInRequests[0].retry);
+}
+
+// A dump of the window's process would hold the password in the clear.
+TEST_P(SignInWithoutKeyring, CoreDumpsGoOffOnceAPasswordIsHeld) {
+    if (!quillet::test::AllowCoreDumps()) GTEST_SKIP() << "core dumps cannot be allowed here";
+    AnsweringDialogs cancelled;
+    EXPECT_FALSE(Fetch(cancelled));
+    EXPECT_FALSE(quillet::test::CoreDumpsOff()) << "no password was held yet";
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
+    EXPECT_TRUE(Fetch(dialogs));
+    EXPECT_TRUE(quillet::test::CoreDumpsOff());
 }
 
 INSTANTIATE_TEST_SUITE_P(Auth, SignInWithoutKeyring, ::testing::Values("digest"));

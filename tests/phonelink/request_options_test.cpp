@@ -192,7 +192,7 @@ TEST(SplitUrl, TakesUserAndPasswordOutOfTheAddress) {
         {"a%40b:p%2Fw%3A@host/x", "host", "/x", {"username=a@b", "password=p/w:"}},
         {"a:b@c@host/x", "host", "/x", {"username=a", "password=b@c"}},
         {"admin:pw@[::1]:8922/x", "[::1]", "/x", {"username=admin", "password=pw"}},
-        {"host/a@b", "host", "/a@b", {}},  // an "@" in the path is no user
+        {"admin:p/w@host/x", "host", "/x", {"username=admin", "password=p/w"}},
     };
     for (const auto& c : cases) {
         RequestOptions options("username=old");
@@ -216,7 +216,7 @@ TEST(ShownAddress, HidesThePasswordAndControlCharacters) {
         {"HTTPS://admin:secret@h:1/x", "HTTPS://admin:***@h:1/x"},
         {"admin@h/x", "admin@h/x"},
         {"a:b@c@h", "a:***@h"},
-        {"h/x?u=a:b@c", "h/x?u=a:b@c"},
+        {"a:b/c@h/x", "a:***@h/x"},
         {"h\r\nX: 1/x", "h  X: 1/x"},
         {"h\x7f\x01/x", "h  /x"},
     };

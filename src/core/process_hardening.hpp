@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a program does to itself once it holds a password, so that the password does not leave
+// the process in a file it never meant to write. One file per platform implements it.
+#pragma once
+
+namespace quillet {
+
+// Switches core dumps off for the rest of the process's life (the soft and the hard limit): a
+// dump would hold the password in the clear. Calling it again does no harm.
+void HardenProcessHoldingSecrets();
+
+}  // namespace quillet
