@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/form1.hpp"
@@ -30,10 +28,7 @@ QStringList Items(const QComboBox& box) {
 }
 
 std::string StoreText(const QString& folder) {
-    std::ifstream in(fs::path(folder.toStdString()) / "HKEY_LOCAL_MACHINE.ini");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return quillet::test::ReadFileBytes(fs::path(folder.toStdString()) / "HKEY_LOCAL_MACHINE.ini");
 }
 
 TEST(RecentItems, WhatWorkedGoesOnTopAndIsRemembered) {

@@ -53,6 +53,16 @@ protected:
         QApplication::processEvents();
     }
     GridCellsSnapshot Cells() const { return TakeSnapshot(form_->GridCells()); }
+    // Ctrl+Z gives before, Ctrl+Y and Ctrl+Shift+Z give after again.
+    void ExpectUndoAndRedoKeys(const GridCellsSnapshot& before, const GridCellsSnapshot& after) {
+        Key(Qt::CTRL | Qt::Key_Z);
+        EXPECT_EQ(Cells(), before);
+        Key(Qt::CTRL | Qt::Key_Y);
+        EXPECT_EQ(Cells(), after);
+        Key(Qt::CTRL | Qt::Key_Z);
+        Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        EXPECT_EQ(Cells(), after);
+    }
     int CurrentRow() const { return form_->Grid->CurrentRow(); }
 
     const quillet::test::TempDir dir_{"quillet-undo"};
@@ -102,13 +112,7 @@ TEST_F(UndoFind, EachCommandIsOneStepUndoneAndRedoneExactly) {
         ASSERT_NE(after, before);
         EXPECT_EQ(form_->Undo->Stack().count(), steps + 1);
 
-        Key(Qt::CTRL | Qt::Key_Z);
-        EXPECT_EQ(Cells(), before);
-        Key(Qt::CTRL | Qt::Key_Y);
-        EXPECT_EQ(Cells(), after);
-        Key(Qt::CTRL | Qt::Key_Z);
-        Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        EXPECT_EQ(Cells(), after);
+        ExpectUndoAndRedoKeys(before, after);
     }
     // Every step stays on the stack: undo walks back to the start.
     for (int i = 0; i < 6; ++i) Key(Qt::CTRL | Qt::Key_Z);
@@ -257,13 +261,7 @@ TEST_F(UndoFind, UndoRedoAndFindWorkWhereverTheFocusIs) {
         ASSERT_TRUE(place == QApplication::focusWidget() ||
                     place->isAncestorOf(QApplication::focusWidget()));
 
-        Key(Qt::CTRL | Qt::Key_Z);
-        EXPECT_EQ(Cells(), before);
-        Key(Qt::CTRL | Qt::Key_Y);
-        EXPECT_EQ(Cells(), after);
-        Key(Qt::CTRL | Qt::Key_Z);
-        Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        EXPECT_EQ(Cells(), after);
+        ExpectUndoAndRedoKeys(before, after);
 
         dialogs_.textTitles.clear();
         dialogs_.textAnswers = {QStringLiteral("bas")};

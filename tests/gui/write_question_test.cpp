@@ -6,9 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "app/form1.hpp"
@@ -19,13 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(WriteQuestion, AskedOnlyWhenTheTelephoneWouldLoseData) {
     const quillet::test::TempDir dir("quillet-write-question");
@@ -71,7 +62,7 @@ TEST(WriteQuestion, AskedOnlyWhenTheTelephoneWouldLoseData) {
         fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);
         quillet::test::PhoneSimProcess phone(QUILLET_PHONE_SIM,
                                              {"--directory", directory.string()});
-        const std::string stored = FileBytes(directory);
+        const std::string stored = quillet::test::ReadFileBytes(directory);
         quillet::testing::AnsweringDialogs dialogs;
         dialogs.yesNoAnswer = c.yes;
         TForm1 form(dialogs);
@@ -86,7 +77,7 @@ TEST(WriteQuestion, AskedOnlyWhenTheTelephoneWouldLoseData) {
             EXPECT_EQ(dialogs.questions[0].caption, "Quillet");
             EXPECT_EQ(dialogs.questions[0].text, c.question);
         }
-        EXPECT_EQ(FileBytes(directory) != stored, c.sent);
+        EXPECT_EQ(quillet::test::ReadFileBytes(directory) != stored, c.sent);
         if (!c.sent) {
             EXPECT_EQ(form.LogW->toPlainText(), logBefore) << "nothing logged";
         }
