@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
+#include "app/edit_keys.hpp"
+
 namespace quillet {
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
@@ -16,6 +18,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     editor->setContextMenuPolicy(Qt::NoContextMenu);
     if (QObject* view = this->parent()) editor->installEventFilter(view);
     const QPersistentModelIndex cell(index);
+    editing_ = cell;
     connect(editor, &QLineEdit::textEdited, editor, [cell](const QString& text) {
         if (cell.isValid()) const_cast<QAbstractItemModel*>(cell.model())->setData(cell, text);
     });
@@ -29,17 +32,12 @@ void CellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
 }
 
 bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeyCombination combination = key->keyCombination();
-        const bool undoKey = combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
-                             combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-                             combination == (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
-        if (undoKey) {
-            // Not claimed by the editor: the window's shortcut takes the key.
-            event->ignore();
-            return true;
-        }
+    // Undo keys are not claimed by the editor: the window's shortcut takes them.
+    if (LeaveUndoKeyToWindow(event)) return true;
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && editing_.isValid()) {
+        // The base class then closes the editor without writing its text.
+        emit EditCancelled(editing_);
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }

@@ -49,6 +49,9 @@ struct SignInAnswer : Credentials {
     bool remember = false;
 };
 
+// The answer to the question before closing a window with unsaved edits.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 // File names are as the user sees them; the file system's bytes are made only where a file is
 // opened (QFile::encodeName).
 class Dialogs {
@@ -63,8 +66,11 @@ public:
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;
     // Asks for a user name and password for a telephone; nothing when the user cancels.
     virtual std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) = 0;
-    // A modal question with the buttons Ja and Nee; true for Ja.
+    // A modal question with the buttons Ja and Nee, Nee the default (also Esc); true for Ja.
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+    // A modal question with the buttons "Opslaan...", "Niet opslaan" and "Annuleren", Annuleren
+    // the default (also Esc).
+    virtual UnsavedAnswer AskUnsaved(const std::string& caption, const std::string& text) = 0;
     // Asks for one line of text, starting with initial; nothing when the user cancels.
     virtual std::optional<QString> AskText(const std::string& title, const std::string& label,
                                            const QString& initial) = 0;
@@ -83,6 +89,7 @@ public:
     void ShowError(const std::string& caption, const std::string& text) override;
     std::optional<SignInAnswer> AskCredentials(const SignInRequest& request) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
+    UnsavedAnswer AskUnsaved(const std::string& caption, const std::string& text) override;
     std::optional<QString> AskText(const std::string& title, const std::string& label,
                                    const QString& initial) override;
 

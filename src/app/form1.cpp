@@ -13,7 +13,9 @@
 #include "app/file_dialog_component.hpp"
 #include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
+#include "app/recent_items.hpp"
 #include "app/screen_fit.hpp"
+#include "app/window_questions.hpp"
 #include "core/contacts_export.hpp"
 #include "core/cp1252.hpp"
 #include "core/error_text.hpp"
@@ -117,7 +119,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (saved_.Differs(cells_) && !dialogs_.AskYesNo(quillet::kAppTitle, kUnsavedQuestion)) {
+    const bool mayClose = quillet::MayClose(dialogs_, saved_.Differs(cells_), [this] {
+        RunCommand([this] { Button4Click(); });
+        return !saved_.Differs(cells_);
+    });
+    if (!mayClose) {
         event->ignore();
         return;
     }
@@ -125,32 +131,33 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Button1Click() {
-    const bool fetched = RunTransfer([this](const quillet::HttpContext& link) {
-        return quillet::FetchDirectory(link, cells_, Phone, AddressText());
-    });
+    const bool fetched =
+        RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
+            return quillet::FetchDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));
+        });
     if (fetched) saved_.Take(cells_);
 }
 
 void TForm1::Button2Click() {
-    const bool written = RunTransfer([this](const quillet::HttpContext& link) {
-        return quillet::PushDirectory(link, cells_, Phone, AddressText());
-    });
+    if (!quillet::MayWrite(dialogs_, cells_, Phone)) return;
+    const bool written =
+        RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
+            return quillet::PushDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));
+        });
     if (written) saved_.Take(cells_);
 }
 
 bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
     transfer_ = {};
-    const bool ok = signIn_->Run(C_IPList->currentText().toStdString(), PhoneLink(),
-                                 [&](const quillet::HttpContext& link) {
+    const QString address = C_IPList->currentText();
+    const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
+                                 [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
-                                     return attempt(link);
+                                     return attempt(link, used);
                                  });
+    if (ok) quillet::AddRecentAddress(*C_IPList, address);
     if (transfer_.closeRequested) close();
     return ok;
-}
-
-std::string TForm1::AddressText() const {
-    return quillet::Utf8ToCp1252(C_IPList->currentText().toStdString());
 }
 
 quillet::HttpContext TForm1::PhoneLink() {
@@ -189,6 +196,7 @@ void TForm1::Button4Click() {
     Log(quillet::SavedLogLine(quillet::SavePhonebookFile(cells_, FilePath(fileName)),
                               ShownName(fileName)));
     saved_.Take(cells_);
+    quillet::AddRecentItem(*C_File, fileName);
 }
 
 void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, QPoint pos) {

@@ -47,9 +47,6 @@ public:
     // component attaches itself and restores the window's geometry and remembered values.
     using LoadedHook = std::function<void(TForm1&)>;
 
-    // The question before closing a window whose grid holds edits not saved or written.
-    static constexpr char kUnsavedQuestion[] =
-        "De wijzigingen zijn niet opgeslagen. Toch afsluiten?";
     // The smallest size at which the top panel's controls do not overlap.
     static constexpr int kMinimumWidth = 550;
     static constexpr int kMinimumHeight = 330;
@@ -178,12 +175,11 @@ private:
     // The log sink for a core routine that names the file by its file system bytes: the line
     // shows the name as ShownName does.
     quillet::LogSink FileLogger(const QString& fileName);
-    // The address as typed, in Windows-1252 bytes.
-    std::string AddressText() const;
     // The phone link's log sink, repaint hook and cancel hook.
     quillet::HttpContext PhoneLink();
-    // Runs a fetch or a write: signed in when the telephone asks, each request with a busy
-    // pointer and no input; a close asked for meanwhile follows once it has ended.
+    // Runs a fetch or a write with the address of C_IPList: signed in when the telephone asks,
+    // each request with a busy pointer and no input; a close asked for meanwhile follows once it
+    // has ended. An address that worked goes to the top of C_IPList's list.
     bool RunTransfer(const quillet::SignInFlow::Attempt& attempt);
 
     quillet::Dialogs& dialogs_;

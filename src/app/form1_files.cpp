@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/form1.hpp"
+#include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
 #include "core/phonebook_file.hpp"
 
@@ -28,6 +29,7 @@ void TForm1::OpenFile(const QString& fileName) {
     Log(quillet::LoadedLogLine(quillet::LoadPhonebookFile(cells_, path), ShownName(fileName)));
     // A loaded phonebook file is saved; imported contacts are not.
     saved_.Take(cells_);
+    quillet::AddRecentItem(*C_File, fileName);
 }
 
 quillet::LogSink TForm1::FileLogger(const QString& fileName) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/cell_delegate.hpp"
+#include "app/edit_keys.hpp"
 #include "app/file_dialog_component.hpp"
 #include "app/form1.hpp"
 #include "app/grid_find.hpp"
@@ -193,10 +195,10 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
     if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));
 
     StaticText1 =
-        MakeLabel(Panel3, "StaticText1", QStringLiteral("Quillet - telephone directory editor"),
+        MakeLabel(Panel3, "StaticText1", QStringLiteral("Quillet - beheer van het telefoonboek"),
                   {360, 16, 172, 17});
-    StaticText2 = MakeLabel(Panel3, "StaticText2", QStringLiteral("Mail: support@quillet.invalid"),
-                            {416, 40, 112, 17});
+    StaticText2 = MakeLabel(Panel3, "StaticText2",
+                            QStringLiteral("E-mail: support@quillet.invalid"), {416, 40, 112, 17});
     FitWidth(StaticText1);
     FitWidth(StaticText2);
     PlaceRightAnchored();
@@ -215,7 +217,7 @@ void TForm1::CreateDialogs() {
 
     quillet::FileDialogSettings save = open;
     save.title = "Schrijf naar bestand";
-    open.moreFilters = {{"Contacten", "*.vcf *.csv", ""}};
+    open.moreFilters = {{"Contacten", "*.vcf *.vcard *.csv", ""}};
     save.moreFilters = {{"CSV", "*.csv", "csv"}, {"vCard", "*.vcf", "vcf"}};
 
     using Kind = quillet::FileDialogComponent::Kind;
@@ -252,7 +254,19 @@ void TForm1::CreateEditActions() {
                 &quillet::GridUndo::EditorOpened);
         connect(delegate, &quillet::CellDelegate::EditorClosed, Undo,
                 &quillet::GridUndo::EditorClosed);
+        connect(delegate, &quillet::CellDelegate::EditCancelled, Undo,
+                [this](const QModelIndex& cell) {
+                    Undo->CancelEdit(quillet::PhonebookModel::StoreCol(cell.column()),
+                                     quillet::PhonebookModel::StoreRow(cell.row()));
+                });
     }
+    // The keys reach the window's actions wherever the focus is: the two boxes first undo their
+    // own typing; the log pane has none (its lines come from the program).
+    LogW->setUndoRedoEnabled(false);
+    new quillet::UndoKeysToWindow(LogW);
+    // An editable combo box keeps the focus itself and hands its keys to its line edit.
+    new quillet::UndoKeysToWindow(C_IPList, C_IPList->lineEdit());
+    new quillet::UndoKeysToWindow(C_File, C_File->lineEdit());
     // Window-wide keys: the actions belong to the window and show in no menu.
     const auto add = [this](const char* name, QList<QKeySequence> keys, auto handler) {
         auto* action = new QAction(this);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1_settings.hpp"
 
+#include <memory>
+
+#include "app/remembered_users.hpp"
 #include "settings/auto_registry.hpp"
 
 namespace quillet {
@@ -26,6 +29,8 @@ TForm1::LoadedHook SettingsComponent(const QString& storeFolder) {
         quillet->SetAutoLoadComponents("C_");
         quillet->SetAutoRegistryBackup(false);
         quillet->Loaded();
+        // The user names telephones accepted are kept in the same store.
+        form.SignIn().SetUsers(std::make_unique<RememberedUsers>(storeFolder));
     };
 }
 

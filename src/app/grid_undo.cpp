@@ -39,6 +39,13 @@ void GridUndo::EditorClosed() {
     editStart_.reset();
 }
 
+void GridUndo::CancelEdit(int col, int row) {
+    if (!editStart_ || col < 0 || col >= PhonebookGrid::kColCount || row < 0 || row >= kRows)
+        return;
+    const std::string& text = (*editStart_)[col * kRows + row];
+    if (grid_.Cell(col, row) != text) grid_.SetCell(col, row, text);
+}
+
 void GridUndo::Undo() {
     CommitEdit();
     stack_.undo();

@@ -45,6 +45,9 @@ public:
     // A cell editor opened or closed: the typing in between is one step.
     void EditorOpened();
     void EditorClosed();
+    // Esc in the editor of a cell (store column and row): the cell gets back the text it had
+    // when its editor opened (or the last step ended), so closing the editor leaves no step.
+    void CancelEdit(int col, int row);
 
     void Undo();
     void Redo();

@@ -59,6 +59,14 @@ PhonebookView::PhonebookView(PhonebookModel& model, PhonebookGrid& cells, QWidge
             emit MenuRequested(part->viewport()->mapToGlobal(pos));
         });
     }
+    // The corner above the entry numbers belongs to the header row. It is a disabled button,
+    // which gets presses but no context menu event: its right press opens the menu itself.
+    for (QObject* child : children()) {
+        if (child->inherits("QTableCornerButton")) {
+            corner_ = static_cast<QWidget*>(child);
+            corner_->installEventFilter(this);
+        }
+    }
 }
 
 int PhonebookView::ColWidth(int col) const {
@@ -131,6 +139,8 @@ bool PhonebookView::eventFilter(QObject* watched, QEvent* event) {
             if (press->button() == Qt::RightButton) {
                 QWidget* focus = QApplication::focusWidget();
                 if (focus != this && !isAncestorOf(focus)) setFocus(Qt::MouseFocusReason);
+                if (widget == corner_)
+                    emit MenuRequested(corner_->mapToGlobal(press->position().toPoint()));
                 return true;
             }
         }

@@ -53,6 +53,8 @@ private:
     PhonebookGrid& cells_;
     // Made on first use; owned by the header's viewport.
     HeaderEditor* headerEditor_ = nullptr;
+    // The corner button left of the header row; owned by the view.
+    QWidget* corner_ = nullptr;
 };
 
 }  // namespace quillet

@@ -14,27 +14,41 @@ SignInFlow::SignInFlow(Dialogs& dialogs, std::unique_ptr<CredentialStore> store)
 bool SignInFlow::Run(const std::string& address, const HttpContext& link, const Attempt& attempt) {
     std::optional<Credentials> offered;
     if (!address.empty()) offered = store_->Lookup(address);
+    const UserInfo typed = ReadUserInfo(address);
+    // The address's own password is sent until the dialog has answered.
+    bool addressPasswordSent = typed.passwordGiven && !typed.password.empty();
+    bool answered = false;
     bool remember = false;
     for (;;) {
         bool refused = false;
-        if (offered || ReadUserInfo(address).passwordGiven) HardenProcessHoldingSecrets();
+        if (offered || typed.passwordGiven) HardenProcessHoldingSecrets();
         HttpContext ctx = link;
         ctx.credentials = offered;
+        // After an answer 401 the command's own lines about it (the page it could not read)
+        // are left out: the one line says what happened.
+        ctx.log = [&refused, &link](const std::string& text) {
+            if (!refused && link.log) link.log(text);
+        };
         ctx.answered = [&refused, &link](long status) {
-            if (status == kHttpUnauthorized) refused = true;
+            if (status == kHttpUnauthorized && !refused) {
+                refused = true;
+                if (link.log) link.log(kAskedLine);
+            }
             if (link.answered) link.answered(status);
         };
-        const bool ok = attempt(ctx);
+        const bool ok = attempt(ctx, answered ? WithoutUserInfo(address) : address);
         if (link.cancelled && link.cancelled()) return ok;
         if (!refused) {
+            if (ok && answered) users_->Remember(address, offered->user);
             if (ok && remember) store_->Store(address, *offered);
             return ok;
         }
 
         SignInRequest request;
-        request.address = address;
-        request.user = offered ? offered->user : ReadUserInfo(address).user;
-        request.retry = offered.has_value();
+        request.address = ShownAddress(address);
+        request.user = offered ? offered->user : typed.user;
+        if (request.user.empty()) request.user = users_->Lookup(address);
+        request.retry = offered.has_value() || addressPasswordSent;
         request.keyringAvailable = store_->Available();
         const std::optional<SignInAnswer> answer = dialogs_.AskCredentials(request);
         if (!answer) {
@@ -43,6 +57,8 @@ bool SignInFlow::Run(const std::string& address, const HttpContext& link, const 
         }
         offered = *answer;
         remember = answer->remember;
+        answered = true;
+        addressPasswordSent = false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/contacts_csv.hpp"
 #include "core/contacts_vcard.hpp"
 #include "core/regular_file.hpp"
+#include "core/text.hpp"
 
 namespace quillet {
 namespace {
@@ -30,7 +31,7 @@ int ExportContacts(const PhonebookGrid& grid, const std::string& fileName, Conta
                    const LogSink& log) {
     WriteRegularFile(fileName, ContactsFileText(grid, format));
     const int n = WrittenEntries(grid, format);
-    if (log) log(std::to_string(n) + " contacten geschreven naar " + fileName);
+    if (log) log(Counted(n, "contact", "contacten") + " geschreven naar " + fileName);
     return n;
 }
 

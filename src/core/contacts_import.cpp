@@ -14,6 +14,7 @@
 #include "core/contacts_vcard.hpp"
 #include "core/entered_text.hpp"
 #include "core/regular_file.hpp"
+#include "core/text.hpp"
 
 namespace quillet {
 namespace {
@@ -92,10 +93,11 @@ std::optional<ContactsFormat> ContactsFormatForPath(std::string_view path) {
 }
 
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName) {
-    return std::to_string(report.entries) + " nummers uit " + std::to_string(report.contacts) +
-           " contacten ingelezen uit " + fileName + "; " + std::to_string(report.withoutNumber) +
-           " zonder nummer overgeslagen, " + std::to_string(report.duplicates) + " dubbel, " +
-           std::to_string(report.leftOut) + " weggelaten (vol)";
+    return Counted(report.entries, "nummer", "nummers") + " uit " +
+           Counted(report.contacts, "contact", "contacten") + " ingelezen uit " + fileName + "; " +
+           std::to_string(report.withoutNumber) + " zonder nummer overgeslagen, " +
+           std::to_string(report.duplicates) + " dubbel, " + std::to_string(report.leftOut) +
+           " weggelaten (vol)";
 }
 
 std::string CleanNumber(std::string_view number) {

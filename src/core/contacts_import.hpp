@@ -33,7 +33,7 @@ struct ImportReport {
 };
 
 // "<entries> nummers uit <contacts> contacten ingelezen uit <file>; <n> zonder nummer
-// overgeslagen, <n> dubbel, <n> weggelaten (vol)".
+// overgeslagen, <n> dubbel, <n> weggelaten (vol)", "1 nummer" and "1 contact" for one.
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName);
 
 // Keeps digits and a leading "+", "*" or "#" (and "*" and "#" where they stand); drops blanks,

@@ -156,4 +156,8 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+std::string Counted(int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 }  // namespace quillet

@@ -42,6 +42,9 @@ std::string AsciiLower(std::string_view s);
 // Case-insensitive (ASCII) equality.
 bool SameText(std::string_view a, std::string_view b);
 
+// A count and its noun, singular for one: "1 contact", "0 contacten", "2 contacten".
+std::string Counted(int n, std::string_view one, std::string_view many);
+
 // Splits a text into lines at CR LF, lone CR and lone LF. A line end at the very end adds no
 // empty line; an empty text has no lines; a NUL byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -257,8 +257,9 @@ TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) 
         EXPECT_EQ(grid.Cell(2, 1), "200");
         EXPECT_EQ(grid.Cell(1, 2), "");
         // The counts still say what the file held.
+        const char* contacts = c.contacts == 1 ? " contact" : " contacten";
         EXPECT_EQ(log, std::vector<std::string>{"0 nummers uit " + std::to_string(c.contacts) +
-                                                " contacten ingelezen uit " + path + "; " +
+                                                contacts + " ingelezen uit " + path + "; " +
                                                 std::to_string(c.withoutNumber) +
                                                 " zonder nummer overgeslagen, 0 dubbel, 0 "
                                                 "weggelaten (vol)"});

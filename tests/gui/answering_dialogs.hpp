@@ -28,6 +28,9 @@ public:
     // The answer to every yes/no question, and the questions asked.
     bool yesNoAnswer = true;
     std::vector<Error> questions;
+    // The answer to every close question, and the questions asked.
+    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
+    std::vector<Error> unsavedQuestions;
     // Answers to AskText, taken in order; nothing (cancel) once they run out.
     std::vector<std::optional<QString>> textAnswers;
     std::vector<std::string> textTitles;
@@ -55,6 +58,10 @@ public:
     bool AskYesNo(const std::string& caption, const std::string& text) override {
         questions.push_back({caption, text});
         return yesNoAnswer;
+    }
+    UnsavedAnswer AskUnsaved(const std::string& caption, const std::string& text) override {
+        unsavedQuestions.push_back({caption, text});
+        return unsavedAnswer;
     }
     std::optional<QString> AskText(const std::string& title, const std::string& /*label*/,
                                    const QString& /*initial*/) override {

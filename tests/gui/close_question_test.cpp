@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/form1.hpp"
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quillet::UnsavedAnswer;
 using quillet::test::PhoneSimProcess;
 using quillet::testing::AnsweringDialogs;
 
@@ -90,24 +92,60 @@ TEST(CloseQuestion, AskedOnlyAfterEditsNotSavedOrWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        for (const bool yes : {true, false}) {
+        for (const auto answer : {UnsavedAnswer::Discard, UnsavedAnswer::Cancel}) {
             AnsweringDialogs dialogs;
             dialogs.openAnswer = dialogs.saveAnswer = file;
-            dialogs.yesNoAnswer = yes;
+            dialogs.unsavedAnswer = answer;
             TForm1 form(dialogs);
             form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
             form.show();
             c.steps(form);
             form.close();
 
-            ASSERT_EQ(dialogs.questions.size(), c.asked ? 1u : 0u);
+            ASSERT_EQ(dialogs.unsavedQuestions.size(), c.asked ? 1u : 0u);
             if (c.asked) {
-                EXPECT_EQ(dialogs.questions[0].caption, "Quillet");
-                EXPECT_EQ(dialogs.questions[0].text,
-                          "De wijzigingen zijn niet opgeslagen. Toch afsluiten?");
+                EXPECT_EQ(dialogs.unsavedQuestions[0].caption, "Quillet");
+                EXPECT_EQ(dialogs.unsavedQuestions[0].text, "De wijzigingen zijn niet opgeslagen.");
             }
-            // Nee keeps the window open; without a question it closes.
-            EXPECT_EQ(form.isVisible(), c.asked && !yes);
+            // Annuleren keeps the window open; without a question it closes.
+            EXPECT_EQ(form.isVisible(), c.asked && answer == UnsavedAnswer::Cancel);
+        }
+    }
+}
+
+// "Opslaan..." saves as the save button does and closes only once the edits are saved.
+TEST(CloseQuestion, OpslaanSavesThenCloses) {
+    const quillet::test::TempDir dir("quillet-close-save");
+    const std::string saved = (dir / "saved.qlf").string();
+    const struct {
+        const char* label;
+        std::optional<QString> saveAnswer;
+        bool closed;
+        size_t errors;
+    } cases[] = {
+        {"the save dialog cancelled", std::nullopt, false, 0},
+        {"the save failed", QString::fromStdString((dir / "missing" / "x.qlf").string()), false, 1},
+        {"exported instead: the phonebook is still not saved",
+         QString::fromStdString((dir / "export.csv").string()), false, 0},
+        {"saved", QString::fromStdString(saved), true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AnsweringDialogs dialogs;
+        dialogs.unsavedAnswer = UnsavedAnswer::Save;
+        dialogs.saveAnswer = c.saveAnswer;
+        TForm1 form(dialogs);
+        form.show();
+        EditName(form, 2, "Jan");
+        form.close();
+        EXPECT_EQ(dialogs.settingsSeen.size(), 1u) << "the save dialog opened";
+        EXPECT_EQ(form.isVisible(), !c.closed);
+        EXPECT_EQ(dialogs.errors.size(), c.errors);
+        EXPECT_EQ(fs::exists(saved), c.closed);
+        if (c.closed) {
+            TForm1 check(dialogs);
+            check.OpenFile(QString::fromStdString(saved));
+            EXPECT_EQ(check.GridCells().Cell(1, 2), "Jan");
         }
     }
 }
@@ -122,7 +160,7 @@ TEST(CloseQuestion, JaStillWritesTheSettings) {
         form.C_IPList->setEditText(QStringLiteral("10.0.0.9"));
         EditName(form, 2, "Jan");
         form.close();
-        ASSERT_EQ(dialogs.questions.size(), 1u);
+        ASSERT_EQ(dialogs.unsavedQuestions.size(), 1u);
     }
     TForm1 again(dialogs, quillet::SettingsComponent(store.path()));
     EXPECT_EQ(again.C_IPList->currentText(), QStringLiteral("10.0.0.9"));

@@ -104,7 +104,7 @@ TEST_F(CommandReentry, ClosingTheWindowDuringATransferCancelsItThenCloses) {
                      last.contains(QStringLiteral("Error: 42 - "))))
             << form_->LogW->toPlainText().toStdString();
         EXPECT_TRUE(dialogs.errors.empty());
-        EXPECT_TRUE(dialogs.questions.empty()) << "nothing was edited";
+        EXPECT_TRUE(dialogs.unsavedQuestions.empty()) << "nothing was edited";
         form_.reset();
     }
 }

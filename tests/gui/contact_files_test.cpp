@@ -75,12 +75,26 @@ TEST_F(ContactFiles, TheDialogsOfferContactsAfterThePhonebookFilter) {
     }
     ASSERT_EQ(open.moreFilters.size(), 1u);
     EXPECT_EQ(open.moreFilters[0].description + " (" + open.moreFilters[0].patterns + ")",
-              "Contacten (*.vcf *.csv)");
+              "Contacten (*.vcf *.vcard *.csv)");
     ASSERT_EQ(save.moreFilters.size(), 2u);
     EXPECT_EQ(save.moreFilters[0].description + " (" + save.moreFilters[0].patterns + ")",
               "CSV (*.csv)");
     EXPECT_EQ(save.moreFilters[1].description + " (" + save.moreFilters[1].patterns + ")",
               "vCard (*.vcf)");
+}
+
+// One contact is "1 contact", one number "1 nummer"; a ".vcard" file is a vCard.
+TEST_F(ContactFiles, ALogLineCountsOneInTheSingular) {
+    const std::string one = dir_.File("een.vcard");
+    std::ofstream(one, std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bas\r\nTEL:201\r\nEND:VCARD\r\n";
+    dialogs_.openAnswer = QString::fromStdString(one);
+    form_->Button3->click();
+    EXPECT_EQ(LastLog(), "1 nummer uit 1 contact ingelezen uit " + one +
+                             "; 0 zonder nummer overgeslagen, 0 dubbel, 0 weggelaten (vol)");
+    dialogs_.saveAnswer = QString::fromStdString(dir_.File("een.csv"));
+    form_->Button4->click();
+    EXPECT_EQ(LastLog(), "1 contact geschreven naar " + dir_.File("een.csv"));
 }
 
 TEST_F(ContactFiles, ImportThroughTheOpenDialogKeepsThePhonebookName) {

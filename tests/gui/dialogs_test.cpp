@@ -8,18 +8,21 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 
 #include "app/file_dialog_component.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "gui/modal_dialog.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 using quillet::FileDialogComponent;
 using quillet::FileDialogSettings;
+using quillet::testing::WhenModalOpens;
 
 TEST(WithDefaultExt, AppendsOnlyWhenTheNameHasNoExtension) {
     const struct {
@@ -72,25 +75,6 @@ TEST(FileDialogComponent, ExecuteStartsAtFileNameAndKeepsItOnCancel) {
     EXPECT_TRUE(open.Execute(dialogs));
     EXPECT_EQ(open.FileName, "/tmp/other.txt");
     EXPECT_EQ(dialogs.settingsSeen.back().title, "Open");
-}
-
-// Runs check on the first modal widget that opens, from inside its own event loop.
-void WhenModalOpens(const std::function<void(QWidget*)>& check) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        timer->stop();
-        timer->deleteLater();
-        check(modal);
-        // A failed check must not leave the test waiting in the modal loop.
-        if (modal->isVisible()) {
-            ADD_FAILURE() << "the dialog was not closed";
-            modal->close();
-        }
-    });
-    timer->start();
 }
 
 // Chooses a name in the dialog and accepts it. The dialog leaves its name box alone while that
@@ -163,6 +147,56 @@ TEST(QtDialogs, ErrorBoxHasCaptionIconTextAndOk) {
     });
     dialogs.ShowError("Quillet", "Cannot open file \"x.qlf\".");
     EXPECT_TRUE(checked);
+}
+
+// The questions before losing data default to the answer that loses nothing, also for Esc.
+TEST(QtDialogs, QuestionsDefaultToTheSafeAnswer) {
+    quillet::QtDialogs dialogs;
+    const auto pressEsc = [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+    };
+    const auto defaultText = [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && box->defaultButton() ? box->defaultButton()->text() : QString();
+    };
+
+    QStringList buttons;
+    QString byDefault;
+    WhenModalOpens([&](QWidget* modal) {
+        for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons())
+            buttons << button->text();
+        byDefault = defaultText(modal);
+        pressEsc(modal);
+    });
+    EXPECT_EQ(dialogs.AskUnsaved("Quillet", "De wijzigingen zijn niet opgeslagen."),
+              quillet::UnsavedAnswer::Cancel);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Annuleren"), QStringLiteral("Niet opslaan"),
+                                    QStringLiteral("Opslaan...")}));
+    EXPECT_EQ(byDefault, QStringLiteral("Annuleren"));
+
+    // Enter takes the default.
+    WhenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_EQ(dialogs.AskUnsaved("Quillet", "x"), quillet::UnsavedAnswer::Cancel);
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("Opslaan...")) button->click();
+    });
+    EXPECT_EQ(dialogs.AskUnsaved("Quillet", "x"), quillet::UnsavedAnswer::Save);
+
+    bool noByDefault = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        noByDefault = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    EXPECT_FALSE(dialogs.AskYesNo("Quillet", "Toch schrijven?"));
+    EXPECT_TRUE(noByDefault);
+    WhenModalOpens(pressEsc);
+    EXPECT_FALSE(dialogs.AskYesNo("Quillet", "Toch schrijven?"));
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ TEST(Form1, CaptionsAndTextsAreExact) {
         }
     }
     EXPECT_EQ(Utf8(form.C_IPList->toolTip()), "IP-adres van het Toestel  (bv: 10..0.2.173)");
-    EXPECT_FALSE(form.StaticText1->text().isEmpty());
-    EXPECT_FALSE(form.StaticText2->text().isEmpty());
+    // The footer is Dutch like the rest of the window.
+    EXPECT_EQ(Utf8(form.StaticText1->text()), "Quillet - beheer van het telefoonboek");
+    EXPECT_EQ(Utf8(form.StaticText2->text()), "E-mail: support@quillet.invalid");
 
     // The address and file boxes start empty and editable.
     for (QComboBox* box : {form.C_IPList, form.C_File}) {

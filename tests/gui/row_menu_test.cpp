@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
-    enum class Where { NameCell, NumberColumn, Header, RightOfColumns };
+    enum class Where { NameCell, NumberColumn, Header, Corner, RightOfColumns };
     const struct {
         const char* what;
         Where where;
@@ -113,6 +113,8 @@ TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
         {"spaces, copied", Where::NameCell, 4, "A;1", 4, 4, {true, false, true, true}},
         {"entry number, copied", Where::NumberColumn, 8, "A;1", 8, 8, {true, false, true, true}},
         {"header row", Where::Header, 0, "A;1", 0, 0, {false, false, false, false}},
+        // The corner above the entry numbers is part of the header row.
+        {"corner cell", Where::Corner, 0, "A;1", 0, 0, {false, false, false, false}},
         {"outside any cell", Where::RightOfColumns, 3, "A;1", -1, -1, {false, false, false, false}},
     };
     SetRow(3, "Jan", "0612");
@@ -139,6 +141,16 @@ TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
             case Where::Header: {
                 QHeaderView* header = Grid()->horizontalHeader();
                 RightClick(header->viewport(), {CellPoint(1, 1).x(), header->height() / 2});
+                break;
+            }
+            case Where::Corner: {
+                QWidget* corner = nullptr;
+                for (QObject* child : Grid()->children())
+                    if (child->inherits("QTableCornerButton"))
+                        corner = qobject_cast<QWidget*>(child);
+                ASSERT_NE(corner, nullptr);
+                ASSERT_TRUE(corner->isVisible());
+                RightClick(corner, corner->rect().center());
                 break;
             }
             case Where::RightOfColumns:

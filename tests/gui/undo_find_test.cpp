@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/form1.hpp"
@@ -50,6 +52,16 @@ protected:
         QApplication::processEvents();
     }
     GridSnapshot Cells() const { return GridSnapshot(form_->GridCells()); }
+    // Ctrl+Z gives before, Ctrl+Y and Ctrl+Shift+Z give after again.
+    void ExpectUndoAndRedoKeys(const GridSnapshot& before, const GridSnapshot& after) {
+        Key(Qt::CTRL | Qt::Key_Z);
+        EXPECT_EQ(Cells(), before);
+        Key(Qt::CTRL | Qt::Key_Y);
+        EXPECT_EQ(Cells(), after);
+        Key(Qt::CTRL | Qt::Key_Z);
+        Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        EXPECT_EQ(Cells(), after);
+    }
     int CurrentRow() const { return form_->Grid->CurrentRow(); }
 
     const quillet::test::TempDir dir_{"quillet-undo"};
@@ -99,13 +111,7 @@ TEST_F(UndoFind, EachCommandIsOneStepUndoneAndRedoneExactly) {
         ASSERT_NE(after, before);
         EXPECT_EQ(form_->Undo->Stack().count(), steps + 1);
 
-        Key(Qt::CTRL | Qt::Key_Z);
-        EXPECT_EQ(Cells(), before);
-        Key(Qt::CTRL | Qt::Key_Y);
-        EXPECT_EQ(Cells(), after);
-        Key(Qt::CTRL | Qt::Key_Z);
-        Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        EXPECT_EQ(Cells(), after);
+        ExpectUndoAndRedoKeys(before, after);
     }
     // Every step stays on the stack: undo walks back to the start.
     for (int i = 0; i < 6; ++i) Key(Qt::CTRL | Qt::Key_Z);
@@ -162,6 +168,139 @@ TEST_F(UndoFind, FindSelectsTheNextMatchingRowAndF3WrapsRound) {
     dialogs_.textAnswers.push_back(QStringLiteral("nobody"));
     Key(Qt::CTRL | Qt::Key_F);
     EXPECT_EQ(CurrentRow(), 6);
+}
+
+// Esc in a cell editor drops what was typed since the editor opened; Enter and a click on
+// another cell keep it. A command run meanwhile ends the step, and Esc then keeps what the
+// command left (a sort must not get an entry overwritten).
+TEST_F(UndoFind, EscPutsBackTheCellEnterAndClickKeepTheEdit) {
+    enum class End { Esc, Enter, ClickElsewhere, SortThenEsc };
+    const struct {
+        const char* label;
+        int modelRow;  // store row + 1
+        End end;
+        std::string cell;  // the store cell afterwards
+        int steps;
+    } cases[] = {
+        {"Esc on a filled cell", 2, End::Esc, "Jan de Vries", 0},
+        {"Esc on an empty cell", 1, End::Esc, "", 0},
+        {"Enter", 1, End::Enter, "Karin", 1},
+        {"a click on another cell", 1, End::ClickElsewhere, "Karin", 1},
+        {"a sort, then Esc", 1, End::SortThenEsc, "", 2},  // the cell as the sort left it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        QLineEdit* editor = EditCell(c.modelRow, 0);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Karin"));
+        const int row = c.modelRow + 1;
+        ASSERT_EQ(form_->GridCells().Cell(1, row), "Karin") << "written while typing";
+        std::string expected = c.cell;
+        switch (c.end) {
+            case End::Esc:
+                QTest::keyClick(editor, Qt::Key_Escape);
+                break;
+            case End::Enter:
+                QTest::keyClick(editor, Qt::Key_Return);
+                break;
+            case End::ClickElsewhere: {
+                QTableView* grid = form_->Grid;
+                const QRect other = grid->visualRect(grid->model()->index(5, 1));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
+                break;
+            }
+            case End::SortThenEsc:
+                form_->GridSort->trigger();
+                ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor stays open";
+                expected = form_->GridCells().Cell(1, row);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(form_->GridCells().Cell(1, row), expected);
+        EXPECT_EQ(form_->Undo->Stack().count(), c.steps);
+        EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), editor)
+            << "the editor closed";
+        if (c.end == End::SortThenEsc) {
+            std::multiset<std::string> names;
+            for (int r = 1; r <= 99; ++r)
+                if (!form_->GridCells().Cell(1, r).empty())
+                    names.insert(form_->GridCells().Cell(1, r));
+            EXPECT_EQ(names, (std::multiset<std::string>{"Anja Jansen", "Bas", "Jan de Vries",
+                                                         "Karin", "Piet", "Receptie"}));
+        }
+    }
+}
+
+// Undo, redo and find are the window's keys wherever the focus is; the log pane has no undo of
+// its own, so its Ctrl+Z undoes the grid.
+TEST_F(UndoFind, UndoRedoAndFindWorkWhereverTheFocusIs) {
+    const struct {
+        const char* label;
+        std::function<QWidget*(TForm1&)> place;
+    } places[] = {
+        {"grid", [](TForm1& f) -> QWidget* { return f.Grid; }},
+        {"log pane", [](TForm1& f) -> QWidget* { return f.LogW; }},
+        {"address box", [](TForm1& f) -> QWidget* { return f.C_IPList; }},
+        {"file box", [](TForm1& f) -> QWidget* { return f.C_File; }},
+        {"button", [](TForm1& f) -> QWidget* { return f.Button3; }},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.label);
+        SetUp();
+        const GridSnapshot before = Cells();
+        form_->Cleanup->trigger();
+        const GridSnapshot after = Cells();
+        ASSERT_NE(after, before);
+        QWidget* place = p.place(*form_);
+        place->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(place == QApplication::focusWidget() ||
+                    place->isAncestorOf(QApplication::focusWidget()));
+
+        ExpectUndoAndRedoKeys(before, after);
+
+        dialogs_.textTitles.clear();
+        dialogs_.textAnswers = {QStringLiteral("bas")};
+        Key(Qt::CTRL | Qt::Key_F);
+        EXPECT_EQ(dialogs_.textTitles, (std::vector<std::string>{"Zoeken"}));
+        EXPECT_EQ(form_->GridCells().Cell(1, CurrentRow()), "Bas");
+    }
+}
+
+// Text typed into the log pane stays: Ctrl+Z there is the grid's.
+TEST_F(UndoFind, TypingInTheLogPaneIsNotUndone) {
+    form_->Cleanup->trigger();
+    form_->LogW->setFocus();
+    QTest::keyClicks(form_->LogW, QStringLiteral("notitie"));
+    Key(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(form_->GridCells().Cell(1, 2), "") << "the clean-up was undone";
+    EXPECT_TRUE(form_->LogW->toPlainText().contains(QStringLiteral("notitie")));
+}
+
+// The address and file boxes undo their own typing first, then the grid's steps.
+TEST_F(UndoFind, TheBoxesUndoTheirOwnTypingFirst) {
+    for (const char* name : {"C_IPList", "C_File"}) {
+        SCOPED_TRACE(name);
+        SetUp();
+        const GridSnapshot before = Cells();
+        form_->Cleanup->trigger();
+        const GridSnapshot after = Cells();
+        auto* box = form_->findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("10.0.0.5"));
+        ASSERT_EQ(box->currentText(), QStringLiteral("10.0.0.5"));
+
+        Key(Qt::CTRL | Qt::Key_Z);
+        EXPECT_EQ(box->currentText(), QString());
+        EXPECT_EQ(Cells(), after);
+        Key(Qt::CTRL | Qt::Key_Z);
+        EXPECT_EQ(Cells(), before);
+        EXPECT_EQ(box->currentText(), QString());
+    }
 }
 
 }  // namespace

@@ -4,18 +4,28 @@
 // (with_keyring.sh) or with no keyring at all.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/credential_store.hpp"
 #include "app/form1.hpp"
+#include "app/form1_settings.hpp"
+#include "app/sign_in_dialog.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "support/core_dumps.hpp"
+#include "gui/modal_dialog.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -172,6 +182,97 @@ TEST_P(SignInWithoutKeyring, CoreDumpsGoOffOnceAPasswordIsHeld) {
     dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     EXPECT_TRUE(Fetch(dialogs));
     EXPECT_TRUE(quillet::test::CoreDumpsOff());
+}
+
+// An answer 401 is one log line saying so, in place of the page it could not read ("Cannot
+// read 1"); once signed in, the log goes on as a fetch without a password.
+TEST_P(SignInWithoutKeyring, TheLogSaysTheTelephoneAsksForAPassword) {
+    const fs::path open = dir_ / "open.qlf";
+    fs::copy_file(QUILLET_SAMPLE_DIRECTORY, open);
+    PhoneSimProcess openPhone(QUILLET_PHONE_SIM, {"--directory", open.string()});
+    AnsweringDialogs plain;
+    TForm1 form(plain);
+    form.C_IPList->setEditText(QString::fromStdString(openPhone.Address()));
+    form.Button1->click();
+    // The same lines as the telephone with a password would give them.
+    const auto port = [](const std::string& address) {
+        return QString::fromStdString(address.substr(address.rfind(':') + 1));
+    };
+    const std::string plainLog = form.LogW->toPlainText()
+                                     .replace(port(openPhone.Address()), port(phone_->Address()))
+                                     .toStdString();
+    const std::string asked = "\n" + std::string(SignInFlow::kAskedLine);
+
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
+    std::string log;
+    EXPECT_TRUE(Fetch(dialogs, &log));
+    EXPECT_EQ(log, plainLog + asked + plainLog);
+
+    AnsweringDialogs cancelling;
+    EXPECT_FALSE(Fetch(cancelling, &log));
+    EXPECT_EQ(log, plainLog + asked + "\n" + SignInFlow::kCancelledLine);
+}
+
+// The real sign-in dialog: the address shown with its password masked; the user name the
+// telephone accepted last filled in (remembered in the settings, never the password) and the
+// cursor in the password box; what the dialog gives wins over a wrong password in the address.
+TEST_P(SignInWithoutKeyring, TheDialogRemembersTheUserAndMasksTheAddress) {
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    QtDialogs real;
+    const auto fetch = [&](const std::string& address,
+                           const std::function<void(SignInDialog&)>& answer) {
+        TForm1 form(real, SettingsComponent(store.path()));
+        real.SetParent(&form);
+        form.SignIn().SetStore(Store());
+        form.C_IPList->setEditText(QString::fromStdString(address));
+        testing::WhenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<SignInDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            answer(*dialog);
+        });
+        form.Button1->click();
+        real.SetParent(nullptr);
+        return form.GridCells().Cell(1, 1) == "Receptie";
+    };
+
+    EXPECT_TRUE(fetch(phone_->Address(), [](SignInDialog& dialog) {
+        EXPECT_EQ(dialog.UserField()->text(), QString());
+        EXPECT_EQ(dialog.focusWidget(), dialog.UserField());
+        dialog.UserField()->setText(QStringLiteral("admin"));
+        dialog.PasswordField()->setText(QString::fromLatin1(kPassword));
+        dialog.accept();
+    }));
+
+    const std::string wrong = "admin:Fout-wachtwoord@" + phone_->Address();
+    EXPECT_TRUE(fetch(wrong, [&](SignInDialog& dialog) {
+        const QString message = dialog.Message()->text();
+        EXPECT_TRUE(message.contains(QString::fromStdString("admin:***@" + phone_->Address())))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Fout"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("niet aanvaard"))) << message.toStdString();
+        EXPECT_EQ(dialog.UserField()->text(), QStringLiteral("admin"));
+        EXPECT_EQ(dialog.focusWidget(), dialog.PasswordField());
+        dialog.PasswordField()->setText(QString::fromLatin1(kPassword));
+        dialog.accept();
+    })) << "the dialog's password wins over the address's";
+
+    // Remembered for the telephone, not for the address as typed.
+    EXPECT_TRUE(fetch(phone_->Address(), [&](SignInDialog& dialog) {
+        EXPECT_EQ(dialog.UserField()->text(), QStringLiteral("admin"));
+        EXPECT_EQ(dialog.focusWidget(), dialog.PasswordField());
+        dialog.PasswordField()->setText(QString::fromLatin1(kPassword));
+        dialog.accept();
+    }));
+
+    for (const QString& name : QDir(store.path()).entryList(QDir::Files)) {
+        QFile file(store.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_FALSE(text.contains(kPassword)) << name.toStdString();
+        EXPECT_FALSE(text.contains("Fout")) << name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Auth, SignInWithoutKeyring, ::testing::Values("digest"));

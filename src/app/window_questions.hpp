@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The questions the window asks before a step that could lose the user's data: closing with
+// edits not saved, and a write the telephone will not keep as it stands.
+#pragma once
+
+#include <functional>
+
+#include "app/dialogs.hpp"
+#include "core/phone_form.hpp"
+#include "core/phonebook_grid.hpp"
+
+namespace quillet {
+
+// The close question's text.
+inline constexpr char kUnsavedQuestion[] = "De wijzigingen zijn niet opgeslagen.";
+
+// Whether the window may close. With unsaved edits it asks: "Opslaan..." runs save, which
+// returns whether the edits are saved now (a cancelled or failed save keeps the window open),
+// "Niet opslaan" closes, "Annuleren" keeps the window open.
+bool MayClose(Dialogs& dialogs, bool unsaved, const std::function<bool()>& save);
+
+// Whether a write of grid may go ahead: when the check finds entries that lose data on the
+// telephone, the user is asked (Nee the default); warnings alone ask nothing.
+bool MayWrite(Dialogs& dialogs, const PhonebookGrid& grid, const PhoneForm& form);
+
+}  // namespace quillet
