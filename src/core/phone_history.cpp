@@ -108,7 +108,8 @@ std::string HistoryFolderName(std::string_view address) {
     const std::string_view stem = std::string_view(name).substr(0, name.find('.'));
     const bool device =
         std::find(kDeviceNames.begin(), kDeviceNames.end(), stem) != kDeviceNames.end();
-    if (name.empty() || device || name.ends_with('.')) name += '_';
+    if (device) name.insert(0, "_");
+    if (name.empty() || name.ends_with('.')) name += '_';
     return name;
 }
 

@@ -28,8 +28,8 @@ int HistoryKeepCount(const std::optional<std::string>& text);
 
 // The folder name for a telephone: its address without scheme, "user:password@", path and
 // port 80, the host in lower case; then every character a file system may refuse (":" on
-// Windows, "/", "\", control characters, ...) becomes "_", and a name Windows keeps for a
-// device ("con", "nul.x", ...) or one ending in "." gets a "_" too.
+// Windows, "/", "\", control characters, ...) becomes "_"; a name Windows keeps for a device
+// ("con", "nul.x", ...) gets a "_" in front, an empty one or one ending in "." a "_" after.
 std::string HistoryFolderName(std::string_view address);
 
 // Rows 1..100 with a name: the entries a write keeps.
