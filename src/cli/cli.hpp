@@ -27,7 +27,8 @@ struct Invocation {
     bool version = false;
     bool keepGoing = false;
     bool quiet = false;        // only failures and summaries on standard error
-    int jobs = 0;              // telephones worked on at once for an address list; 0: the default
+    int jobs = 8;              // telephones worked on at once for an address list
+    bool jobsGiven = false;    // --jobs was given (scan has a default of its own)
     int timeoutSeconds = 0;    // every request's time-out; 0: the default
     bool onlyChanged = false;  // push leaves a telephone that holds the directory alone
     int port = 80;             // the port scan asks

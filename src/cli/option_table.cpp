@@ -48,6 +48,13 @@ std::string Number(Invocation& invocation, const std::string& value) {
     return {};
 }
 
+// --jobs, noting that it was given.
+std::string Jobs(Invocation& invocation, const std::string& value) {
+    std::string complaint = Number<1, kMaxJobs, &Invocation::jobs>(invocation, value);
+    invocation.jobsGiven = complaint.empty();
+    return complaint;
+}
+
 // The help gives the request's default time-out.
 static_assert(kDefaultTimeoutMs == 30'000);
 
@@ -59,7 +66,7 @@ constexpr OptionDefinition kOptions[] = {
     {"jobs", 'j', "N",
      "work on up to N telephones at once for @FILE (1 to 256,\ndefault 8); scan: addresses at "
      "once (default 64)",
-     Number<1, kMaxJobs, &I::jobs>},
+     Jobs},
     {"only-changed", '\0', "",
      "push: leave a telephone that holds the directory\nalready alone (read, nothing sent)",
      Flag<&I::onlyChanged>},

@@ -12,7 +12,6 @@
 namespace quillet::cli {
 
 namespace {
-constexpr int kDefaultJobs = 8;
 // A scan asks many addresses of which most never answer: more at once, a shorter wait.
 constexpr int kDefaultScanJobs = 64;
 constexpr int kDefaultScanTimeoutSeconds = 2;
@@ -22,10 +21,10 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
     : out(output),
       err(errors),
       quiet(settings.quiet),
-      jobs(settings.jobs != 0 ? settings.jobs : kDefaultJobs),
+      jobs(settings.jobs),
       onlyChanged(settings.onlyChanged),
       port(settings.port),
-      scanJobs(settings.jobs != 0 ? settings.jobs : kDefaultScanJobs),
+      scanJobs(settings.jobsGiven ? settings.jobs : kDefaultScanJobs),
       scanTimeoutMs(static_cast<std::uint32_t>(settings.timeoutSeconds != 0
                                                    ? settings.timeoutSeconds
                                                    : kDefaultScanTimeoutSeconds) *
