@@ -133,7 +133,8 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     const bool written = RunTransfer([this](const quillet::HttpContext& link) {
-        return quillet::PushDirectory(link, cells_, Phone, AddressText());
+        return quillet::PushDirectory(link, cells_, Phone, AddressText(),
+                                      KeepPrevious(AddressText())) != quillet::WriteResult::Failed;
     });
     if (written) saved_.Take(cells_);
 }

@@ -22,6 +22,7 @@
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
 #include "phonelink/http_request.hpp"
+#include "phonelink/phonebook_link.hpp"
 
 class QAction;
 class QComboBox;
@@ -180,6 +181,9 @@ private:
     quillet::LogSink FileLogger(const QString& fileName);
     // The address as typed, in Windows-1252 bytes.
     std::string AddressText() const;
+    // A write keeps what the telephone held first, in the history folder, and logs where;
+    // when it cannot, nothing is sent. (form1_history.cpp)
+    quillet::WriteSafety KeepPrevious(const std::string& address);
     // The phone link's log sink, repaint hook and cancel hook.
     quillet::HttpContext PhoneLink();
     // Runs a fetch or a write: signed in when the telephone asks, each request with a busy

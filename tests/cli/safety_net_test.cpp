@@ -4,9 +4,11 @@
 // log counts the posts they received.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "cli_run.hpp"
 #include "support/phone_sim_process.hpp"
@@ -45,13 +47,18 @@ protected:
         return sims_.back()->Address();
     }
 
-    // Form posts the index-th telephone received.
-    int Posts(size_t index) const {
-        int posts = 0;
-        for (const std::string& line : Lines(test::ReadFileBytes(logs_[index]))) {
-            posts += line.starts_with("phone-sim: POST ");
+    // Form posts the index-th telephone logged. It logs a request after answering it, so this
+    // waits a little for at least `least` of them.
+    int Posts(size_t index, int least = 0) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (;;) {
+            int posts = 0;
+            for (const std::string& line : Lines(test::ReadFileBytes(logs_[index]))) {
+                posts += line.starts_with("phone-sim: POST ");
+            }
+            if (posts >= least || std::chrono::steady_clock::now() > deadline) return posts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return posts;
     }
 
     std::string File(const std::string& name, const std::string& text) {
@@ -93,7 +100,7 @@ TEST_F(SafetyNetTest, APushKeepsWhatTheTelephoneHeldOncePerChange) {
     EXPECT_TRUE(lines[0].starts_with("1  ")) << lines[0];
     EXPECT_NE(lines[0].find(" UTC  13 entries  " + folder + "/"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(" UTC  0 entries  "), std::string::npos) << lines[1];
-    EXPECT_EQ(Posts(0), 3);
+    EXPECT_EQ(Posts(0, 3), 3);
 }
 
 TEST_F(SafetyNetTest, RestoreBringsATelephoneBackExactly) {
@@ -186,12 +193,12 @@ TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) 
     const std::string same = Start();
     const std::string other = Start();
     ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", same}).status, 0);
-    ASSERT_EQ(Posts(0), 1);
+    ASSERT_EQ(Posts(0, 1), 1);
 
     const Result one = RunCli({"--only-changed", "load", QUILLET_SAMPLE_DIRECTORY, "push", same});
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(Lines(one.err).back(), "unchanged");
-    EXPECT_EQ(Posts(0), 1);
+    EXPECT_EQ(Posts(0, 1), 1);
 
     const std::string list = File("phones.txt", same + "\n" + other + "\n");
     const Result many =
@@ -199,13 +206,13 @@ TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) 
     EXPECT_EQ(many.status, 0) << many.err;
     EXPECT_NE(many.err.find("[" + same + "] unchanged"), std::string::npos) << many.err;
     EXPECT_EQ(Lines(many.err).back(), "push @" + list + ": 1 of 2 telephones written, 1 unchanged");
-    EXPECT_EQ(Posts(0), 1);
-    EXPECT_EQ(Posts(1), 1);
+    EXPECT_EQ(Posts(0, 1), 1);
+    EXPECT_EQ(Posts(1, 1), 1);
     EXPECT_EQ(Print(other), SamplePrint());
 
     // Without the option a push writes as ever.
     EXPECT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", same}).status, 0);
-    EXPECT_EQ(Posts(0), 2);
+    EXPECT_EQ(Posts(0, 2), 2);
 }
 
 TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
@@ -224,7 +231,7 @@ TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
     EXPECT_EQ(err.back(), "scan 127.0.0.0/28: 2 telephones found among 16 addresses");
     // A scan only reads.
     EXPECT_EQ(Posts(0), 0);
-    EXPECT_EQ(Posts(1), 1);
+    EXPECT_EQ(Posts(1, 1), 1);
 
     const std::string list = File("phones.txt", r.out);
     const Result push = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
