@@ -1,16 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder of the XDG base directory rules.
-#include <cstdlib>
-
 #include "core/data_folder.hpp"
 
 namespace quillet {
-
-std::optional<std::string> ProcessEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
 
 std::string UserDataFolder(const EnvironmentLookup& environment) {
     // A relative XDG_DATA_HOME is invalid and ignored, as the rules say.
