@@ -33,18 +33,6 @@ bool SafeInFileName(char c) {
            c == '-' || c == '_';
 }
 
-// The address a telephone is known by: host in lower case and port when not 80.
-std::string TelephoneKey(std::string_view address) {
-    const AddressAuthority a = FindAuthority(address);
-    const size_t hostStart = a.at == std::string_view::npos ? a.start : a.at + 1;
-    std::string key(address.substr(hostStart, a.end - hostStart));
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (key.ends_with(":80")) key.resize(key.size() - 3);
-    return key;
-}
-
 std::string Stamp(system_clock::time_point now) {
     const auto ms = std::chrono::floor<std::chrono::milliseconds>(now);
     const auto day = std::chrono::floor<std::chrono::days>(ms);
@@ -101,7 +89,7 @@ int HistoryKeepCount(const std::optional<std::string>& text) {
 }
 
 std::string HistoryFolderName(std::string_view address) {
-    std::string name = TelephoneKey(Trim(std::string(address)));
+    std::string name = NormalizedAddress(Trim(address));
     for (char& c : name) {
         if (!SafeInFileName(c)) c = '_';
     }

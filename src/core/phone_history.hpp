@@ -26,8 +26,8 @@ std::string HistoryRoot(const EnvironmentLookup& environment = ProcessEnvironmen
 // else (nothing, empty, not a number) gives kDefaultHistoryKeep.
 int HistoryKeepCount(const std::optional<std::string>& text);
 
-// The folder name for a telephone: its address without scheme, "user:password@", path and
-// port 80, the host in lower case; then every character a file system may refuse (":" on
+// The folder name for a telephone: its NormalizedAddress (no scheme, "user:password@" or
+// default port, the host in lower case); then every character a file system may refuse (":" on
 // Windows, "/", "\", control characters, ...) becomes "_"; a name Windows keeps for a device
 // ("con", "nul.x", ...) gets a "_" in front, an empty one or one ending in "." a "_" after.
 std::string HistoryFolderName(std::string_view address);
