@@ -28,6 +28,8 @@ for tool in hyperfine /usr/bin/time "$cli" "$sim"; do
 done
 
 tmp="$(mktemp -d)"
+# The history every push keeps stays in the scratch folder, not in the user's own.
+export XDG_DATA_HOME="$tmp/data"
 sim_pid=""
 cleanup() {
   if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi

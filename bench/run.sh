@@ -3,8 +3,8 @@
 # Builds the "bench" preset, runs the core benchmarks, times the command-line tool against curl
 # and the window program's start against a bare Qt window with hyperfine (the simulated
 # telephone on loopback), measures peak memory, and prints a table with the ratios; then a push
-# to 100 slow telephones at once (bench/many_phones.sh) and quillet-cli's start against an empty
-# C++ program (bench/cli_start.sh).
+# to 100 slow telephones at once (bench/many_phones.sh), quillet-cli's start against an empty
+# C++ program (bench/cli_start.sh), and the scan and --only-changed figures (bench/safety_net.sh).
 #
 #   bench/run.sh [--build-dir DIR] [--runs N] [--no-build]
 #
@@ -127,3 +127,5 @@ bench/many_phones.sh --build-dir "$build"
 echo
 echo "== quillet-cli's start"
 bench/cli_start.sh --build-dir "$build"
+echo
+bench/safety_net.sh --build-dir "$build"

@@ -2,7 +2,8 @@
 # Sourced by the benchmark scripts: a scratch folder that goes away on exit, and the simulated
 # telephone in the background, stopped on exit.
 #
-#   scratch_and_sim NAME   sets tmp (a new folder, in memory when /dev/shm can be written)
+#   scratch_and_sim NAME   sets tmp (a new folder, in memory when /dev/shm can be written) and
+#                          XDG_DATA_HOME inside it
 #   start_sim ARGS...      starts "$sim" ARGS... --port 0 and sets sim_pid and address
 
 tmp=""
@@ -16,6 +17,8 @@ scratch_and_sim() {
   local root=/tmp
   [ -d /dev/shm ] && [ -w /dev/shm ] && root=/dev/shm
   tmp="$(mktemp -d "$root/$1.XXXXXX")"
+  # The history every push keeps stays in the scratch folder, not in the user's own.
+  export XDG_DATA_HOME="$tmp/data"
   trap scratch_cleanup EXIT
 }
 

@@ -1,18 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs.hpp"
 
+#include <QAbstractItemView>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/sign_in_dialog.hpp"
 
 namespace quillet {
 
 namespace {
+
+// Where the places list keeps a place's address (Qt's QUrlModel::UrlRole).
+constexpr int kPlaceUrlRole = Qt::UserRole + 1;
+
+// Adds the folders that exist to the dialog's places, each named by its caption: the places
+// list (Qt's own, an item model) shows a folder's own name otherwise.
+void AddPlaces(QFileDialog& dialog, const std::vector<FilePlace>& places) {
+    QList<QUrl> urls = dialog.sidebarUrls();
+    std::vector<std::pair<QUrl, QString>> captions;
+    for (const FilePlace& place : places) {
+        const QString folder = QFile::decodeName(QByteArray::fromStdString(place.folder));
+        if (place.folder.empty() || !QFileInfo(folder).isDir()) continue;
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (!urls.contains(url)) urls << url;
+        captions.emplace_back(url, QString::fromStdString(place.caption));
+    }
+    if (captions.empty()) return;
+    dialog.setSidebarUrls(urls);
+    const auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    auto* model = sidebar ? sidebar->model() : nullptr;
+    if (!model) return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        for (const auto& [url, caption] : captions) {
+            if (index.data(kPlaceUrlRole).toUrl() == url) model->setData(index, caption);
+        }
+    }
+}
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,
                                      const QString& initialName, QFileDialog::AcceptMode mode) {
@@ -35,6 +67,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
                          const qsizetype chosen = filters.indexOf(filter);
                          if (chosen >= 0) dialog.setDefaultSuffix(suffixes[chosen]);
                      });
+    AddPlaces(dialog, settings.places);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.overwritePrompt);
     dialog.setSizeGripEnabled(settings.resizable);
     if (!initialName.isEmpty()) dialog.selectFile(initialName);

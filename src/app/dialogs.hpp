@@ -21,6 +21,12 @@ struct FileFilter {
     std::string defaultExt;   // appended by the dialog while this filter is chosen; may be empty
 };
 
+// A folder among a file dialog's places.
+struct FilePlace {
+    std::string folder;   // in the file system's bytes
+    std::string caption;  // UTF-8
+};
+
 // How one file dialog is set up.
 struct FileDialogSettings {
     std::string title;
@@ -34,6 +40,8 @@ struct FileDialogSettings {
     std::string initialDir;        // empty: no start folder
     // Offered after the first filter, which stays the one chosen at the start.
     std::vector<FileFilter> moreFilters;
+    // Folders added to the dialog's places, each with its caption (UTF-8), when they exist.
+    std::vector<FilePlace> places;
 };
 
 // What the sign-in dialog shows: the telephone asked for credentials (again, when retry).

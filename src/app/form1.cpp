@@ -142,7 +142,9 @@ void TForm1::Button2Click() {
     if (!quillet::MayWrite(dialogs_, cells_, Phone)) return;
     const bool written =
         RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
-            return quillet::PushDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));
+            const std::string typed = quillet::Utf8ToCp1252(address);
+            return quillet::PushDirectory(link, cells_, Phone, typed, KeepPrevious(typed)) !=
+                   quillet::WriteResult::Failed;
         });
     if (written) saved_.Take(cells_);
 }

@@ -22,6 +22,7 @@
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
 #include "phonelink/http_request.hpp"
+#include "phonelink/phonebook_link.hpp"
 
 class QAction;
 class QComboBox;
@@ -175,6 +176,9 @@ private:
     // The log sink for a core routine that names the file by its file system bytes: the line
     // shows the name as ShownName does.
     quillet::LogSink FileLogger(const QString& fileName);
+    // A write keeps what the telephone held first, in the history folder, and logs where;
+    // when it cannot, nothing is sent. (form1_history.cpp)
+    quillet::WriteSafety KeepPrevious(const std::string& address);
     // The phone link's log sink, repaint hook and cancel hook.
     quillet::HttpContext PhoneLink();
     // Runs a fetch or a write with the address of C_IPList: signed in when the telephone asks,

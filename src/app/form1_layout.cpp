@@ -21,6 +21,7 @@
 #include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
+#include "core/phone_history.hpp"
 
 namespace {
 
@@ -218,6 +219,7 @@ void TForm1::CreateDialogs() {
     quillet::FileDialogSettings save = open;
     save.title = "Schrijf naar bestand";
     open.moreFilters = {{"Contacten", "*.vcf *.vcard *.csv", ""}};
+    open.places = {{quillet::HistoryRoot(), "Vorige inhoud van toestellen"}};
     save.moreFilters = {{"CSV", "*.csv", "csv"}, {"vCard", "*.vcf", "vcf"}};
 
     using Kind = quillet::FileDialogComponent::Kind;

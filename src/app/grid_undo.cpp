@@ -40,9 +40,10 @@ void GridUndo::EditorClosed() {
 }
 
 void GridUndo::CancelEdit(int col, int row) {
-    if (!editStart_ || col < 0 || col >= PhonebookGrid::kColCount || row < 0 || row >= kRows)
+    if (!editStart_ || col < 0 || col >= PhonebookGrid::kColCount || row < 0 ||
+        row >= PhonebookGrid::kStoreRows)
         return;
-    const std::string& text = (*editStart_)[col * kRows + row];
+    const std::string& text = editStart_->Cell(col, row);
     if (grid_.Cell(col, row) != text) grid_.SetCell(col, row, text);
 }
 

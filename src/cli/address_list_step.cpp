@@ -18,7 +18,8 @@ namespace {
 
 struct Outcome {
     bool ok = false;
-    std::string reason;  // why it failed: the words of its failure report
+    std::string reason;      // why it failed: the words of its failure report
+    bool unchanged = false;  // a write found the directory there already
 };
 
 Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
@@ -44,13 +45,14 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     };
     bool ok = false;
     std::optional<FailureReport> failure;
+    bool unchanged = false;
     try {
-        ok = run({ctx, s.grid, form, target, print, failure});
+        ok = run({ctx, s.grid, form, target, print, failure, unchanged, s});
     } catch (const std::exception& e) {
         failure = RaisedFailure(ErrorBoxText(e.what()));
         log.Line("quillet-cli: " + failure->Message());
     }
-    if (ok) return {true, {}};
+    if (ok) return {true, {}, unchanged};
     if (!failure && lastRequest) failure = s.RequestFailureAt(address, *lastRequest);
     if (!failure) failure = RaisedFailure("failed");
     if (failure->Unanswered()) s.unanswered.Add(address);
@@ -58,14 +60,22 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     return {false, failure->words};
 }
 
-// "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"
+// "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"; a write
+// with --only-changed: "push @phones.txt: 28 of 30 telephones written, 2 unchanged".
 std::string Summary(const Step& step, const std::vector<std::string>& addresses,
-                    const std::vector<Outcome>& outcomes) {
+                    const std::vector<Outcome>& outcomes, bool onlyChanged) {
+    const auto unchanged = std::count_if(outcomes.begin(), outcomes.end(),
+                                         [](const Outcome& outcome) { return outcome.unchanged; });
     const auto succeeded = std::count_if(outcomes.begin(), outcomes.end(),
                                          [](const Outcome& outcome) { return outcome.ok; });
-    std::string text = std::string(step.definition->name) + " " + step.argument + ": " +
-                       std::to_string(succeeded) + " of " + std::to_string(outcomes.size()) +
-                       " telephones succeeded";
+    std::string text = std::string(step.definition->name) + " " + step.argument + ": ";
+    if (onlyChanged && step.definition->writes) {
+        text += std::to_string(succeeded - unchanged) + " of " + std::to_string(outcomes.size()) +
+                " telephones written, " + std::to_string(unchanged) + " unchanged";
+    } else {
+        text += std::to_string(succeeded) + " of " + std::to_string(outcomes.size()) +
+                " telephones succeeded";
+    }
     const char* separator = "; failed: ";
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].ok) continue;
@@ -117,7 +127,7 @@ bool RunOnAddressList(Session& session, const Step& step) {
         for (size_t k = 0; k < count; ++k) workers.emplace_back(work);
     }  // joins every worker
 
-    session.sink.Write("", Summary(step, addresses, outcomes));
+    session.sink.Write("", Summary(step, addresses, outcomes, session.onlyChanged));
     return std::all_of(outcomes.begin(), outcomes.end(),
                        [](const Outcome& outcome) { return outcome.ok; });
 }

@@ -84,6 +84,20 @@ std::string Rejected(int result, const std::string& word) {
     return "unknown option '" + word + "'";
 }
 
+constexpr int kMaxVersion = 100000;
+
+// A kept version's number: plain decimal 1..kMaxVersion.
+bool ParseVersion(const std::string& text, int& version) {
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || parsed < 1 ||
+        parsed > kMaxVersion) {
+        return false;
+    }
+    version = parsed;
+    return true;
+}
+
 }  // namespace
 
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args) {
@@ -121,7 +135,7 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         const std::string& name = args[i++];
         const StepDefinition* definition = FindStep(name);
         if (!definition) return UsageError{"unknown step '" + name + "'"};
-        Step step{definition, {}, 0};
+        Step step{definition, {}, 0, {}, 1};
         if (definition->argument != ArgumentKind::None) {
             if (i == args.size()) return UsageError{"step '" + name + "' needs an argument"};
             step.argument = args[i++];
@@ -132,6 +146,23 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
             if (definition->argument == ArgumentKind::Address && step.argument.starts_with("@") &&
                 !definition->onTelephone) {
                 return UsageError{"step '" + name + "' takes one address, not a list"};
+            }
+            if (definition->argument == ArgumentKind::Pair) {
+                if (i == args.size()) return UsageError{"step '" + name + "' needs two arguments"};
+                step.second = args[i++];
+            }
+            // A number after the address names a version; anything else is the next step.
+            if (definition->argument == ArgumentKind::AddressVersion && i < args.size() &&
+                !args[i].empty() && args[i].find_first_not_of("0123456789") == std::string::npos) {
+                if (!ParseVersion(args[i], step.version)) {
+                    return UsageError{"step '" + name + "': version '" + args[i] +
+                                      "' is not a number from 1 to " + std::to_string(kMaxVersion)};
+                }
+                ++i;
+            }
+            if (definition->checkArgument) {
+                const std::string problem = definition->checkArgument(step.argument);
+                if (!problem.empty()) return UsageError{"step '" + name + "': " + problem};
             }
         }
         invocation.steps.push_back(std::move(step));
@@ -155,6 +186,11 @@ ADDRESS is a telephone's address; where a step takes @FILE instead, FILE lists
 addresses, one a line (blank lines and lines starting with "#" are ignored),
 and the step runs on each, with a summary line at the end.
 
+Before every write the directory the telephone held is kept as a .qlf file in
+$XDG_DATA_HOME/quillet/history/ADDRESS/ (the newest 50 of each telephone;
+QUILLET_HISTORY_KEEP changes that); when that folder cannot be written,
+nothing is sent. history, restore and diff use what is kept.
+
 Steps:
 )";
     for (const StepDefinition* step : StepTable()) out << step->help;
@@ -170,6 +206,11 @@ Examples:
             QUILLET_PASSWORD=secret quillet-cli --user admin fetch 10.0.0.5
   sort a file:
             quillet-cli load phonebook.qlf sort save phonebook.qlf
+  undo the last push to a telephone:
+            quillet-cli restore 10.0.0.5 verify 10.0.0.5
+  make a list of the telephones on a network, then push to them:
+            quillet-cli scan 10.0.0.0/24 > phones.txt
+            quillet-cli --only-changed load office.qlf push @phones.txt
 )";
 }
 

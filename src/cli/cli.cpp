@@ -16,7 +16,7 @@ namespace {
 
 // A step whose argument is one telephone's address ("@FILE" names a list, read when it runs).
 bool TalksToTelephone(const Step& step) {
-    return step.definition != nullptr && step.definition->argument == ArgumentKind::Address &&
+    return step.definition != nullptr && NamesTelephone(step.definition->argument) &&
            !(step.definition->onTelephone && step.argument.starts_with('@'));
 }
 

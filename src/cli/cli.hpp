@@ -18,15 +18,20 @@ struct Step {
     const StepDefinition* definition = nullptr;
     std::string argument;  // address, "@" + a file of addresses, or file name
     int row = 0;           // data row 1..99 of the row commands
+    std::string second;    // the second argument of a step that takes two
+    int version = 1;       // the kept version a step names (1: the newest)
 };
 
 struct Invocation {
     bool help = false;
     bool version = false;
     bool keepGoing = false;
-    bool quiet = false;      // only failures and summaries on standard error
-    int jobs = 8;            // telephones worked on at once for an address list
-    int timeoutSeconds = 0;  // every request's time-out; 0: the default
+    bool quiet = false;        // only failures and summaries on standard error
+    int jobs = 8;              // telephones worked on at once for an address list
+    bool jobsGiven = false;    // --jobs was given (scan has a default of its own)
+    int timeoutSeconds = 0;    // every request's time-out; 0: the default
+    bool onlyChanged = false;  // push leaves a telephone that holds the directory alone
+    int port = 80;             // the port scan asks
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
     CommandLineLogin credentials;
     std::vector<Step> steps;

@@ -86,6 +86,18 @@ FailureReport NoAnswerBeforeFailure(const std::string& shownAddress) {
             "gave no answer earlier in this run; not tried again"};
 }
 
+FailureReport DifferingEntriesFailure(size_t differing) {
+    return {FailureKind::Differs,
+            0,
+            {},
+            differing == 1 ? "1 entry differs" : std::to_string(differing) + " entries differ"};
+}
+
+FailureReport NotKeptFailure(const std::string& reason) {
+    return {FailureKind::NotKept, 0, "the directory the telephone held",
+            "cannot be kept, so nothing was sent: " + reason};
+}
+
 FailureReport DiffersFailure(const std::string& shownAddress, size_t differing) {
     return {FailureKind::Differs, 0, Telephone(shownAddress),
             differing == 1 ? "holds 1 entry that differs"

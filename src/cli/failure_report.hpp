@@ -23,6 +23,7 @@ enum class FailureKind {
     EmptyAnswer,
     NotDirectoryPage,
     Differs,  // verify: the telephone holds entries that differ from what was sent
+    NotKept,  // what the telephone held could not be kept, so nothing was sent
 };
 
 struct FailureReport {
@@ -46,5 +47,8 @@ FailureReport RaisedFailure(const std::string& text);
 FailureReport NotAnAddressFailure();
 FailureReport NoAnswerBeforeFailure(const std::string& shownAddress);
 FailureReport DiffersFailure(const std::string& shownAddress, size_t differing);
+// diff: the two directories differ.
+FailureReport DifferingEntriesFailure(size_t differing);
+FailureReport NotKeptFailure(const std::string& reason);
 
 }  // namespace quillet::cli

@@ -13,6 +13,7 @@ namespace {
 constexpr int kMaxJobs = 256;
 // The longest time-out whose milliseconds a request's 32-bit time-out holds.
 constexpr int kMaxTimeoutSeconds = 4'000'000;
+constexpr int kMaxPort = 65535;
 
 // The field a chain of members reaches from the invocation: Field<&Invocation::jobs>, or
 // Field<&Invocation::credentials, &CommandLineLogin::user>.
@@ -47,6 +48,13 @@ std::string Number(Invocation& invocation, const std::string& value) {
     return {};
 }
 
+// --jobs, noting that it was given.
+std::string Jobs(Invocation& invocation, const std::string& value) {
+    std::string complaint = Number<1, kMaxJobs, &Invocation::jobs>(invocation, value);
+    invocation.jobsGiven = complaint.empty();
+    return complaint;
+}
+
 // The help gives the request's default time-out.
 static_assert(kDefaultTimeoutMs == 30'000);
 
@@ -55,10 +63,16 @@ using C = CommandLineLogin;
 
 constexpr OptionDefinition kOptions[] = {
     {"keep-going", 'k', "", "run the remaining steps after a step failed", Flag<&I::keepGoing>},
-    {"jobs", 'j', "N", "work on up to N telephones at once for @FILE (1 to 256,\ndefault 8)",
-     Number<1, kMaxJobs, &I::jobs>},
+    {"jobs", 'j', "N",
+     "work on up to N telephones at once for @FILE (1 to 256,\ndefault 8); scan: addresses at "
+     "once (default 64)",
+     Jobs},
+    {"only-changed", '\0', "",
+     "push: leave a telephone that holds the directory\nalready alone (read, nothing sent)",
+     Flag<&I::onlyChanged>},
+    {"port", '\0', "N", "the port scan asks (default 80)", Number<1, kMaxPort, &I::port>},
     {"quiet", 'q', "", "write only failures and summaries to standard error", Flag<&I::quiet>},
-    {"timeout", '\0', "SECONDS", "time-out of every request (default 30)",
+    {"timeout", '\0', "SECONDS", "time-out of every request (default 30; scan: 2)",
      Number<1, kMaxTimeoutSeconds, &I::timeoutSeconds>},
     {"user", '\0', "NAME",
      "user name for telephones with a password; the password\n"

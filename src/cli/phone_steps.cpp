@@ -12,7 +12,16 @@ bool Fetch(Session& s, const Step& step) {
 }
 
 bool Push(Session& s, const Step& step) {
-    return PushDirectory(s.ctx, s.grid, s.phoneForm, step.argument);
+    return PushDirectory(s.ctx, s.grid, s.phoneForm, step.argument,
+                         s.Safety(step.argument, s.ctx.log, s.failure)) != WriteResult::Failed;
+}
+
+bool PushOnTelephone(const TelephoneWork& w) {
+    const WriteResult result = PushDirectory(w.ctx, w.grid, w.form, w.address,
+                                             w.session.Safety(w.address, w.ctx.log, w.failure));
+    if (w.failure) w.ctx.log("quillet-cli: " + w.failure->Message());
+    w.unchanged = result == WriteResult::Unchanged;
+    return result != WriteResult::Failed;
 }
 
 constexpr StepDefinition kSteps[] = {
@@ -21,10 +30,10 @@ constexpr StepDefinition kSteps[] = {
      "                    quillet-cli fetch 10.0.0.5 print\n",
      Fetch},
     {"push", ArgumentKind::Address,
-     "  push ADDRESS    write the directory to the telephone; @FILE: to each\n"
-     "                  telephone in the file\n"
+     "  push ADDRESS    write the directory to the telephone, keeping what it held;\n"
+     "                  @FILE: to each telephone in the file\n"
      "                    quillet-cli load backup.qlf push 10.0.0.5\n",
-     Push, [](const TelephoneWork& w) { return PushDirectory(w.ctx, w.grid, w.form, w.address); }},
+     Push, PushOnTelephone, nullptr, true},
 };
 
 }  // namespace

@@ -7,11 +7,29 @@
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
+#include "core/regular_file.hpp"
 
 namespace quillet::cli {
 
+namespace {
+// A scan asks many addresses of which most never answer: more at once, a shorter wait.
+constexpr int kDefaultScanJobs = 64;
+constexpr int kDefaultScanTimeoutSeconds = 2;
+}  // namespace
+
 Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
-    : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs) {
+    : out(output),
+      err(errors),
+      quiet(settings.quiet),
+      jobs(settings.jobs),
+      onlyChanged(settings.onlyChanged),
+      port(settings.port),
+      scanJobs(settings.jobsGiven ? settings.jobs : kDefaultScanJobs),
+      scanTimeoutMs(static_cast<std::uint32_t>(settings.timeoutSeconds != 0
+                                                   ? settings.timeoutSeconds
+                                                   : kDefaultScanTimeoutSeconds) *
+                    1000u),
+      history(HistoryRoot(), HistoryKeepCount(ProcessEnvironment(kHistoryKeepVariable))) {
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;
@@ -31,6 +49,22 @@ FailureReport Session::RequestFailureAt(const std::string& address,
     return RequestFailure(lastRequest, given);
 }
 
+WriteSafety Session::Safety(const std::string& address, const LogSink& log,
+                            std::optional<FailureReport>& failure) const {
+    WriteSafety safety;
+    safety.onlyChanged = onlyChanged;
+    safety.beforePost = [this, address, log, &failure](const PhonebookGrid& held) {
+        try {
+            log("Previous directory of the telephone kept in " + history.Keep(address, held));
+            return true;
+        } catch (const FileError& e) {
+            failure = NotKeptFailure(e.what());
+            return false;
+        }
+    };
+    return safety;
+}
+
 void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }
 
 bool Session::Run(const Step& step) {
@@ -46,7 +80,7 @@ bool Session::Run(const Step& step) {
 }
 
 bool Session::RunOne(const Step& step) {
-    const bool toTelephone = step.definition->argument == ArgumentKind::Address;
+    const bool toTelephone = NamesTelephone(step.definition->argument);
     if (toTelephone && unanswered.Contains(step.argument)) {
         Error(NoAnswerBeforeFailure(ShownAddress(step.argument)).Message());
         return false;

@@ -13,6 +13,7 @@
 #include "cli/failure_report.hpp"
 #include "cli/line_sink.hpp"
 #include "core/phone_form.hpp"
+#include "core/phone_history.hpp"
 #include "core/phonebook_grid.hpp"
 #include "phonelink/http_request.hpp"
 #include "phonelink/phonebook_link.hpp"
@@ -20,7 +21,7 @@
 namespace quillet::cli {
 
 struct Session {
-    // settings: quiet, jobs and time-out of the run.
+    // settings: quiet, jobs, time-out and the other options of the run.
     Session(std::ostream& output, std::ostream& errors, const Invocation& settings = {});
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -43,6 +44,12 @@ struct Session {
     ConsoleText console;    // names in printed lines as standard output needs them
     const bool quiet;
     const int jobs;
+    const bool onlyChanged;  // --only-changed
+    const int port;          // --port, for scan
+    const int scanJobs;      // --jobs, for scan
+    const std::uint32_t scanTimeoutMs;
+    // What telephones held before each write.
+    const PhoneHistory history;
     PhonebookGrid grid;
     // Log, credentials and time-out of the requests; the steps on many telephones copy it.
     HttpContext ctx;
@@ -51,6 +58,12 @@ struct Session {
     UnansweredAddresses unanswered;
     // Set by a step that knows better than its last request why it failed.
     std::optional<FailureReport> failure;
+
+    // What a write to address does besides posting: keeps what the telephone held (telling
+    // log where), and leaves an unchanged telephone alone with --only-changed. When the
+    // previous directory cannot be kept, nothing is sent and failure says why.
+    WriteSafety Safety(const std::string& address, const LogSink& log,
+                       std::optional<FailureReport>& failure) const;
 
 private:
     bool RunOne(const Step& step);

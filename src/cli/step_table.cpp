@@ -6,8 +6,8 @@ namespace quillet::cli {
 const std::vector<const StepDefinition*>& StepTable() {
     static const std::vector<const StepDefinition*> table = [] {
         std::vector<const StepDefinition*> all;
-        for (const auto group :
-             {PhoneSteps(), CheckSteps(), FileSteps(), RowSteps(), PrintSteps()}) {
+        for (const auto group : {PhoneSteps(), HistorySteps(), ScanSteps(), CheckSteps(),
+                                 FileSteps(), RowSteps(), PrintSteps()}) {
             for (const StepDefinition& step : group) all.push_back(&step);
         }
         return all;

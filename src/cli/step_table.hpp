@@ -22,8 +22,14 @@ namespace quillet::cli {
 struct Session;
 
 // Address: a telephone's address; "@FILE" (a file of addresses) only for a step that can run
-// on one telephone on its own.
-enum class ArgumentKind { None, Text, Row, Address };
+// on one telephone on its own. AddressVersion: an address and, when the next argument is a
+// number, a kept version. Pair: two texts.
+enum class ArgumentKind { None, Text, Row, Address, AddressVersion, Pair };
+
+// The argument is the address of a telephone the step talks to.
+inline bool NamesTelephone(ArgumentKind kind) {
+    return kind == ArgumentKind::Address || kind == ArgumentKind::AddressVersion;
+}
 
 // What a step on one telephone of a list gets: its own connection context and form, the
 // directory to read only, and where its result lines for standard output go (UTF-8). Several run at
@@ -36,6 +42,9 @@ struct TelephoneWork {
     const LogSink& print;
     // Why it failed, where the step knows better than its last request.
     std::optional<FailureReport>& failure;
+    // Set by a write that found the telephone holding the directory already.
+    bool& unchanged;
+    const Session& session;
 };
 
 // Runs a step on one telephone; false when it failed.
@@ -50,6 +59,10 @@ struct StepDefinition {
     bool (*run)(Session& session, const Step& step);
     // Set for a step that takes an address list: what it does on each telephone of the list.
     TelephoneRun onTelephone = nullptr;
+    // Set for a step whose argument is checked with the command line: why it is wrong, or "".
+    std::string (*checkArgument)(const std::string& argument) = nullptr;
+    // A write: its list summary counts the telephones written and left unchanged.
+    bool writes = false;
 };
 
 std::span<const StepDefinition> PhoneSteps();
@@ -57,6 +70,8 @@ std::span<const StepDefinition> FileSteps();
 std::span<const StepDefinition> RowSteps();
 std::span<const StepDefinition> PrintSteps();
 std::span<const StepDefinition> CheckSteps();
+std::span<const StepDefinition> HistorySteps();
+std::span<const StepDefinition> ScanSteps();
 
 // Every step, in help order.
 const std::vector<const StepDefinition*>& StepTable();

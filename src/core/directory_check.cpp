@@ -134,14 +134,21 @@ std::string FindingTextDutch(const Finding& finding) {
 std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent) {
     std::vector<std::string> lines;
-    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
-        const std::string has = WrittenEntryText(telephone, n);
-        const std::string written = WrittenEntryText(sent, n);
-        if (has == written) continue;
-        lines.push_back("entry " + std::to_string(n) + ": telephone has " + Shown(has) + ", sent " +
-                        Shown(written));
+    for (const EntryDifference& d : CompareDirectories(telephone, sent)) {
+        lines.push_back("entry " + std::to_string(d.entry) + ": telephone has " + d.a + ", sent " +
+                        d.b);
     }
     return lines;
+}
+
+std::vector<EntryDifference> CompareDirectories(const PhonebookGrid& a, const PhonebookGrid& b) {
+    std::vector<EntryDifference> differences;
+    for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
+        const std::string aText = WrittenEntryText(a, n);
+        const std::string bText = WrittenEntryText(b, n);
+        if (aText != bText) differences.push_back({n, Shown(aText), Shown(bText)});
+    }
+    return differences;
 }
 
 }  // namespace quillet

@@ -60,4 +60,13 @@ std::string FindingTextDutch(const Finding& finding);
 std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent);
 
+// An entry that two directories hold otherwise, each side's text as CompareWithTelephone
+// shows it ("nothing" or the written text in double quotes).
+struct EntryDifference {
+    int entry = 0;
+    std::string a;
+    std::string b;
+};
+std::vector<EntryDifference> CompareDirectories(const PhonebookGrid& a, const PhonebookGrid& b);
+
 }  // namespace quillet

@@ -22,6 +22,7 @@ public:
     // Puts the snapshot's cells back, writing only those that differ, so that the grid's
     // observer repaints only those.
     void Restore(PhonebookGrid& grid) const;
+    const std::string& Cell(int col, int row) const { return cells_[col][row]; }
 
     bool operator==(const GridSnapshot&) const = default;
 

@@ -27,19 +27,33 @@ bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
 
 bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                     const std::string& address) {
-    // Names only: the page refreshes the form and leaves the grid alone, so a scratch grid
-    // stands in for the caller's, which stays const.
-    PhonebookGrid untouched;
-    if (!ReadPhonebook(ctx, untouched, form, address, true)) return false;
+    return WritePhonebook(ctx, grid, form, address, WriteSafety{}) == WriteResult::Written;
+}
+
+WriteResult WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                           const std::string& address, const WriteSafety& safety) {
+    // The page refreshes the form and gives what the telephone holds, in a grid of its own:
+    // the caller's stays const.
+    PhonebookGrid held;
+    held.InitLayout();
+    if (!ReadPhonebook(ctx, held, form, address, false)) return WriteResult::Failed;
+    if (safety.onlyChanged && CompareWithTelephone(held, grid).empty()) {
+        Log(ctx, "unchanged");
+        return WriteResult::Unchanged;
+    }
+    const auto notSaved = [&ctx] {
+        Log(ctx, "Not saved!");
+        return WriteResult::Failed;
+    };
     // A field without a name would reach the telephone as "=value": the entry would be lost.
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         if (form.fieldNames[static_cast<size_t>(n)].empty()) {
             Log(ctx, "The directory page gives entry " + std::to_string(n) +
                          " no field name: nothing sent");
-            Log(ctx, "Not saved!");
-            return false;
+            return notSaved();
         }
     }
+    if (safety.beforePost && !safety.beforePost(held)) return notSaved();
 
     // What the telephone will not keep as sent is told before the post, which goes ahead.
     for (const Finding& finding : CheckDirectory(grid, form))
@@ -53,11 +67,10 @@ bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm
                                   FormPostOptions(WithoutUserInfo(address)), response, &status);
     if (sent && status < kFirstRefusingStatus) {
         Log(ctx, response);
-        return true;
+        return WriteResult::Written;
     }
     Log(ctx, "ERROR: " + response);
-    Log(ctx, "Not saved!");
-    return false;
+    return notSaved();
 }
 
 bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
@@ -72,12 +85,17 @@ bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form
 
 bool PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                    const std::string& addressText) {
+    return PushDirectory(ctx, grid, form, addressText, WriteSafety{}) == WriteResult::Written;
+}
+
+WriteResult PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                          const std::string& addressText, const WriteSafety& safety) {
     const std::string address = Trim(addressText);
     if (address.empty()) {
         Log(ctx, kNoAddress);
-        return false;
+        return WriteResult::Failed;
     }
-    return WritePhonebook(ctx, grid, form, address);
+    return WritePhonebook(ctx, grid, form, address, safety);
 }
 
 }  // namespace quillet

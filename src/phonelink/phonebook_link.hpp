@@ -5,6 +5,7 @@
 // in a PhoneForm and passes it to each call, which refreshes it from the page it reads.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/phone_form.hpp"
@@ -19,6 +20,17 @@ namespace quillet {
 bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                    const std::string& address, bool namesOnly);
 
+// What a write does besides posting, once it has read what the telephone holds.
+struct WriteSafety {
+    // Given the telephone's directory before anything is sent (to keep it); false: nothing is
+    // sent, the write logs "Not saved!" and fails.
+    std::function<bool(const PhonebookGrid& held)> beforePost;
+    // A telephone that already holds what the post would write gets no post: "unchanged".
+    bool onlyChanged = false;
+};
+
+enum class WriteResult { Failed, Written, Unchanged };
+
 // Refreshes form from the telephone (names only), posts grid rows 1..100 to the directory form
 // and logs the telephone's answer. When the page gives an entry no field name, nothing is posted:
 // that is logged, then "Not saved!", and the result is false. A post that fails, answers with an
@@ -26,6 +38,10 @@ bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
 // returns false.
 bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                     const std::string& address);
+// The same with safety: after the read, an unchanged telephone is left alone when asked, then
+// beforePost gets what the telephone holds.
+WriteResult WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                           const std::string& address, const WriteSafety& safety);
 
 // The fetch command: blanks around the address are dropped; an empty address logs
 // "FOUT: Toestel IP is niet ingegeven" and returns false; any other is read in full mode.
@@ -37,5 +53,7 @@ bool FetchDirectory(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form
 // "user:password@" part of the address is left out of the post's referrer.
 bool PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                    const std::string& addressText);
+WriteResult PushDirectory(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
+                          const std::string& addressText, const WriteSafety& safety);
 
 }  // namespace quillet

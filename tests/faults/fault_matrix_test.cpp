@@ -40,6 +40,15 @@
 namespace quillet {
 namespace {
 
+// A push keeps what the telephone held before it posts; the kept file's name holds the time,
+// so the line naming it is left out of the comparison.
+std::string WithoutKeptLine(const std::string& log) {
+    const std::string prefix = "Previous directory of the telephone kept in ";
+    const size_t at = log.find(prefix);
+    if (at == std::string::npos) return log;
+    return log.substr(0, at) + log.substr(log.find('\n', at) + 1);
+}
+
 using namespace faults;
 namespace fs = std::filesystem;
 using test::PhoneSimProcess;
@@ -215,7 +224,7 @@ TEST(FaultMatrixTest, CliEndsAtOnceLogsTheFailureAndChangesNothing) {
         EXPECT_EQ(push.exitStatus, 1);
         Lines expected{loadLine};
         for (auto& line : fault.push(address)) expected.push_back(line);
-        EXPECT_EQ(push.err, Joined(expected));
+        EXPECT_EQ(WithoutKeptLine(push.err), Joined(expected));
         EXPECT_EQ(push.out, "");
         EXPECT_EQ(ReadFileBytes(userFile), user);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -200,3 +201,32 @@ TEST(QtDialogs, QuestionsDefaultToTheSafeAnswer) {
 }
 
 }  // namespace
+
+TEST_F(QtDialogsTest, OpenDialogListsAPlaceByItsCaptionWhenTheFolderExists) {
+    std::filesystem::create_directories(dir_ / "history");
+    FileDialogSettings settings = QlfSettings("Laad uit bestand");
+    settings.places = {{(dir_ / "history").string(), "Vorige inhoud van toestellen"},
+                       {(dir_ / "missing").string(), "Nergens"}};
+    quillet::QtDialogs dialogs;
+    FileDialogComponent open(FileDialogComponent::Kind::Open, settings);
+    QStringList captions;
+    QList<QUrl> urls;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        urls = dialog->sidebarUrls();
+        const auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+            captions << sidebar->model()->index(row, 0).data().toString();
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(open.Execute(dialogs));
+    const QUrl history = QUrl::fromLocalFile(QString::fromStdString((dir_ / "history").string()));
+    EXPECT_TRUE(urls.contains(history));
+    EXPECT_FALSE(
+        urls.contains(QUrl::fromLocalFile(QString::fromStdString((dir_ / "missing").string()))));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Vorige inhoud van toestellen")))
+        << captions.join(QStringLiteral(", ")).toStdString();
+}

@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
+#include <ranges>
 
 #include "app/form1.hpp"
 #include "app/phonebook_model.hpp"
@@ -107,3 +109,47 @@ TEST(PhoneButtons, AFetchOfACutOffPageKeepsTheGrid) {
 }
 
 }  // namespace
+
+// A write keeps what the telephone held first, where quillet-cli's history finds it; a history
+// folder that cannot be made stops the write before anything is sent.
+TEST(PhoneButtons, WriteKeepsThePreviousDirectoryOrSendsNothing) {
+    const quillet::test::TempDir dir("quillet-phone-history");
+    const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const fs::path data = dir / "data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    PhoneSimProcess phone(QUILLET_PHONE_SIM, {}, (dir / "sim.log").string());
+
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    const fs::path folder =
+        data / "quillet" / "history" / ("127.0.0.1_" + std::to_string(phone.Port()));
+    const QString log = form.LogW->toPlainText();
+    EXPECT_TRUE(log.contains(QString::fromStdString("\nVorige inhoud van het toestel bewaard in " +
+                                                    folder.string() + "/")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Not saved!"))) << log.toStdString();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    // A file where the data folder should be.
+    fs::remove_all(data);
+    quillet::test::WriteFileBytes(data, "not a folder");
+    form.LogW->clear();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    const QString refused = form.LogW->toPlainText();
+    EXPECT_TRUE(refused.contains(QStringLiteral(
+        "FOUT: de vorige inhoud van het toestel kan niet worden bewaard, dus is er niets "
+        "verzonden: Cannot create folder")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("Not saved!"))) << refused.toStdString();
+    phone.Stop();
+    int posts = 0;
+    for (const std::string& line :
+         quillet::test::ReadFileBytes(dir / "sim.log") | std::views::split('\n') |
+             std::views::transform([](auto r) { return std::string(r.begin(), r.end()); })) {
+        posts += line.starts_with("phone-sim: POST ");
+    }
+    EXPECT_EQ(posts, 1);
+    ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+}

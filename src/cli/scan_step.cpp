@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The step that finds the telephones on a network.
+#include <variant>
+
+#include "cli/session.hpp"
+#include "cli/step_table.hpp"
+#include "core/network_range.hpp"
+#include "core/regular_file.hpp"
+#include "phonelink/network_scan.hpp"
+
+namespace quillet::cli {
+namespace {
+
+std::string CheckNetwork(const std::string& argument) {
+    if (argument.starts_with('@')) return {};  // the file is read when the step runs
+    const auto parsed = ParseNetwork(argument);
+    const auto* why = std::get_if<std::string>(&parsed);
+    return why ? *why : std::string();
+}
+
+bool Scan(Session& s, const Step& step) {
+    std::variant<std::vector<AddressRange>, std::string> ranges;
+    if (step.argument.starts_with('@')) {
+        ranges = ParseNetworkList(ReadRegularFile(step.argument.substr(1)));
+    } else if (const auto parsed = ParseNetwork(step.argument);
+               const auto* range = std::get_if<AddressRange>(&parsed)) {
+        ranges = std::vector{*range};
+    } else {
+        ranges = std::get<std::string>(parsed);
+    }
+    if (const auto* why = std::get_if<std::string>(&ranges)) {
+        s.Error("scan " + step.argument + ": " + *why);
+        return false;
+    }
+    const ScanSettings settings{s.port, s.scanJobs, s.scanTimeoutMs};
+    const ScanResult result = ScanNetwork(
+        std::get<std::vector<AddressRange>>(ranges), settings, [&s](const FoundTelephone& t) {
+            if (!s.quiet) {
+                s.sink.Write("", t.address + " " + ModelName(t) + " " + std::to_string(t.entries) +
+                                     " entries");
+            }
+        });
+    for (const FoundTelephone& t : result.found) s.out << t.address << '\n';
+    s.out.flush();
+
+    std::string summary = "scan " + step.argument + ": " + std::to_string(result.found.size()) +
+                          (result.found.size() == 1 ? " telephone" : " telephones") +
+                          " found among " + std::to_string(result.asked) + " addresses";
+    if (result.locked > 0) {
+        summary +=
+            "; " + std::to_string(result.locked) + " more asked for a password (a scan sends none)";
+    }
+    s.sink.Write("", summary);
+    return !result.found.empty();
+}
+
+constexpr StepDefinition kSteps[] = {
+    {"scan", ArgumentKind::Text,
+     "  scan NETWORK    find the telephones on 10.0.0.0/24, 10.0.0.10-10.0.0.60 or\n"
+     "                  the networks in @FILE (at most a /16) with one GET of the\n"
+     "                  directory page each; their addresses go to standard output\n"
+     "                    quillet-cli scan 10.0.0.0/24 > phones.txt\n",
+     Scan, nullptr, CheckNetwork},
+};
+
+}  // namespace
+
+std::span<const StepDefinition> ScanSteps() { return kSteps; }
+
+}  // namespace quillet::cli

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What keeps a write undoable and telephones findable: the history kept before every write,
+// history, restore and diff, --only-changed, and scan; against simulated telephones, whose own
+// log counts the posts they received.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "cli_run.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace quillet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Lines;
+using test::PhoneSimProcess;
+using test::Result;
+using test::RunCli;
+
+class SafetyNetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old;
+        ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
+        sorted_ =
+            File("sorted.qlf", RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "sort", "print"}).out);
+    }
+    void TearDown() override {
+        if (oldDataHome_) {
+            ::setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+    }
+
+    // A simulated telephone whose log goes to a file of its own; its address.
+    std::string Start(std::vector<std::string> args = {}) {
+        const std::string log = tmp_.File("sim" + std::to_string(sims_.size()) + ".log");
+        sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args, log));
+        logs_.push_back(log);
+        return sims_.back()->Address();
+    }
+
+    // Form posts the index-th telephone logged. It logs a request after answering it, so this
+    // waits a little for at least `least` of them.
+    int Posts(size_t index, int least = 0) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (;;) {
+            int posts = 0;
+            for (const std::string& line : Lines(test::ReadFileBytes(logs_[index]))) {
+                posts += line.starts_with("phone-sim: POST ");
+            }
+            if (posts >= least || std::chrono::steady_clock::now() > deadline) return posts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::string File(const std::string& name, const std::string& text) {
+        test::WriteFileBytes(tmp_ / name, text);
+        return tmp_.File(name);
+    }
+
+    std::string Print(const std::string& address) {
+        return RunCli({"fetch", address, "print"}).out;
+    }
+
+    static std::string SamplePrint() {
+        return RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "print"}).out;
+    }
+
+    test::TempDir tmp_{"quillet-safety"};
+    const std::string data_ = tmp_.File("data");
+    std::optional<std::string> oldDataHome_;
+    std::string sorted_;
+    std::vector<std::unique_ptr<PhoneSimProcess>> sims_;
+    std::vector<std::string> logs_;
+};
+
+TEST_F(SafetyNetTest, APushKeepsWhatTheTelephoneHeldOncePerChange) {
+    const std::string phone = Start();
+    const std::string folder = data_ + "/quillet/history/127.0.0.1_" + phone.substr(10);
+    // Empty, then the sample, then the sample again: the third push finds what is kept already.
+    for (int i = 0; i < 3; ++i) {
+        const Result r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Previous directory of the telephone kept in " + folder + "/"),
+                  std::string::npos)
+            << r.err;
+    }
+    const Result history = RunCli({"history", phone});
+    EXPECT_EQ(history.status, 0);
+    const std::vector<std::string> lines = Lines(history.out);
+    ASSERT_EQ(lines.size(), 2u) << history.out;
+    EXPECT_TRUE(lines[0].starts_with("1  ")) << lines[0];
+    EXPECT_NE(lines[0].find(" UTC  13 entries  " + folder + "/"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(" UTC  0 entries  "), std::string::npos) << lines[1];
+    EXPECT_EQ(Posts(0, 3), 3);
+}
+
+TEST_F(SafetyNetTest, RestoreBringsATelephoneBackExactly) {
+    const std::string phone = Start();
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone}).status, 0);
+    ASSERT_EQ(RunCli({"load", sorted_, "push", phone}).status, 0);
+
+    const Result r = RunCli({"restore", phone, "verify", phone});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Print(phone), SamplePrint());
+    // The restore kept the sorted directory first; version 2 is now the sample's predecessor.
+    EXPECT_EQ(RunCli({"restore", phone, "1", "load", sorted_, "verify", phone}).status, 0);
+    EXPECT_EQ(RunCli({"restore", phone, "3", "verify", phone}).status, 0);
+    EXPECT_EQ(Print(phone), SamplePrint());
+
+    const Result missing = RunCli({"restore", phone, "99"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("No version 99 kept for " + phone), std::string::npos)
+        << missing.err;
+    EXPECT_EQ(RunCli({"restore", phone, "0"}).status, 2);
+}
+
+TEST_F(SafetyNetTest, DiffComparesFilesTelephonesAndKeptVersions) {
+    const std::string phone = Start();
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone}).status, 0);
+    ASSERT_EQ(RunCli({"load", sorted_, "push", phone}).status, 0);
+    const std::string sample = QUILLET_SAMPLE_DIRECTORY;
+
+    struct Case {
+        std::string a, b;
+        int status;
+    };
+    const Case cases[] = {
+        {sample, sample, 0},       {sorted_, phone, 0},      {phone + "#1", sample, 0},
+        {phone + "#2", sample, 1},  // the empty telephone before the first push
+        {sample, phone, 1},        {phone + "#1", phone, 1},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli({"diff", c.a, c.b});
+        EXPECT_EQ(r.status, c.status) << c.a << " " << c.b << "\n" << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, "") << c.a << " " << c.b;
+        }
+    }
+    const Result r = RunCli({"diff", sample, phone});
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "entry 1: " + sample + " has \"n=Receptie;p=200\", " + phone +
+                            " has \"n=Anouk van den Berg;p=06 1234 5678\"");
+    EXPECT_EQ(Lines(r.err).back(),
+              "quillet-cli: " + std::to_string(lines.size()) + " entries differ");
+    EXPECT_EQ(RunCli({"diff", sample}).status, 2);
+}
+
+// Entries that differ are what a verify found, not a page it could not use.
+TEST_F(SafetyNetTest, AVerifyThatFindsDifferencesSaysSo) {
+    const std::string phone = Start();
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone}).status, 0);
+    const Result r = RunCli({"load", sorted_, "verify", phone});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err).back(), "quillet-cli: the telephone at " + phone + " holds " +
+                                       std::to_string(Lines(r.out).size()) +
+                                       " entries that differ");
+}
+
+TEST_F(SafetyNetTest, AHistoryFolderThatCannotBeWrittenStopsTheWriteBeforeItIsSent) {
+    const std::string phone = Start();
+    // A file where the data folder should be: the history folder cannot be made.
+    File("data", "not a folder");
+    const Result r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone});
+    EXPECT_EQ(r.status, 1);
+    const std::string notKept =
+        "the directory the telephone held cannot be kept, so nothing was sent: Cannot create "
+        "folder \"" +
+        data_ + "/quillet/history/";
+    EXPECT_NE(r.err.find("\nquillet-cli: " + notKept), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nNot saved!\n"), std::string::npos) << r.err;
+    const std::string list = File("phones.txt", phone + "\n");
+    const Result many = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
+    EXPECT_EQ(many.status, 1);
+    EXPECT_TRUE(Lines(many.err).back().starts_with(
+        "push @" + list + ": 0 of 1 telephones succeeded; failed: " + phone +
+        " (cannot be kept, so nothing was sent: Cannot create folder"))
+        << many.err;
+    EXPECT_EQ(Posts(0), 0);
+    EXPECT_EQ(Print(phone), RunCli({"print"}).out);  // still empty
+}
+
+TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) {
+    const std::string same = Start();
+    const std::string other = Start();
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", same}).status, 0);
+    ASSERT_EQ(Posts(0, 1), 1);
+
+    const Result one = RunCli({"--only-changed", "load", QUILLET_SAMPLE_DIRECTORY, "push", same});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(Lines(one.err).back(), "unchanged");
+    EXPECT_EQ(Posts(0, 1), 1);
+
+    const std::string list = File("phones.txt", same + "\n" + other + "\n");
+    const Result many =
+        RunCli({"--only-changed", "load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
+    EXPECT_EQ(many.status, 0) << many.err;
+    EXPECT_NE(many.err.find("[" + same + "] unchanged"), std::string::npos) << many.err;
+    EXPECT_EQ(Lines(many.err).back(), "push @" + list + ": 1 of 2 telephones written, 1 unchanged");
+    EXPECT_EQ(Posts(0, 1), 1);
+    EXPECT_EQ(Posts(1, 1), 1);
+    EXPECT_EQ(Print(other), SamplePrint());
+
+    // Without the option a push writes as ever.
+    EXPECT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", same}).status, 0);
+    EXPECT_EQ(Posts(0, 2), 2);
+}
+
+TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
+    const std::string first = Start({"--bind", "127.0.0.2"});
+    const std::string port = std::to_string(sims_.back()->Port());
+    const std::string second = Start({"--bind", "127.0.0.7", "--port", port, "--model", "SPA502G"});
+    ASSERT_EQ(first, "127.0.0.2:" + port);
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", second}).status, 0);
+
+    const Result r = RunCli({"--port", port, "scan", "127.0.0.0/28"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, first + "\n" + second + "\n");
+    const std::vector<std::string> err = Lines(r.err);
+    EXPECT_NE(r.err.find(first + " SPA922 0 entries\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(second + " SPA502G 13 entries\n"), std::string::npos) << r.err;
+    EXPECT_EQ(err.back(), "scan 127.0.0.0/28: 2 telephones found among 16 addresses");
+    // A scan only reads.
+    EXPECT_EQ(Posts(0), 0);
+    EXPECT_EQ(Posts(1, 1), 1);
+
+    const std::string list = File("phones.txt", r.out);
+    const Result push = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
+    EXPECT_EQ(push.status, 0) << push.err;
+    EXPECT_EQ(Print(first), SamplePrint());
+
+    const std::string networks = File("networks.txt", "# lab\n127.0.0.6-127.0.0.8\n");
+    const Result fromFile = RunCli({"--port", port, "scan", "@" + networks});
+    EXPECT_EQ(fromFile.out, second + "\n");
+}
+
+TEST_F(SafetyNetTest, ScanWithoutTelephonesFailsAndTooLargeANetworkIsAUsageError) {
+    const Result none = RunCli({"--port", "9", "--timeout", "1", "scan", "127.0.0.240/30"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(Lines(none.err).back(), "scan 127.0.0.240/30: 0 telephones found among 4 addresses");
+
+    for (const char* network : {"10.0.0.0/15", "10.0.0.0-10.2.0.0", "10.0.0"}) {
+        const Result r = RunCli({"scan", network});
+        EXPECT_EQ(r.status, 2) << network;
+        EXPECT_TRUE(r.err.starts_with("quillet-cli: step 'scan': ")) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace quillet::cli
