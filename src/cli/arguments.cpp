@@ -155,6 +155,12 @@ ADDRESS is a telephone's address; where a step takes @FILE instead, FILE lists
 addresses, one a line (blank lines and lines starting with "#" are ignored),
 and the step runs on each, with a summary line at the end.
 
+URL is an address book: http:// or https:// a CardDAV server (an address
+book, a user's principal or the server's root), ldap:// or ldaps:// an LDAP
+directory (base DN, attributes, scope, filter). Its user comes from
+"user@" in the URL with the password from QUILLET_ADDRESSBOOK_PASSWORD or
+asked on the terminal, or from --netrc by host; never from --user.
+
 Steps:
 )";
     for (const StepDefinition* step : StepTable()) out << step->help;
@@ -170,6 +176,9 @@ Examples:
             QUILLET_PASSWORD=secret quillet-cli --user admin fetch 10.0.0.5
   sort a file:
             quillet-cli load phonebook.qlf sort save phonebook.qlf
+  an address book to every telephone in a list:
+            quillet-cli --netrc import https://cloud.example.org/remote.php/dav/
+                check push @phones.txt
 )";
 }
 

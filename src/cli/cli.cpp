@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/addressbook_login.hpp"
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/phone_address.hpp"
@@ -98,9 +99,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (HoldsPassword(invocation)) HardenProcessHoldingSecrets();
     WarnOfPasswordInAddress(invocation, err);
+    WarnOfPasswordInSourceAddress(invocation, err);
     DropUserPartsForUser(invocation, err);
-    const std::string missing =
+    std::string missing =
         ResolvePassword(invocation.credentials, FirstTelephone(invocation), sources);
+    if (missing.empty()) missing = ResolveAddressBookPasswords(invocation, sources);
     if (!missing.empty()) {
         err << "quillet-cli: " << missing << '\n';
         return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +30,13 @@ struct Invocation {
     int timeoutSeconds = 0;  // every request's time-out; 0: the default
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
     CommandLineLogin credentials;
+    // Imports from address-book servers: --category, --allow-shrink, --cacert, and the password
+    // of each address with a user and no password, by the step's address (filled in before the
+    // steps run).
+    std::string category;
+    bool allowShrink = false;
+    std::string caFile;
+    std::map<std::string, std::string> addressBookPasswords;
     std::vector<Step> steps;
 };
 

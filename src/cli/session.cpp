@@ -11,7 +11,7 @@
 namespace quillet::cli {
 
 Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
-    : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs) {
+    : out(output), err(errors), quiet(settings.quiet), jobs(settings.jobs), settings(settings) {
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };
     ctx.timeoutMs = static_cast<std::uint32_t>(settings.timeoutSeconds) * 1000u;

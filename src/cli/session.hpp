@@ -43,6 +43,7 @@ struct Session {
     ConsoleText console;    // names in printed lines as standard output needs them
     const bool quiet;
     const int jobs;
+    const Invocation settings;  // what the run was given (address-book imports read it)
     PhonebookGrid grid;
     // Log, credentials and time-out of the requests; the steps on many telephones copy it.
     HttpContext ctx;
@@ -55,6 +56,10 @@ struct Session {
 private:
     bool RunOne(const Step& step);
 };
+
+// Replaces the directory with the contacts of the address-book server at step.argument.
+// (addressbook_import_step.cpp)
+bool ImportFromAddressBook(Session& session, const Step& step);
 
 // Runs a step that takes "@FILE" on every telephone in the file, up to session.jobs at once,
 // then writes the summary line; false when any telephone failed. (address_list_step.cpp)
