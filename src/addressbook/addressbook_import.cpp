@@ -24,7 +24,15 @@ std::vector<Contact> ReadSource(const SourceAddress& source, const AddressBookOp
     return contacts;
 }
 
+// A source is the address with its user, without a password.
+std::string CacheKey(const SourceAddress& source) { return source.user.user + "@" + source.url; }
+
 }  // namespace
+
+std::string CacheFileOfSource(const std::string& folder, const std::string& address) {
+    const std::optional<SourceAddress> source = ReadSourceAddress(address);
+    return source ? SourceCacheFile(folder, CacheKey(*source)) : std::string();
+}
 
 void SortEntriesByName(std::vector<DirectoryEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
@@ -46,10 +54,9 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
                                const AddressBookOptions& options, const LogSink& log) {
     const std::optional<SourceAddress> source = ReadSourceAddress(address);
     if (!source) throw AddressBookError(address + " is not an address book address");
-    const std::string cacheFile =
-        options.cacheFolder.empty()
-            ? std::string()
-            : SourceCacheFile(options.cacheFolder, source->user.user + "@" + source->url);
+    const std::string cacheFile = options.cacheFolder.empty()
+                                      ? std::string()
+                                      : SourceCacheFile(options.cacheFolder, CacheKey(*source));
     SourceCache cache = cacheFile.empty() ? SourceCache{} : ReadSourceCache(cacheFile);
 
     std::vector<Contact> contacts = ReadSource(*source, options, cache, log);

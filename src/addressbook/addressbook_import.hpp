@@ -20,6 +20,9 @@ struct AddressBookOptions {
     std::string cacheFolder;   // where the source's cache lives; "" for none
 };
 
+// The file in folder that keeps what the last import from address left for the next.
+std::string CacheFileOfSource(const std::string& folder, const std::string& address);
+
 // Orders entries by name with ASCII letter case ignored, then by number, then by exact name.
 void SortEntriesByName(std::vector<DirectoryEntry>& entries);
 

@@ -164,6 +164,12 @@ public:
         if (incremental) {
             now.cards = std::move(cached.cards);
             for (const std::string& href : deleted) now.cards.erase(href);
+        } else {
+            // Read whole: what the cache holds and the listing does not is gone.
+            deleted.clear();
+            for (const auto& [href, card] : cached.cards) {
+                if (!listed.contains(href)) deleted.insert(href);
+            }
         }
         std::vector<std::string> wanted;
         for (const auto& [href, etag] : listed) {

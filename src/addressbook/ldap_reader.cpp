@@ -12,7 +12,8 @@
 namespace quillet {
 namespace {
 
-// Entries asked for in one page.
+// Entries asked for in one page, at first; a server that allows fewer per page gets half as many
+// until it takes the size.
 constexpr int kPageSize = 200;
 
 struct Unbind {
@@ -171,10 +172,11 @@ private:
         const int scope = Scope(url);
         std::vector<Contact> contacts;
         Cookie cookie;
-        do {
+        int pageSize = kPageSize;
+        for (;;) {
             LDAPControl* page = nullptr;
             if (const int rc =
-                    ldap_create_page_control(ld_.get(), kPageSize, cookie.get(), 0, &page);
+                    ldap_create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
                 rc != LDAP_SUCCESS) {
                 Fail(rc, "refused the search");
             }
@@ -185,6 +187,10 @@ private:
                                              attributes.empty() ? nullptr : attributes.data(), 0,
                                              controls.data(), nullptr, nullptr, 0, &result);
             const Message owned(result);
+            if (rc == LDAP_ADMINLIMIT_EXCEEDED && pages_ == 0 && pageSize > 1) {
+                pageSize /= 2;
+                continue;
+            }
             if (rc != LDAP_SUCCESS) Fail(rc, "refused the search");
             ++pages_;
             for (LDAPMessage* e = ldap_first_entry(ld_.get(), result); e;
@@ -195,7 +201,8 @@ private:
                 }
             }
             cookie.Take(NextCookie(result));
-        } while (!cookie.empty());
+            if (cookie.empty()) break;
+        }
         return contacts;
     }
 
