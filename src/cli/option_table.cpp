@@ -73,8 +73,8 @@ constexpr OptionDefinition kOptions[] = {
     {"allow-shrink", '\0', "",
      "take an address book that gives fewer than half the\nentries of its last import",
      Flag<&I::allowShrink>},
-    {"cacert", '\0', "FILE", "trust the CA in FILE for address books over TLS,\nbeside the system's CAs",
-     Text<&I::caFile>},
+    {"cacert", '\0', "FILE",
+     "trust the CA in FILE for address books over TLS,\nbeside the system's CAs", Text<&I::caFile>},
     {"version", '\0', "", "print the version and exit", Flag<&I::version>},
     {"help", 'h', "", "print this help and exit", Flag<&I::help>},
 };
