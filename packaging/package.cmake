@@ -57,6 +57,10 @@ add_custom_command(
 add_custom_target(quillet_changelog ALL DEPENDS ${QUILLET_PACKAGING_OUT}/changelog.gz)
 install(FILES ${QUILLET_PACKAGING_DIR}/copyright ${QUILLET_PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet)
+# A systemd user timer that imports an address book and writes it to the telephones hourly.
+install(FILES ${QUILLET_PACKAGING_DIR}/systemd/quillet-addressbook.service
+              ${QUILLET_PACKAGING_DIR}/systemd/quillet-addressbook.timer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillet)

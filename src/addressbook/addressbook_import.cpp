@@ -21,6 +21,10 @@ std::vector<Contact> ReadSource(const SourceAddress& source, const AddressBookOp
     for (const std::string& card : ReadCardDav(http, source.url, cache.books, log)) {
         for (Contact& c : ReadVCards(card)) contacts.push_back(std::move(c));
     }
+    if (log) {
+        log("address book server " + source.host + ": " + std::to_string(http.Requests()) +
+            " requests, " + std::to_string(http.BytesMoved()) + " bytes");
+    }
     return contacts;
 }
 
