@@ -5,6 +5,7 @@
 
 #include "addressbook/source_address.hpp"
 #include "core/request_options.hpp"
+#include "core/text.hpp"
 #include "phonelink/curl_library.hpp"
 #include "phonelink/curl_options.hpp"
 #include "phonelink/curl_transfer.hpp"
@@ -92,6 +93,20 @@ DavAnswer DavHttp::Send(const std::string& method, const std::string& url, const
     add("Expect:");
 
     Setter set(h.curl, h.easy.get());
+    // The user's password goes to the server the address names and nowhere else, as curl keeps
+    // it from a redirect's target: another server named in an answer is asked without it
+    // (a netrc file still gives that server's own login), and never over plain HTTP after TLS.
+    const std::string origin = Origin(url);
+    if (origin_.empty()) origin_ = origin;
+    if (origin_.starts_with("HTTPS/") && !origin.starts_with("HTTPS/")) {
+        throw AddressBookError("the address book at " + host_ +
+                               " leads to an address without TLS: not followed");
+    }
+    if (login_.credentials) {
+        const bool home = origin == origin_;
+        set.Set<CURLOPT_USERNAME>(home ? login_.credentials->user.c_str() : nullptr);
+        set.Set<CURLOPT_PASSWORD>(home ? login_.credentials->password.c_str() : nullptr);
+    }
     set.Set<CURLOPT_URL>(url.c_str());
     set.Set<CURLOPT_HTTPHEADER>(h.headers.get());
     if (body.empty()) {
@@ -149,6 +164,23 @@ DavAnswer DavHttp::Send(const std::string& method, const std::string& url, const
     if (location) answer.redirect = location;
     answer.body = std::move(transfer.text);
     return answer;
+}
+
+std::string DavHttp::Origin(const std::string& url) const {
+    const Handle& h = *handle_;
+    UrlHandle address(h.curl.url(), {h.curl.url_cleanup});
+    if (!address || h.curl.url_set(address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        throw AddressBookError("the address book address cannot be read: " + url);
+    }
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (h.curl.url_get(address.get(), part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK && text) {
+            origin += AsciiUpper(text) + "/";
+            h.curl.free(text);
+        }
+    }
+    return origin;
 }
 
 std::string DavHttp::Resolve(const std::string& base, const std::string& href) const {

@@ -49,10 +49,14 @@ public:
     int Requests() const { return requests_; }
 
 private:
+    // Scheme, host and port of url, compared without letter case.
+    std::string Origin(const std::string& url) const;
+
     struct Handle;
     std::unique_ptr<Handle> handle_;
     ServerLogin login_;
     std::string host_;
+    std::string origin_;  // of the first request: the server the login is for
     long long bytesMoved_ = 0;
     int requests_ = 0;
 };
