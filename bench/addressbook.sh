@@ -31,7 +31,7 @@ cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   rm -rf "$tmp"
 }
-trap cleanup EXIT
+trap cleanup EXIT INT TERM
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 htpasswd -b -c -m "$tmp/users" alice secret 2>/dev/null
@@ -51,26 +51,36 @@ type = none
 [logging]
 level = warning
 CONFIG
-HOME="$tmp" radicale --config "$tmp/config" >"$tmp/radicale.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
-
-book="http://127.0.0.1:$port/alice/book/"
-curl -s -f -o /dev/null -u alice:secret -X MKCOL "$book" --data '<?xml version="1.0"?><mkcol xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><set><prop><resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>'
 card() {  # uid, name, number
   printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%s\r\nFN:%s\r\nN:%s;;;;\r\nTEL;TYPE=WORK:%s\r\nTEL;TYPE=CELL:06 %s\r\nEMAIL:%s@example.org\r\nEND:VCARD\r\n' "$1" "$2" "$2" "$3" "$3" "$1"
 }
-# One PUT per card, 8 at a time: how a client fills a book.
-for i in $(seq -w 1 "$cards"); do card "c$i" "Contact $i" "020 555 $i" >"$tmp/c$i.vcf"; done
-ls "$tmp"/c*.vcf | xargs -P 8 -n 50 sh -c 'for f; do curl -s -f -o /dev/null -u alice:secret -T "$f" -H "Content-Type: text/vcard" "'"$book"'$(basename "$f")"; done' sh
+# The book is laid out in Radicale's own storage before it starts (a PUT per card takes Radicale
+# many minutes for 5,000); the change later goes through a client's PUT.
+storage="$tmp/collections/collection-root/alice/book"
+mkdir -p "$storage"
+printf '{"tag": "VADDRESSBOOK"}' >"$storage/.Radicale.props"
+for i in $(seq -w 1 "$cards"); do card "c$i" "Contact $i" "020 555 $i" >"$storage/c$i.vcf"; done
+
+HOME="$tmp" radicale --config "$tmp/config" >"$tmp/radicale.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+book="http://127.0.0.1:$port/alice/book/"
+# Radicale indexes a book on its first read; that is the server's start, not the import.
+curl -s -f -o /dev/null -u alice:secret -X PROPFIND -H "Depth: 1" "$book"
 
 export XDG_CACHE_HOME="$tmp/cache" QUILLET_ADDRESSBOOK_PASSWORD=secret
 url="http://alice@127.0.0.1:$port/"
-"$cli" import "$url" 2>"$tmp/first.log"
+"$cli" import "$url" 2>"$tmp/first.log" || { cat "$tmp/first.log" >&2; exit 1; }
 cp -r "$tmp/cache" "$tmp/cache-after-first"
-card c0001 "Contact 0001 (changed)" "020 555 9999" |
-  curl -s -f -o /dev/null -u alice:secret -T - -H "Content-Type: text/vcard" "${book}c0001.vcf"
-"$cli" import "$url" 2>"$tmp/second.log"
+card c0001 "Contact 0001 (changed)" "020 555 9999" >"$tmp/changed.vcf"
+curl -s -f -o /dev/null -u alice:secret -T "$tmp/changed.vcf" -H "Content-Type: text/vcard" \
+  "${book}c0001.vcf"
+"$cli" import "$url" 2>"$tmp/second.log" || { cat "$tmp/second.log" >&2; exit 1; }
+# The server's own share of a second run: its sync report with the first run's token, alone.
+token=$(grep -ao 'http://radicale.org/ns/sync/[0-9a-f]*' "$tmp/cache-after-first"/quillet/*.cache)
+sync_body="<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>$token</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>"
+curl -s -o /dev/null -u alice:secret -X REPORT -H "Depth: 0" --data "$sync_body" \
+  -w "server's sync report alone: %{time_total} s\n" "$book"
 grep -E "cards;|requests" "$tmp/first.log" "$tmp/second.log" | sed "s#$tmp/##"
 
 hyperfine --style basic --runs "$runs" --export-csv "$tmp/times.csv" \

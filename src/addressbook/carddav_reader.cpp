@@ -17,10 +17,12 @@ constexpr size_t kMultigetBatch = 100;
 constexpr char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 constexpr char kNamespaces[] = " xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"";
 
+// No sync-token here: a server works out a book's token from all its cards, and the sync report
+// is tried on every book anyway.
 std::string DiscoveryBody() {
     return std::string(kXmlHead) + "<d:propfind" + kNamespaces +
            "><d:prop><d:resourcetype/><d:current-user-principal/><c:addressbook-home-set/>"
-           "<d:sync-token/><d:supported-report-set/></d:prop></d:propfind>";
+           "</d:prop></d:propfind>";
 }
 
 std::string EtagListBody() {
