@@ -71,9 +71,9 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
 
     const int given = static_cast<int>(entries.size());
     if (given == 0) {
-        throw AddressBookError("the address book at " + source->url + " gave no entry" +
-                               (options.category.empty() ? "" : " in " + options.category) +
-                               ": the directory is left as it was");
+        // The file import's rule: the counts line, then the failure; the grid stays as it was.
+        if (log) log(ImportLogLine(report, source->url));
+        throw NothingImported(source->url);
     }
     if (!options.allowShrink && cache.entries > 0 && cache.category == options.category &&
         given * 2 < cache.entries) {

@@ -30,9 +30,10 @@ void SortEntriesByName(std::vector<DirectoryEntry>& entries);
 bool InCategory(const Contact& contact, const std::string& category);
 
 // Reads the source at address (http(s):// CardDAV, ldap(s):// LDAP), fills the grid and logs
-// ImportLogLine with the address as shown. Fails with AddressBookError, the grid unchanged, when
-// the source cannot be read, gives no entry, or gives fewer than half the entries of its last
-// run without allowShrink. The cache is written only after a successful import.
+// ImportLogLine with the address as shown. Fails, the grid unchanged, with NothingImported when
+// the source gives no entry, and with AddressBookError when it cannot be read or gives fewer than
+// half the entries of its last run without allowShrink. The cache is written only after a
+// successful import.
 ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
                                const AddressBookOptions& options, const LogSink& log);
 

@@ -136,7 +136,8 @@ DavAnswer DavHttp::Send(const std::string& method, const std::string& url, const
     h.curl.easy_getinfo(h.easy.get(), CURLINFO_REQUEST_SIZE, &request);
     bytesMoved_ += down + up + head + request;
     if (code != CURLE_OK) {
-        // A transfer the callbacks stopped (a stall, the deadline) has curl's text, not the buffer's.
+        // A transfer the callbacks stopped (a stall, the deadline) has curl's text, not the
+        // buffer's.
         const bool stopped = transfer.abortReason != CURLE_OK;
         std::string detail =
             h.error[0] && !stopped ? std::string(h.error) : h.curl.easy_strerror(code);

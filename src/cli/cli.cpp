@@ -53,7 +53,10 @@ bool HoldsPassword(const Invocation& invocation) {
     const CommandLineLogin& login = invocation.credentials;
     if (!login.user.empty() || login.netrc || !login.netrcFile.empty()) return true;
     return std::any_of(invocation.steps.begin(), invocation.steps.end(), [](const Step& step) {
-        return TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven;
+        // An address book's import may hold its password too (the address, the environment or
+        // the prompt).
+        return (TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven) ||
+               ReadsAddressBook(step);
     });
 }
 

@@ -231,8 +231,8 @@ struct CardBuilder {
     // A number whose types name no kind takes it from its group's label, as Apple's address
     // book writes it ("item1.X-ABLabel:_$!<Mobile>!$_"); a fax or pager label leaves it out.
     Contact Build() && {
-        Contact c{ContactName(formatted, nameParts, organisation), {}, false,
-                  std::move(categories)};
+        Contact c{
+            ContactName(formatted, nameParts, organisation), {}, false, std::move(categories)};
         std::size_t kept = 0;
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             std::optional<NumberKind> kind = numbers[i].kind;
