@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/addressbook_login.hpp"
 
+#include <optional>
 #include <ostream>
 
 #include "addressbook/source_address.hpp"
@@ -25,14 +26,17 @@ bool ReadsAddressBook(const Step& step) {
 }
 
 std::string ResolveAddressBookPasswords(Invocation& invocation, const PasswordSources& sources) {
+    // Read once: reading takes the variable out of the environment.
+    std::optional<std::optional<std::string>> fromEnvironment;
     for (const Step& step : invocation.steps) {
         if (!ReadsAddressBook(step) || invocation.addressBookPasswords.contains(step.argument)) {
             continue;
         }
         const auto source = SourceOf(step);
         if (!source || !source->user.present || source->user.passwordGiven) continue;
-        if (auto fromEnvironment = sources.environment(kAddressBookPasswordVariable)) {
-            invocation.addressBookPasswords[step.argument] = std::move(*fromEnvironment);
+        if (!fromEnvironment) fromEnvironment = sources.environment(kAddressBookPasswordVariable);
+        if (*fromEnvironment) {
+            invocation.addressBookPasswords[step.argument] = **fromEnvironment;
             continue;
         }
         if (!sources.stdinIsTerminal()) {
