@@ -19,7 +19,7 @@ Invocation Parsed(const std::vector<std::string>& args) {
 struct FakeSources {
     std::map<std::string, std::string> environment;
     bool terminal = false;
-    std::vector<std::string> prompts;
+    std::vector<std::string> prompts{};
     PasswordSources Sources() {
         return {[this](const std::string& name) -> std::optional<std::string> {
                     const auto it = environment.find(name);
