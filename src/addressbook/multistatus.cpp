@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "addressbook/multistatus.hpp"
 
+#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
 #include <memory>
+#include <string>
+
+#include "addressbook/source_address.hpp"
 
 namespace quillet {
 namespace {
@@ -13,16 +17,49 @@ namespace {
 constexpr std::string_view kDav = "DAV:";
 constexpr std::string_view kCardDav = "urn:ietf:params:xml:ns:carddav";
 
+// libxml2 opened when an answer is read rather than linked into the program: it brings ICU
+// along, which a run that reads no address book (and a file import of Windows-1252 text) never
+// loads. Opened with RTLD_NODELETE, so after the first answer this is a reference count.
+class XmlLibrary {
+public:
+    XmlLibrary() : handle_(dlopen("libxml2.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
+        if (handle_ && Resolve("xmlReadMemory", readMemory) && Resolve("xmlFreeDoc", freeDoc) &&
+            Resolve("xmlDocGetRootElement", rootElement)) {
+            return;
+        }
+        const char* why = dlerror();
+        throw AddressBookError(std::string("libxml2 cannot be loaded: ") +
+                               (why ? why : "libxml2.so.2"));
+    }
+    decltype(&::xmlReadMemory) readMemory = nullptr;
+    decltype(&::xmlFreeDoc) freeDoc = nullptr;
+    decltype(&::xmlDocGetRootElement) rootElement = nullptr;
+
+private:
+    struct Close {
+        void operator()(void* handle) const { dlclose(handle); }
+    };
+    template <typename F>
+    bool Resolve(const char* name, F& function) {
+        void* symbol = dlsym(handle_.get(), name);
+        function = reinterpret_cast<F>(symbol);
+        return symbol != nullptr;
+    }
+    std::unique_ptr<void, Close> handle_;
+};
+
 struct FreeDocument {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    decltype(&::xmlFreeDoc) free;
+    void operator()(xmlDoc* doc) const { free(doc); }
 };
 using Document = std::unique_ptr<xmlDoc, FreeDocument>;
 
 // Parses without entity expansion, DTD loading or network access; errors are not printed.
-Document Parse(std::string_view xml) {
-    if (xml.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-    return Document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+Document Parse(const XmlLibrary& xml, std::string_view text) {
+    if (text.size() > static_cast<size_t>(INT_MAX)) return Document(nullptr, {xml.freeDoc});
+    return Document(xml.readMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                    {xml.freeDoc});
 }
 
 bool Is(const xmlNode* node, std::string_view ns, std::string_view name) {
@@ -129,9 +166,10 @@ int StatusLineCode(std::string_view line) {
 }
 
 std::optional<Multistatus> ReadMultistatus(std::string_view xml) {
-    const Document doc = Parse(xml);
+    const XmlLibrary library;
+    const Document doc = Parse(library, xml);
     if (!doc) return std::nullopt;
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    const xmlNode* root = library.rootElement(doc.get());
     if (!root || !Is(root, kDav, "multistatus")) return std::nullopt;
     Multistatus result;
     Children(root, [&](const xmlNode* c) {
@@ -145,9 +183,10 @@ std::optional<Multistatus> ReadMultistatus(std::string_view xml) {
 }
 
 bool NamesInvalidSyncToken(std::string_view xml) {
-    const Document doc = Parse(xml);
+    const XmlLibrary library;
+    const Document doc = Parse(library, xml);
     if (!doc) return false;
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    const xmlNode* root = library.rootElement(doc.get());
     return root && Is(root, kDav, "error") && Holds(root, kDav, "valid-sync-token");
 }
 
