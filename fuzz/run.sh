@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 build="${2:-build/fuzz}"
 targets=(fuzz_directory_page fuzz_phonebook_file fuzz_request_options fuzz_form_body
-         fuzz_component_value fuzz_vcard_reader fuzz_contacts_csv)
+         fuzz_component_value fuzz_vcard_reader fuzz_contacts_csv fuzz_multistatus)
 
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"

@@ -57,6 +57,10 @@ add_custom_command(
 add_custom_target(quillet_changelog ALL DEPENDS ${QUILLET_PACKAGING_OUT}/changelog.gz)
 install(FILES ${QUILLET_PACKAGING_DIR}/copyright ${QUILLET_PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet)
+# A systemd user timer that imports an address book and writes it to the telephones hourly.
+install(FILES ${QUILLET_PACKAGING_DIR}/systemd/quillet-addressbook.service
+              ${QUILLET_PACKAGING_DIR}/systemd/quillet-addressbook.timer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillet)
@@ -85,6 +89,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # cannot see them in the programs' ELF headers: those dependencies are named here.
 find_package(ICU REQUIRED COMPONENTS uc)
 string(REGEX MATCH "^[0-9]+" QUILLET_ICU_MAJOR "${ICU_VERSION}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88), libicu${QUILLET_ICU_MAJOR}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libcurl4 (>= 7.88), libicu${QUILLET_ICU_MAJOR}, libxml2 (>= 2.9)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -191,6 +191,12 @@ $XDG_DATA_HOME/quillet/history/ADDRESS/ (the newest 50 of each telephone;
 QUILLET_HISTORY_KEEP changes that); when that folder cannot be written,
 nothing is sent. history, restore and diff use what is kept.
 
+URL is an address book: http:// or https:// a CardDAV server (an address
+book, a user's principal or the server's root), ldap:// or ldaps:// an LDAP
+directory (base DN, attributes, scope, filter). Its user comes from
+"user@" in the URL with the password from QUILLET_ADDRESSBOOK_PASSWORD or
+asked on the terminal, or from --netrc by host; never from --user.
+
 Steps:
 )";
     for (const StepDefinition* step : StepTable()) out << step->help;
@@ -211,6 +217,9 @@ Examples:
   make a list of the telephones on a network, then push to them:
             quillet-cli scan 10.0.0.0/24 > phones.txt
             quillet-cli --only-changed load office.qlf push @phones.txt
+  an address book to every telephone in a list:
+            quillet-cli --netrc import https://cloud.example.org/remote.php/dav/
+                check push @phones.txt
 )";
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/addressbook_login.hpp"
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/phone_address.hpp"
@@ -52,7 +53,10 @@ bool HoldsPassword(const Invocation& invocation) {
     const CommandLineLogin& login = invocation.credentials;
     if (!login.user.empty() || login.netrc || !login.netrcFile.empty()) return true;
     return std::any_of(invocation.steps.begin(), invocation.steps.end(), [](const Step& step) {
-        return TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven;
+        // An address book's import may hold its password too (the address, the environment or
+        // the prompt).
+        return (TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven) ||
+               ReadsAddressBook(step);
     });
 }
 
@@ -98,9 +102,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (HoldsPassword(invocation)) HardenProcessHoldingSecrets();
     WarnOfPasswordInAddress(invocation, err);
+    WarnOfPasswordInSourceAddress(invocation, err);
     DropUserPartsForUser(invocation, err);
-    const std::string missing =
+    std::string missing =
         ResolvePassword(invocation.credentials, FirstTelephone(invocation), sources);
+    if (missing.empty()) missing = ResolveAddressBookPasswords(invocation, sources);
     if (!missing.empty()) {
         err << "quillet-cli: " << missing << '\n';
         return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,6 +35,13 @@ struct Invocation {
     int port = 80;             // the port scan asks
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
     CommandLineLogin credentials;
+    // Imports from address-book servers: --category, --allow-shrink, --cacert, and the password
+    // of each address with a user and no password, by the step's address (filled in before the
+    // steps run).
+    std::string category;
+    bool allowShrink = false;
+    std::string caFile;
+    std::map<std::string, std::string> addressBookPasswords;
     std::vector<Step> steps;
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "addressbook/source_address.hpp"
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/contacts_export.hpp"
@@ -24,6 +25,7 @@ bool Save(Session& s, const Step& step) {
 }
 
 bool Import(Session& s, const Step& step) {
+    if (IsSourceAddress(step.argument)) return ImportFromAddressBook(s, step);
     ImportContactsFile(s.grid, step.argument, s.ctx.log);
     return true;
 }
@@ -68,7 +70,10 @@ constexpr StepDefinition kSteps[] = {
      Save},
     {"import", ArgumentKind::Text,
      "  import FILE     replace the directory with the contacts of a .vcf or .csv file\n"
-     "                    quillet-cli import contacts.vcf push 10.0.0.5\n",
+     "                    quillet-cli import contacts.vcf push 10.0.0.5\n"
+     "  import URL      the same with the contacts of an address book (CardDAV or\n"
+     "                  LDAP), in name order\n"
+     "                    quillet-cli import ldap://ldap.example.org/dc=example,dc=org\n",
      Import},
     {"export", ArgumentKind::Text,
      "  export FILE     write the entries as contacts: .csv or .vcf by the name;\n"

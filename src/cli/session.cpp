@@ -29,6 +29,7 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
                                                    ? settings.timeoutSeconds
                                                    : kDefaultScanTimeoutSeconds) *
                     1000u),
+      settings(settings),
       history(HistoryRoot(), HistoryKeepCount(ProcessEnvironment(kHistoryKeepVariable))) {
     grid.InitLayout();
     ctx.log = [this](const std::string& text) { sink.Write("", text); };

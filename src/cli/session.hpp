@@ -48,6 +48,7 @@ struct Session {
     const int port;          // --port, for scan
     const int scanJobs;      // --jobs, for scan
     const std::uint32_t scanTimeoutMs;
+    const Invocation settings;  // what the run was given (address-book imports read it)
     // What telephones held before each write.
     const PhoneHistory history;
     PhonebookGrid grid;
@@ -68,6 +69,10 @@ struct Session {
 private:
     bool RunOne(const Step& step);
 };
+
+// Replaces the directory with the contacts of the address-book server at step.argument.
+// (addressbook_import_step.cpp)
+bool ImportFromAddressBook(Session& session, const Step& step);
 
 // Runs a step that takes "@FILE" on every telephone in the file, up to session.jobs at once,
 // then writes the summary line; false when any telephone failed. (address_list_step.cpp)

@@ -24,6 +24,8 @@ struct Contact {
     // A row of this program's own export: name and number are taken unchanged, also when the
     // number is empty.
     bool asIs = false;
+    // The contact's categories (vCard CATEGORIES), UTF-8, each trimmed.
+    std::vector<std::string> categories{};
 };
 
 // Takes the contacts of a file one at a time, as the reader finishes each.

@@ -221,6 +221,7 @@ std::string TelNumber(std::string value, bool uri) {
 struct CardBuilder {
     std::string formatted, organisation;
     std::vector<std::string> nameParts;  // given, middle, family
+    std::vector<std::string> categories;
     std::vector<ContactNumber> numbers;
     // For each number: its group ("" for none), and whether its types named a kind.
     std::vector<std::string> groups;
@@ -230,7 +231,8 @@ struct CardBuilder {
     // A number whose types name no kind takes it from its group's label, as Apple's address
     // book writes it ("item1.X-ABLabel:_$!<Mobile>!$_"); a fax or pager label leaves it out.
     Contact Build() && {
-        Contact c{ContactName(formatted, nameParts, organisation), {}, false};
+        Contact c{
+            ContactName(formatted, nameParts, organisation), {}, false, std::move(categories)};
         std::size_t kept = 0;
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             std::optional<NumberKind> kind = numbers[i].kind;
@@ -276,6 +278,20 @@ void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
         card.numbers.push_back({number, *kind});
         card.groups.push_back(p.group);
         card.typed.push_back(NamesKind(p.types));
+    } else if (p.name == "CATEGORIES") {
+        // A comma-separated list; "\," is a comma inside a category.
+        std::string category;
+        const std::string value = DecodedValue(p, fileIsUtf8);
+        for (std::size_t i = 0; i <= value.size(); ++i) {
+            if (i == value.size() || value[i] == ',') {
+                if (!Trim(category).empty()) card.categories.push_back(Trim(category));
+                category.clear();
+            } else if (value[i] == '\\' && i + 1 < value.size()) {
+                category += value[++i];
+            } else {
+                category += value[i];
+            }
+        }
     } else if (p.name == "X-ABLABEL" && !p.group.empty()) {
         card.labels[p.group] = DecodedValue(p, fileIsUtf8);
     }

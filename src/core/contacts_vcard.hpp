@@ -11,7 +11,8 @@
 
 namespace quillet {
 
-// Every card of the file in order, with its name and its telephone numbers in file order.
+// Every card of the file in order, with its name, its telephone numbers in file order and its
+// categories.
 // Lines may be folded (a line break followed by a blank) or end in a quoted-printable soft
 // break; parameters come as "TEL;CELL" or "TEL;TYPE=cell,voice"; "CHARSET=" wins over the
 // file's own encoding. Group prefixes ("item1.TEL"), tel: URIs and any letter case are read.

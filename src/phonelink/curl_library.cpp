@@ -51,6 +51,8 @@ CurlLibrary::CurlLibrary() {
               Resolve(h, "curl_url", f.url, error_) &&
               Resolve(h, "curl_url_cleanup", f.url_cleanup, error_) &&
               Resolve(h, "curl_url_set", f.url_set, error_) &&
+              Resolve(h, "curl_url_get", f.url_get, error_) &&
+              Resolve(h, "curl_free", f.free, error_) &&
               Resolve(h, "curl_slist_append", f.slist_append, error_) &&
               Resolve(h, "curl_slist_free_all", f.slist_free_all, error_) &&
               Resolve(h, "curl_global_init", f.global_init, error_);

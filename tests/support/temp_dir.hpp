@@ -14,6 +14,8 @@ namespace quillet::test {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "quillet");
+    // The same inside base (made when missing) rather than the system's temporary folder.
+    TempDir(const std::string& prefix, const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

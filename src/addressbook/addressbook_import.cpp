@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "addressbook/addressbook_import.hpp"
+
+#include <algorithm>
+
+#include "addressbook/carddav_reader.hpp"
+#include "addressbook/ldap_reader.hpp"
+#include "addressbook/source_address.hpp"
+#include "addressbook/source_cache.hpp"
+#include "core/contacts_vcard.hpp"
+#include "core/regular_file.hpp"
+
+namespace quillet {
+namespace {
+
+std::vector<Contact> ReadSource(const SourceAddress& source, const AddressBookOptions& options,
+                                SourceCache& cache, const LogSink& log) {
+    if (source.kind == SourceKind::Ldap) return ReadLdap(source, options.login, log);
+    DavHttp http(options.login, source.host);
+    std::vector<Contact> contacts;
+    for (const std::string& card : ReadCardDav(http, source.url, cache.books, log)) {
+        for (Contact& c : ReadVCards(card)) contacts.push_back(std::move(c));
+    }
+    if (log) {
+        log("address book server " + source.host + ": " + std::to_string(http.Requests()) +
+            " requests, " + std::to_string(http.BytesMoved()) + " bytes");
+    }
+    return contacts;
+}
+
+// A source is the address with its user, without a password.
+std::string CacheKey(const SourceAddress& source) { return source.user.user + "@" + source.url; }
+
+}  // namespace
+
+std::string CacheFileOfSource(const std::string& folder, const std::string& address) {
+    const std::optional<SourceAddress> source = ReadSourceAddress(address);
+    return source ? SourceCacheFile(folder, CacheKey(*source)) : std::string();
+}
+
+void SortEntriesByName(std::vector<DirectoryEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const DirectoryEntry& a, const DirectoryEntry& b) {
+                         const std::string x = AsciiUpper(a.name), y = AsciiUpper(b.name);
+                         if (x != y) return x < y;
+                         if (a.number != b.number) return a.number < b.number;
+                         return a.name < b.name;
+                     });
+}
+
+bool InCategory(const Contact& contact, const std::string& category) {
+    if (category.empty()) return true;
+    return std::any_of(contact.categories.begin(), contact.categories.end(),
+                       [&](const std::string& c) { return SameText(c, category); });
+}
+
+ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
+                               const AddressBookOptions& options, const LogSink& log) {
+    const std::optional<SourceAddress> source = ReadSourceAddress(address);
+    if (!source) throw AddressBookError(address + " is not an address book address");
+    const std::string cacheFile = options.cacheFolder.empty()
+                                      ? std::string()
+                                      : SourceCacheFile(options.cacheFolder, CacheKey(*source));
+    SourceCache cache = cacheFile.empty() ? SourceCache{} : ReadSourceCache(cacheFile);
+
+    std::vector<Contact> contacts = ReadSource(*source, options, cache, log);
+    std::erase_if(contacts, [&](const Contact& c) { return !InCategory(c, options.category); });
+    ImportReport report;
+    std::vector<DirectoryEntry> entries = EntriesFromContacts(contacts, report);
+    SortEntriesByName(entries);
+
+    const int given = static_cast<int>(entries.size());
+    if (given == 0) {
+        // The file import's rule: the counts line, then the failure; the grid stays as it was.
+        if (log) log(ImportLogLine(report, source->url));
+        throw NothingImported(source->url);
+    }
+    if (!options.allowShrink && cache.entries > 0 && cache.category == options.category &&
+        given * 2 < cache.entries) {
+        throw AddressBookError("the address book gave " + std::to_string(given) + " entries, " +
+                               std::to_string(cache.entries) +
+                               " last time: not used; --allow-shrink takes it");
+    }
+    FillDirectory(grid, entries, report);
+    if (log) log(ImportLogLine(report, source->url));
+
+    if (!cacheFile.empty()) {
+        cache.entries = given;
+        cache.category = options.category;
+        try {
+            WriteSourceCache(cacheFile, cache);
+        } catch (const FileError& e) {
+            if (log) log(std::string("warning: the address book cache was not saved: ") + e.what());
+        }
+    }
+    return report;
+}
+
+}  // namespace quillet

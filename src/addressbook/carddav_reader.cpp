@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "addressbook/carddav_reader.hpp"
+
+#include <set>
+
+#include "addressbook/multistatus.hpp"
+#include "addressbook/source_address.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr int kMultiStatus = 207;
+constexpr int kMaxRedirects = 5;
+// Cards asked for in one multiget: keeps each answer well below the transfer's size limit.
+constexpr size_t kMultigetBatch = 100;
+
+constexpr char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+constexpr char kNamespaces[] = " xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"";
+
+// No sync-token here: a server works out a book's token from all its cards, and the sync report
+// is tried on every book anyway.
+std::string DiscoveryBody() {
+    return std::string(kXmlHead) + "<d:propfind" + kNamespaces +
+           "><d:prop><d:resourcetype/><d:current-user-principal/><c:addressbook-home-set/>"
+           "</d:prop></d:propfind>";
+}
+
+std::string EtagListBody() {
+    return std::string(kXmlHead) + "<d:propfind" + kNamespaces +
+           "><d:prop><d:resourcetype/><d:getetag/></d:prop></d:propfind>";
+}
+
+std::string SyncBody(const std::string& token) {
+    return std::string(kXmlHead) + "<d:sync-collection" + kNamespaces + "><d:sync-token>" +
+           XmlEscaped(token) +
+           "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+           "</d:sync-collection>";
+}
+
+std::string MultigetBody(const std::vector<std::string>& hrefs, size_t from, size_t to) {
+    std::string body = std::string(kXmlHead) + "<c:addressbook-multiget" + kNamespaces +
+                       "><d:prop><d:getetag/><c:address-data/></d:prop>";
+    for (size_t i = from; i < to; ++i) body += "<d:href>" + XmlEscaped(hrefs[i]) + "</d:href>";
+    return body + "</c:addressbook-multiget>";
+}
+
+// Every card that has a name or a number; some servers refuse a query without a filter.
+std::string QueryBody() {
+    return std::string(kXmlHead) + "<c:addressbook-query" + kNamespaces +
+           "><d:prop><d:getetag/><c:address-data/></d:prop><c:filter test=\"anyof\">"
+           "<c:prop-filter name=\"FN\"/><c:prop-filter name=\"N\"/><c:prop-filter name=\"TEL\"/>"
+           "</c:filter></c:addressbook-query>";
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+struct Book {
+    std::string url;
+};
+
+class Reader {
+public:
+    Reader(DavHttp& http, const LogSink& log) : http_(http), log_(log) {}
+
+    // Sends the request, following redirects (never from https to http).
+    DavAnswer Follow(const std::string& method, std::string& url, const std::string& depth,
+                     const std::string& body) {
+        for (int hop = 0;; ++hop) {
+            DavAnswer answer = http_.Send(method, url, depth, body);
+            if (!IsRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
+                return answer;
+            }
+            if (url.starts_with("https:") && !answer.redirect.starts_with("https:")) {
+                throw AddressBookError("the address book at " + url +
+                                       " redirects to an address without TLS");
+            }
+            url = http_.Resolve(url, answer.redirect);
+        }
+    }
+
+    // A PROPFIND's resources; nullopt when the answer is no multistatus.
+    std::optional<Multistatus> Propfind(std::string& url, const std::string& depth,
+                                        const std::string& body, long& status) {
+        const DavAnswer answer = Follow("PROPFIND", url, depth, body);
+        status = answer.status;
+        if (answer.status != kMultiStatus) return std::nullopt;
+        return ReadMultistatus(answer.body);
+    }
+
+    std::vector<Book> Discover(std::string url) {
+        long status = 0;
+        std::optional<Multistatus> self;
+        if (IsServerRoot(url)) {
+            // RFC 6764: the server's well-known place leads to the user's principal.
+            std::string known = http_.Resolve(url, "/.well-known/carddav");
+            self = Propfind(known, "0", DiscoveryBody(), status);
+            if (self) url = known;
+        }
+        if (!self) self = Propfind(url, "0", DiscoveryBody(), status);
+        if (!self || self->responses.empty()) throw Refused(url, "PROPFIND", status);
+        const DavResource& here = self->responses.front();
+        if (here.addressBook) return {{url}};
+
+        std::vector<std::string> homes;
+        for (const std::string& h : here.homeSets) homes.push_back(http_.Resolve(url, h));
+        if (homes.empty() && !here.principals.empty()) {
+            std::string principal = http_.Resolve(url, here.principals.front());
+            if (auto p = Propfind(principal, "0", DiscoveryBody(), status);
+                p && !p->responses.empty()) {
+                for (const std::string& h : p->responses.front().homeSets) {
+                    homes.push_back(http_.Resolve(principal, h));
+                }
+            }
+            if (homes.empty()) homes.push_back(principal);
+        }
+        if (homes.empty()) homes.push_back(url);
+
+        std::vector<Book> books;
+        std::set<std::string> seen;
+        for (std::string home : homes) {
+            auto listing = Propfind(home, "1", DiscoveryBody(), status);
+            if (!listing) throw Refused(home, "PROPFIND", status);
+            for (const DavResource& r : listing->responses) {
+                if (!r.addressBook) continue;
+                std::string book = http_.Resolve(home, r.href);
+                if (seen.insert(book).second) books.push_back({std::move(book)});
+            }
+        }
+        if (books.empty()) throw AddressBookError("no address book was found at " + url);
+        return books;
+    }
+
+    // The book's cards; cached holds the cache's state of the book and receives the new one.
+    void ReadBook(const Book& book, CachedBook& cached) {
+        std::map<std::string, std::string> listed;  // href -> ETag of changed or all members
+        std::set<std::string> deleted;
+        bool incremental = false;
+        std::string token;
+        std::string how;
+        if (auto sync = SyncCollection(book, cached.syncToken, how)) {
+            incremental = !cached.syncToken.empty();
+            token = sync->syncToken;
+            for (const DavResource& r : sync->responses) {
+                if (IsBookItself(book, r.href)) continue;
+                if (r.status == 404) {
+                    deleted.insert(r.href);
+                } else {
+                    listed[r.href] = r.etag;
+                }
+            }
+        } else {
+            std::string url = book.url;
+            long status = 0;
+            auto listing = Propfind(url, "1", EtagListBody(), status);
+            if (!listing) throw Refused(book.url, "PROPFIND", status);
+            for (const DavResource& r : listing->responses) {
+                if (r.collection || IsBookItself(book, r.href)) continue;
+                listed[r.href] = r.etag;
+            }
+        }
+
+        CachedBook now;
+        now.syncToken = token;
+        if (incremental) {
+            now.cards = std::move(cached.cards);
+            for (const std::string& href : deleted) now.cards.erase(href);
+        } else {
+            // Read whole: what the cache holds and the listing does not is gone.
+            deleted.clear();
+            for (const auto& [href, card] : cached.cards) {
+                if (!listed.contains(href)) deleted.insert(href);
+            }
+        }
+        std::vector<std::string> wanted;
+        for (const auto& [href, etag] : listed) {
+            const auto old = cached.cards.find(href);
+            if (!incremental && old != cached.cards.end() && !etag.empty() &&
+                old->second.etag == etag) {
+                now.cards[href] = std::move(old->second);
+            } else if (incremental && now.cards.contains(href) && !etag.empty() &&
+                       now.cards[href].etag == etag) {
+                continue;
+            } else {
+                wanted.push_back(href);
+            }
+        }
+        Fetch(book, wanted, now);
+        if (log_) {
+            log_("address book " + book.url + ": " + std::to_string(now.cards.size()) + " cards; " +
+                 std::to_string(wanted.size()) + " fetched, " + std::to_string(deleted.size()) +
+                 " deleted" + (incremental ? " since the last run (sync token)" : how));
+        }
+        cached = std::move(now);
+    }
+
+private:
+    static bool IsServerRoot(const std::string& url) {
+        const size_t start = url.find("://");
+        const size_t path = url.find('/', start + 3);
+        return path == std::string::npos || url.substr(path) == "/";
+    }
+
+    bool IsBookItself(const Book& book, const std::string& href) const {
+        return http_.Resolve(book.url, href) == book.url ||
+               http_.Resolve(book.url, href) + "/" == book.url;
+    }
+
+    AddressBookError Refused(const std::string& url, const std::string& what, long status) {
+        return AddressBookError("the address book at " + url + " answered " + what + " with HTTP " +
+                                std::to_string(status));
+    }
+
+    // The sync report's answer; nullopt when the server has no sync for the book. A refused
+    // token is dropped and the book is synced afresh.
+    std::optional<Multistatus> SyncCollection(const Book& book, std::string& token,
+                                              std::string& how) {
+        std::string url = book.url;
+        DavAnswer answer = Follow("REPORT", url, "0", SyncBody(token));
+        if (answer.status != kMultiStatus && !token.empty() &&
+            (answer.status == 403 || answer.status == 409 || NamesInvalidSyncToken(answer.body))) {
+            if (log_) log_("address book " + book.url + ": the sync token was refused; read whole");
+            token.clear();
+            answer = Follow("REPORT", url, "0", SyncBody(token));
+        }
+        how = token.empty() ? " (read whole)" : "";
+        if (answer.status != kMultiStatus) {
+            how = " (read whole, no sync)";
+            token.clear();
+            return std::nullopt;
+        }
+        auto result = ReadMultistatus(answer.body);
+        if (!result)
+            throw AddressBookError("the address book at " + book.url +
+                                   " gave a sync answer that cannot be read");
+        return result;
+    }
+
+    void Fetch(const Book& book, const std::vector<std::string>& hrefs, CachedBook& into) {
+        for (size_t from = 0; from < hrefs.size(); from += kMultigetBatch) {
+            const size_t to = std::min(hrefs.size(), from + kMultigetBatch);
+            std::string url = book.url;
+            const DavAnswer answer = Follow("REPORT", url, "1", MultigetBody(hrefs, from, to));
+            if (answer.status != kMultiStatus) return Query(book, into);
+            Store(book, answer, into);
+        }
+    }
+
+    // Every card of the book through a query, for a server that refuses a multiget.
+    void Query(const Book& book, CachedBook& into) {
+        std::string url = book.url;
+        const DavAnswer answer = Follow("REPORT", url, "1", QueryBody());
+        if (answer.status != kMultiStatus) throw Refused(book.url, "REPORT", answer.status);
+        into.cards.clear();
+        Store(book, answer, into);
+    }
+
+    void Store(const Book& book, const DavAnswer& answer, CachedBook& into) {
+        auto cards = ReadMultistatus(answer.body);
+        if (!cards)
+            throw AddressBookError("the address book at " + book.url +
+                                   " gave cards that cannot be read");
+        for (DavResource& r : cards->responses) {
+            if (r.addressData) into.cards[r.href] = {r.etag, std::move(*r.addressData)};
+        }
+    }
+
+    DavHttp& http_;
+    const LogSink& log_;
+};
+
+}  // namespace
+
+std::string XmlEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
+                                     std::map<std::string, CachedBook>& books, const LogSink& log) {
+    Reader reader(http, log);
+    std::map<std::string, CachedBook> now;
+    for (const Book& book : reader.Discover(url)) {
+        CachedBook& state = now[book.url];
+        if (auto old = books.find(book.url); old != books.end()) state = std::move(old->second);
+        reader.ReadBook(book, state);
+    }
+    books = std::move(now);
+    std::vector<std::string> vcards;
+    for (const auto& [bookUrl, book] : books) {
+        for (const auto& [href, card] : book.cards) vcards.push_back(card.vcard);
+    }
+    return vcards;
+}
+
+}  // namespace quillet

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads every address book a CardDAV address leads to (RFC 6352, RFC 6764): an address book, a
+// user's principal or the server's root. A book whose cache holds a sync token is asked only for
+// what changed since (RFC 6578); a server that refuses the token or has no sync is read whole.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "addressbook/dav_http.hpp"
+#include "addressbook/source_cache.hpp"
+#include "core/text.hpp"
+
+namespace quillet {
+
+// The vCards of every address book found at url, merged. books holds the cache's books on the
+// way in and the books as read now on the way out. Raises AddressBookError.
+std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
+                                     std::map<std::string, CachedBook>& books, const LogSink& log);
+
+// A text as XML character data or attribute value.
+std::string XmlEscaped(std::string_view text);
+
+}  // namespace quillet

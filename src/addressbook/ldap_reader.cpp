@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "addressbook/ldap_reader.hpp"
+
+#include <ldap.h>
+
+#include <array>
+#include <memory>
+
+#include "addressbook/netrc.hpp"
+#include "core/request_options.hpp"
+
+namespace quillet {
+namespace {
+
+// Entries asked for in one page, at first; a server that allows fewer per page gets half as many
+// until it takes the size.
+constexpr int kPageSize = 200;
+
+struct Unbind {
+    void operator()(LDAP* ld) const { ldap_unbind_ext_s(ld, nullptr, nullptr); }
+};
+struct FreeUrl {
+    void operator()(LDAPURLDesc* d) const { ldap_free_urldesc(d); }
+};
+struct FreeMessage {
+    void operator()(LDAPMessage* m) const { ldap_msgfree(m); }
+};
+struct FreeControl {
+    void operator()(LDAPControl* c) const { ldap_control_free(c); }
+};
+struct FreeControls {
+    void operator()(LDAPControl** c) const { ldap_controls_free(c); }
+};
+struct FreeValues {
+    void operator()(berval** v) const { ldap_value_free_len(v); }
+};
+struct FreeText {
+    void operator()(char* t) const { ldap_memfree(t); }
+};
+struct FreeBer {
+    void operator()(BerElement* b) const { ber_free(b, 0); }
+};
+using Connection = std::unique_ptr<LDAP, Unbind>;
+using Message = std::unique_ptr<LDAPMessage, FreeMessage>;
+
+// The cookie of the paged-results control, released with the library's own function.
+class Cookie {
+public:
+    Cookie() = default;
+    ~Cookie() { ber_memfree(value_.bv_val); }
+    Cookie(const Cookie&) = delete;
+    Cookie& operator=(const Cookie&) = delete;
+    berval* get() { return &value_; }
+    bool empty() const { return value_.bv_len == 0; }
+    void Take(berval fresh) {
+        ber_memfree(value_.bv_val);
+        value_ = fresh;
+    }
+
+private:
+    berval value_{0, nullptr};
+};
+
+bool Contains(std::string_view text, std::string_view part) {
+    return AsciiUpper(text).find(AsciiUpper(part)) != std::string::npos;
+}
+
+class LdapReader {
+public:
+    LdapReader(const SourceAddress& source, const ServerLogin& login)
+        : source_(source), login_(login) {}
+
+    std::vector<Contact> Read(const LogSink& log) {
+        LDAPURLDesc* parsed = nullptr;
+        if (ldap_url_parse(source_.url.c_str(), &parsed) != LDAP_SUCCESS || !parsed) {
+            throw AddressBookError("the LDAP address " + source_.url + " cannot be read");
+        }
+        const std::unique_ptr<LDAPURLDesc, FreeUrl> url(parsed);
+        Connect(*url);
+        Bind();
+        std::vector<Contact> contacts = Search(*url);
+        if (log) {
+            log("directory " + source_.url + ": " + std::to_string(contacts.size()) +
+                " entries in " + std::to_string(pages_) + " page" + (pages_ == 1 ? "" : "s"));
+        }
+        return contacts;
+    }
+
+private:
+    [[noreturn]] void Fail(int code, const std::string& what) {
+        char* diagnostic = nullptr;
+        if (ld_) ldap_get_option(ld_.get(), LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic);
+        const std::unique_ptr<char, FreeText> owned(diagnostic);
+        const std::string detail = diagnostic && *diagnostic ? std::string(diagnostic) : "";
+        if (code == LDAP_INVALID_CREDENTIALS) {
+            throw AddressBookError("the address book at " + source_.host +
+                                   " did not accept the user name and password");
+        }
+        if (source_.scheme == "ldaps" && (code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR) &&
+            (Contains(detail, "certif") || Contains(detail, "TLS"))) {
+            throw AddressBookError("the certificate of the address book at " + source_.host +
+                                   " did not verify (" + detail +
+                                   "); give the CA that signed it with --cacert FILE");
+        }
+        throw AddressBookError("the address book at " + source_.host + " " + what + ": " +
+                               ldap_err2string(code) + (detail.empty() ? "" : " (" + detail + ")"));
+    }
+
+    void Connect(const LDAPURLDesc& url) {
+        const std::string host = std::string(url.lud_host ? url.lud_host : "");
+        const bool ipv6 = host.find(':') != std::string::npos;
+        const std::string uri = source_.scheme + "://" + (ipv6 ? "[" + host + "]" : host) +
+                                (url.lud_port ? ":" + std::to_string(url.lud_port) : "");
+        LDAP* ld = nullptr;
+        if (const int rc = ldap_initialize(&ld, uri.c_str()); rc != LDAP_SUCCESS) {
+            Fail(rc, "cannot be reached");
+        }
+        ld_.reset(ld);
+        const int version = LDAP_VERSION3;
+        ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+        ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+        const int ms =
+            static_cast<int>(login_.timeoutMs != 0 ? login_.timeoutMs : kDefaultTimeoutMs);
+        const timeval limit{ms / 1000, (ms % 1000) * 1000};
+        ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &limit);
+        ldap_set_option(ld, LDAP_OPT_TIMEOUT, &limit);
+        // The certificate is always checked; a CA file of the user's is trusted beside it.
+        const int demand = LDAP_OPT_X_TLS_DEMAND;
+        ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
+        if (!login_.caFile.empty()) {
+            ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
+        }
+        const int client = 0;
+        ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
+    }
+
+    void Bind() {
+        std::optional<Credentials> credentials = login_.credentials;
+        if (!credentials && login_.netrcFile) {
+            credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
+        }
+        std::string password = credentials ? credentials->password : std::string();
+        berval secret{password.size(), password.data()};
+        const int rc = ldap_sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
+                                        LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);
+        password.assign(password.size(), '\0');
+        if (rc != LDAP_SUCCESS) Fail(rc, "refused the sign-in");
+    }
+
+    // Without a scope in the address the subtree below the base is read: the base alone (the
+    // standard's default) is an organisational unit, not the people in it.
+    int Scope(const LDAPURLDesc& url) const {
+        const size_t path = source_.url.find('/', source_.url.find("://") + 3);
+        const std::string rest = path == std::string::npos ? "" : source_.url.substr(path);
+        const size_t attrs = rest.find('?');
+        const size_t scope = attrs == std::string::npos ? attrs : rest.find('?', attrs + 1);
+        const bool given =
+            scope != std::string::npos && scope + 1 < rest.size() && rest[scope + 1] != '?';
+        return given ? url.lud_scope : LDAP_SCOPE_SUBTREE;
+    }
+
+    std::vector<Contact> Search(const LDAPURLDesc& url) {
+        std::vector<std::string> wanted;
+        std::vector<char*> attributes;
+        if (url.lud_attrs) {
+            for (char** a = url.lud_attrs; *a; ++a) wanted.emplace_back(*a);
+            wanted.insert(wanted.end(), {"displayName", "cn"});
+            for (std::string& a : wanted) attributes.push_back(a.data());
+            attributes.push_back(nullptr);
+        }
+        const char* filter = url.lud_filter ? url.lud_filter : "(objectClass=*)";
+        const int scope = Scope(url);
+        std::vector<Contact> contacts;
+        Cookie cookie;
+        int pageSize = kPageSize;
+        for (;;) {
+            LDAPControl* page = nullptr;
+            if (const int rc =
+                    ldap_create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
+                rc != LDAP_SUCCESS) {
+                Fail(rc, "refused the search");
+            }
+            const std::unique_ptr<LDAPControl, FreeControl> ownedPage(page);
+            std::array<LDAPControl*, 2> controls{page, nullptr};
+            LDAPMessage* result = nullptr;
+            const int rc = ldap_search_ext_s(ld_.get(), url.lud_dn ? url.lud_dn : "", scope, filter,
+                                             attributes.empty() ? nullptr : attributes.data(), 0,
+                                             controls.data(), nullptr, nullptr, 0, &result);
+            const Message owned(result);
+            if (rc == LDAP_ADMINLIMIT_EXCEEDED && pages_ == 0 && pageSize > 1) {
+                pageSize /= 2;
+                continue;
+            }
+            if (rc != LDAP_SUCCESS) Fail(rc, "refused the search");
+            ++pages_;
+            for (LDAPMessage* e = ldap_first_entry(ld_.get(), result); e;
+                 e = ldap_next_entry(ld_.get(), e)) {
+                Contact contact = ReadEntry(e);
+                if (!contact.name.empty() || !contact.numbers.empty()) {
+                    contacts.push_back(std::move(contact));
+                }
+            }
+            cookie.Take(NextCookie(result));
+            if (cookie.empty()) break;
+        }
+        return contacts;
+    }
+
+    // The cookie of the next page; empty when this was the last page or the server does not page.
+    berval NextCookie(LDAPMessage* result) {
+        LDAPControl** returned = nullptr;
+        int code = 0;
+        if (ldap_parse_result(ld_.get(), result, &code, nullptr, nullptr, nullptr, &returned, 0) !=
+            LDAP_SUCCESS) {
+            return {0, nullptr};
+        }
+        const std::unique_ptr<LDAPControl*, FreeControls> owned(returned);
+        berval next{0, nullptr};
+        LDAPControl* paging = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, returned, nullptr);
+        ber_int_t estimate = 0;
+        if (paging) ldap_parse_pageresponse_control(ld_.get(), paging, &estimate, &next);
+        return next;
+    }
+
+    Contact ReadEntry(LDAPMessage* entry) {
+        Contact contact;
+        std::string displayName, cn;
+        BerElement* position = nullptr;
+        for (char* a = ldap_first_attribute(ld_.get(), entry, &position); a;
+             a = ldap_next_attribute(ld_.get(), entry, position)) {
+            const std::unique_ptr<char, FreeText> name(a);
+            const std::unique_ptr<berval*, FreeValues> values(
+                ldap_get_values_len(ld_.get(), entry, a));
+            if (!values) continue;
+            const std::string_view attribute(a);
+            for (berval** v = values.get(); *v; ++v) {
+                const std::string value((*v)->bv_val, (*v)->bv_len);
+                if (SameText(attribute, "displayName") && displayName.empty()) {
+                    displayName = value;
+                } else if (SameText(attribute, "cn") && cn.empty()) {
+                    cn = value;
+                } else if (const auto kind = LdapNumberKind(attribute)) {
+                    contact.numbers.push_back({value, *kind});
+                }
+            }
+        }
+        const std::unique_ptr<BerElement, FreeBer> ownedPosition(position);
+        contact.name = ContactName(displayName.empty() ? cn : displayName, {}, "");
+        return contact;
+    }
+
+    const SourceAddress& source_;
+    const ServerLogin& login_;
+    Connection ld_;
+    int pages_ = 0;
+};
+
+}  // namespace
+
+std::optional<NumberKind> LdapNumberKind(std::string_view attribute) {
+    const std::string a = AsciiUpper(attribute);
+    if (a == "FACSIMILETELEPHONENUMBER" || a == "FAX" || a.find("PAGER") != std::string::npos) {
+        return std::nullopt;
+    }
+    if (a == "TELEPHONENUMBER") return NumberKind::Work;
+    if (a == "MOBILE" || a == "MOBILETELEPHONENUMBER") return NumberKind::Mobile;
+    if (a == "HOMEPHONE" || a == "HOMETELEPHONENUMBER") return NumberKind::Home;
+    if (a.find("PHONE") != std::string::npos || a.find("MOBILE") != std::string::npos) {
+        return NumberKind::Other;
+    }
+    return std::nullopt;
+}
+
+std::vector<Contact> ReadLdap(const SourceAddress& source, const ServerLogin& login,
+                              const LogSink& log) {
+    return LdapReader(source, login).Read(log);
+}
+
+}  // namespace quillet

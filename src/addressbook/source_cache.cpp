@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file: a first line naming the format, then one record a line: a tag and fields, each field
+// written as its length in bytes, ":" and the bytes, so that any byte may stand in a field.
+#include "addressbook/source_cache.hpp"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/regular_file.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kFirstLine = "quillet address book cache 1\n";
+// Address books with photos run to tens of megabytes.
+constexpr std::size_t kMaxCacheBytes = std::size_t{512} << 20;
+
+void AddField(std::string& out, std::string_view field) {
+    out += ' ';
+    out += std::to_string(field.size());
+    out += ':';
+    out += field;
+}
+
+// Reads records; any malformed byte makes the whole text unreadable.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view text) : text_(text) {}
+
+    // The next record's tag and fields; nullopt at the end or on malformed text (failed()).
+    std::optional<std::vector<std::string_view>> Next() {
+        if (pos_ >= text_.size()) return std::nullopt;
+        const size_t tagEnd = text_.find_first_of(" \n", pos_);
+        if (tagEnd == std::string_view::npos) return Fail();
+        std::vector<std::string_view> record{text_.substr(pos_, tagEnd - pos_)};
+        pos_ = tagEnd;
+        while (pos_ < text_.size() && text_[pos_] == ' ') {
+            std::size_t length = 0;
+            const char* begin = text_.data() + pos_ + 1;
+            const auto [end, ec] = std::from_chars(begin, text_.data() + text_.size(), length);
+            const size_t colon = static_cast<size_t>(end - text_.data());
+            if (ec != std::errc() || colon >= text_.size() || text_[colon] != ':' ||
+                length > text_.size() - colon - 1) {
+                return Fail();
+            }
+            record.push_back(text_.substr(colon + 1, length));
+            pos_ = colon + 1 + length;
+        }
+        if (pos_ >= text_.size() || text_[pos_] != '\n') return Fail();
+        ++pos_;
+        return record;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::nullopt_t Fail() {
+        failed_ = true;
+        return std::nullopt;
+    }
+    std::string_view text_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+std::uint64_t Fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::string DefaultCacheFolder() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
+        return std::string(cache) + "/quillet";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.cache/quillet";
+    }
+    return {};
+}
+
+std::string SourceCacheFile(const std::string& folder, const std::string& sourceKey) {
+    char name[40];
+    std::snprintf(name, sizeof name, "addressbook-%016llx.cache",
+                  static_cast<unsigned long long>(Fnv1a(sourceKey)));
+    return folder + "/" + name;
+}
+
+std::string SourceCacheText(const SourceCache& cache) {
+    std::string out(kFirstLine);
+    out += "entries";
+    AddField(out, std::to_string(cache.entries));
+    AddField(out, cache.category);
+    out += '\n';
+    for (const auto& [url, book] : cache.books) {
+        out += "book";
+        AddField(out, url);
+        AddField(out, book.syncToken);
+        out += '\n';
+        for (const auto& [href, card] : book.cards) {
+            out += "card";
+            AddField(out, href);
+            AddField(out, card.etag);
+            AddField(out, card.vcard);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+SourceCache ParseSourceCache(std::string_view text) {
+    if (!text.starts_with(kFirstLine)) return {};
+    RecordReader reader(text.substr(kFirstLine.size()));
+    SourceCache cache;
+    CachedBook* book = nullptr;
+    while (auto record = reader.Next()) {
+        const auto& r = *record;
+        if (r[0] == "entries" && r.size() == 3) {
+            int entries = -1;
+            std::from_chars(r[1].data(), r[1].data() + r[1].size(), entries);
+            cache.entries = entries;
+            cache.category = r[2];
+        } else if (r[0] == "book" && r.size() == 3) {
+            book = &cache.books[std::string(r[1])];
+            book->syncToken = r[2];
+        } else if (r[0] == "card" && r.size() == 4 && book) {
+            book->cards[std::string(r[1])] = {std::string(r[2]), std::string(r[3])};
+        } else {
+            return {};
+        }
+    }
+    return reader.failed() ? SourceCache{} : cache;
+}
+
+SourceCache ReadSourceCache(const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return {};
+    try {
+        return ParseSourceCache(ReadRegularFile(file, kMaxCacheBytes));
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+void WriteSourceCache(const std::string& file, const SourceCache& cache) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+        // Contacts are personal: the folder is the user's alone.
+        ::mkdir(folder.c_str(), 0700);
+    }
+    WriteRegularFile(file, SourceCacheText(cache));
+}
+
+}  // namespace quillet

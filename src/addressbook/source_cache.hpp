@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the last run of an address-book source left for the next: the entries it gave (for the
+// shrink brake), and per address book its sync token and its cards with their ETags, so that a
+// later run asks only for what changed.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace quillet {
+
+struct CachedCard {
+    std::string etag;
+    std::string vcard;
+};
+
+struct CachedBook {
+    std::string syncToken;
+    std::map<std::string, CachedCard> cards;  // by the card's href
+};
+
+struct SourceCache {
+    int entries = -1;                         // entries the last run gave; -1 when there was none
+    std::string category;                     // the category filter of that run
+    std::map<std::string, CachedBook> books;  // by the address book's URL
+};
+
+// $XDG_CACHE_HOME/quillet, else $HOME/.cache/quillet; "" when neither is set.
+std::string DefaultCacheFolder();
+
+// The cache file of a source in folder: its name is a digest of the source's address (without a
+// password), so no address appears in a file name.
+std::string SourceCacheFile(const std::string& folder, const std::string& sourceKey);
+
+// The cache in file; an empty cache when the file is missing or not one this program wrote.
+SourceCache ReadSourceCache(const std::string& file);
+
+// Writes the cache, replacing the file whole; the folder is made (for the user only) when
+// missing. Raises FileError when it cannot be written.
+void WriteSourceCache(const std::string& file, const SourceCache& cache);
+
+// The cache as bytes and back; ParseSourceCache gives an empty cache for anything malformed.
+std::string SourceCacheText(const SourceCache& cache);
+SourceCache ParseSourceCache(std::string_view text);
+
+}  // namespace quillet

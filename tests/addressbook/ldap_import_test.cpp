@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quillet-cli import ldap://... against a real slapd.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import_run.hpp"
+#include "slapd_server.hpp"
+
+namespace quillet::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string TwelvePeople() {
+    std::string ldif;
+    for (int i = 12; i >= 1; --i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        ldif += Person("Person " + n, "telephoneNumber: +31 20 555 01" + n + "\n");
+    }
+    return ldif;
+}
+
+TEST(Ldap, AnonymousReadOfADirectoryLargerThanTheSizeLimit) {
+    const Slapd server(TwelvePeople());
+    const std::string url = server.Url("ou=people,dc=example,dc=org");
+    const CacheOf cache(url);
+    const Result r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> entries = PrintedEntries(r.out);
+    ASSERT_EQ(entries.size(), 12u) << r.out;
+    EXPECT_EQ(entries.front(), "Person 01;+31205550101");
+    EXPECT_EQ(entries.back(), "Person 12;+31205550112");
+    EXPECT_THAT(r.err, HasSubstr("12 nummers uit 12 contacten ingelezen uit " + url));
+}
+
+TEST(Ldap, AttributesGiveKindsAndFaxAndPagerAreLeftOut) {
+    const Slapd server(Person("Agent",
+                              "displayName: Agent Smith\ntelephoneNumber: 020 123\n"
+                              "mobile: 06 123\nhomePhone: 030 111\n"
+                              "facsimileTelephoneNumber: 020 999\npager: 020 888\n") +
+                       Person("Plain", "telephoneNumber: 010 1\n"));
+    const std::string url = server.Url("ou=people,dc=example,dc=org??sub?(objectClass=person)");
+    const CacheOf cache(url);
+    const Result r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(PrintedEntries(r.out),
+                ElementsAre("Agent Smith (mobiel);06123", "Agent Smith (thuis);030111",
+                            "Agent Smith (werk);020123", "Plain;0101"));
+}
+
+TEST(Ldap, StaffNeedsABindWithTheNetrcLogin) {
+    const Slapd server(Person("Secret", "telephoneNumber: 020 5\n", "staff"));
+    const std::string url = server.Url("ou=staff,dc=example,dc=org");
+    const CacheOf cache(url);
+
+    const Result anonymous = RunWith({"import", url});
+    EXPECT_EQ(anonymous.status, 1);
+
+    WriteFileBytes(server.Folder() / "netrc",
+                   "machine 127.0.0.1 login uid=reader,dc=example,dc=org password readpw\n");
+    const Result bound =
+        RunWith({"--netrc-file", server.Folder().File("netrc"), "import", url, "print"});
+    ASSERT_EQ(bound.status, 0) << bound.err;
+    EXPECT_THAT(PrintedEntries(bound.out), ElementsAre("Secret;0205"));
+
+    WriteFileBytes(server.Folder() / "netrc",
+                   "machine 127.0.0.1 login uid=reader,dc=example,dc=org password wrong-horse\n");
+    const Result refused = RunWith({"--netrc-file", server.Folder().File("netrc"), "import", url});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr("quillet-cli: the address book at 127.0.0.1 did not accept "
+                                       "the user name and password\n"));
+}
+
+}  // namespace
+}  // namespace quillet::test

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The address-book layer's parts that work on bytes: addresses, netrc, the cache file, LDAP
+// attribute kinds, name order and categories.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "addressbook/addressbook_import.hpp"
+#include "addressbook/ldap_reader.hpp"
+#include "addressbook/netrc.hpp"
+#include "addressbook/source_address.hpp"
+#include "addressbook/source_cache.hpp"
+#include "core/contacts_vcard.hpp"
+
+namespace quillet {
+namespace {
+
+TEST(SourceAddress, PartsOfAddresses) {
+    struct Case {
+        const char* text;
+        SourceKind kind;
+        const char* url;
+        const char* host;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"https://cloud.example.org/remote.php/dav/", SourceKind::CardDav,
+         "https://cloud.example.org/remote.php/dav/", "cloud.example.org", "", ""},
+        {"HTTP://al%40ice:p%3Aw@[::1]:5232", SourceKind::CardDav, "http://[::1]:5232", "::1",
+         "al@ice", "p:w"},
+        {"ldap://u@ldap.example.org:389/ou=people,dc=example,dc=org?cn?sub?(cn=a@b)",
+         SourceKind::Ldap,
+         "ldap://ldap.example.org:389/ou=people,dc=example,dc=org?cn?sub?(cn=a@b)",
+         "ldap.example.org", "u", ""},
+        {"ldaps://h/", SourceKind::Ldap, "ldaps://h/", "h", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto source = ReadSourceAddress(c.text);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->kind, c.kind);
+        EXPECT_EQ(source->url, c.url);
+        EXPECT_EQ(source->host, c.host);
+        EXPECT_EQ(source->user.user, c.user);
+        EXPECT_EQ(source->user.password, c.password);
+    }
+    for (const char* other : {"contacts.vcf", "ftp://h/", "http://", "file:///etc/passwd"}) {
+        EXPECT_FALSE(ReadSourceAddress(other)) << other;
+    }
+    EXPECT_THROW(ReadSourceAddress("http://h/a b"), AddressBookError);
+    EXPECT_THROW(ReadSourceAddress("http://h/\r\nHost: x"), AddressBookError);
+    EXPECT_THROW(ReadSourceAddress("http://u:p@/x"), AddressBookError);
+}
+
+TEST(Netrc, LoginByHost) {
+    const std::string text =
+        "machine phone.example.org login admin password telephone\n"
+        "macdef init\nmachine ldap.example.org login fake password fake\n\n"
+        "machine LDAP.example.org\n  login \"uid=r,dc=example,dc=org\" password \"a \\\"b\\\"\"\n"
+        "default login anon password none\n";
+    const auto ldap = NetrcLogin(text, "ldap.example.org");
+    ASSERT_TRUE(ldap);
+    EXPECT_EQ(ldap->user, "uid=r,dc=example,dc=org");
+    EXPECT_EQ(ldap->password, "a \"b\"");
+    EXPECT_EQ(NetrcLogin(text, "other.example.org")->user, "anon");
+    EXPECT_FALSE(NetrcLogin("machine a login b password c", "x"));
+}
+
+TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
+    SourceCache cache;
+    cache.entries = 80;
+    cache.category = "Klant";
+    cache.books["http://h/b/"].syncToken = "tok 1\n";
+    cache.books["http://h/b/"].cards["/b/1.vcf"] = {"\"e\"",
+                                                    std::string("BEGIN:VCARD\r\n\0 \n", 16)};
+    const std::string text = SourceCacheText(cache);
+    const SourceCache back = ParseSourceCache(text);
+    EXPECT_EQ(back.entries, 80);
+    EXPECT_EQ(back.category, "Klant");
+    EXPECT_EQ(back.books.at("http://h/b/").syncToken, "tok 1\n");
+    EXPECT_EQ(back.books.at("http://h/b/").cards.at("/b/1.vcf").vcard,
+              std::string("BEGIN:VCARD\r\n\0 \n", 16));
+
+    for (size_t cut = 1; cut < text.size(); cut += 7) {
+        const SourceCache truncated = ParseSourceCache(text.substr(0, cut));
+        EXPECT_TRUE(truncated.books.empty() || truncated.entries == 80) << cut;
+    }
+    EXPECT_EQ(ParseSourceCache("quillet address book cache 1\nbook 99:x 0:\n").entries, -1);
+    EXPECT_EQ(ParseSourceCache("something else\n").entries, -1);
+}
+
+TEST(LdapNumberKind, AttributesByName) {
+    struct Case {
+        const char* attribute;
+        std::optional<NumberKind> kind;
+    };
+    for (const Case& c :
+         {Case{"telephoneNumber", NumberKind::Work}, Case{"MOBILE", NumberKind::Mobile},
+          Case{"homePhone", NumberKind::Home}, Case{"homeTelephoneNumber", NumberKind::Home},
+          Case{"otherTelephone", NumberKind::Other}, Case{"ipPhone", NumberKind::Other},
+          Case{"facsimileTelephoneNumber", std::nullopt}, Case{"pager", std::nullopt},
+          Case{"mail", std::nullopt}, Case{"cn", std::nullopt}}) {
+        EXPECT_EQ(LdapNumberKind(c.attribute), c.kind) << c.attribute;
+    }
+}
+
+TEST(AddressBookEntries, NameOrderIgnoresLetterCaseThenNumber) {
+    std::vector<DirectoryEntry> entries{
+        {"bert", "2"}, {"Anna", "9"}, {"anna", "1"}, {"Bert", "2"}, {"", "5"}};
+    SortEntriesByName(entries);
+    std::vector<std::string> order;
+    for (const auto& e : entries) order.push_back(e.name + ";" + e.number);
+    EXPECT_THAT(order, ::testing::ElementsAre(";5", "anna;1", "Anna;9", "Bert;2", "bert;2"));
+}
+
+TEST(AddressBookEntries, CategoriesFromVCards) {
+    const auto contacts = ReadVCards(
+        "BEGIN:VCARD\r\nFN:A\r\nCATEGORIES:Klant, Sales\\,Noord ,\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nFN:B\r\nEND:VCARD\r\n");
+    ASSERT_EQ(contacts.size(), 2u);
+    EXPECT_THAT(contacts[0].categories, ::testing::ElementsAre("Klant", "Sales,Noord"));
+    EXPECT_TRUE(InCategory(contacts[0], "klant"));
+    EXPECT_TRUE(InCategory(contacts[0], "SALES,NOORD"));
+    EXPECT_FALSE(InCategory(contacts[0], "Sales"));
+    EXPECT_FALSE(InCategory(contacts[1], "Klant"));
+    EXPECT_TRUE(InCategory(contacts[1], ""));
+}
+
+}  // namespace
+}  // namespace quillet
