@@ -1,0 +1,9 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# GoogleTest for the Windows build, compiled with the cross compiler from Debian's sources
+# (package googletest): the machine's own GoogleTest libraries are Linux libraries.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+foreach(lib gtest gtest_main gmock gmock_main)
+  add_library(GTest::${lib} ALIAS ${lib})
+endforeach()
