@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/console.hpp"
 #include "cli_run.hpp"
 #include "core/win32_text.hpp"
 #include "support/simulators.hpp"
@@ -72,6 +73,15 @@ TEST(CliOnWindows, SaveAndLoadANameOutsideTheCodePage) {
     const Result printed = RunCli({"load", file, "print"});
     EXPECT_EQ(printed.status, 0) << printed.err;
     EXPECT_EQ(test::Lines(printed.out).size(), 100u);
+}
+
+// A console's output code page by the name StandardOutput gives it: cmd.exe's 850 shows "ë" as
+// 0x89, and after chcp 65001 the console takes UTF-8.
+TEST(CliOnWindows, NamesReachAConsoleInItsCodePage) {
+    EXPECT_EQ(cli::ConsoleText({true, "cp850"}).FromCp1252("Zo\xEB"), "Zo\x89");
+    EXPECT_EQ(cli::ConsoleText({true, "cp1252"}).FromCp1252("Zo\xEB"), "Zo\xEB");
+    EXPECT_EQ(cli::ConsoleText({true, "UTF-8"}).FromCp1252("Zo\xEB"), "Zo\xC3\xAB");
+    EXPECT_EQ(cli::ConsoleText().FromCp1252("Zo\xEB"), "Zo\xEB");
 }
 
 TEST(CliOnWindows, ATelephoneThatRefusesFailsWithExitStatusOne) {
