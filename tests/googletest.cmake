@@ -4,6 +4,5 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-foreach(lib gtest gtest_main gmock gmock_main)
-  add_library(GTest::${lib} ALIAS ${lib})
-endforeach()
+# GoogleTest's own CMake names the targets GTest::gtest, GTest::gtest_main, GTest::gmock and
+# GTest::gmock_main, as find_package(GTest) does on Linux.

@@ -22,7 +22,8 @@ wine reg add 'HKCU\Software\Quillet\Form1' /v C_File /d '-1|lijst.qlf' /f >/dev/
 wine "$setup" /S
 wineserver -w
 [ -f "$folder/quillet.exe" ] && [ -f "$folder/quillet-cli.exe" ] || fail "nothing installed in $folder"
-wine "$folder/quillet-cli.exe" --version | grep -q '^quillet-cli ' || fail "quillet-cli.exe --version"
+version="$(wine "$folder/quillet-cli.exe" --version)"
+[[ "$version" == "quillet-cli "* ]] || fail "the installed quillet-cli.exe --version gave: $version"
 [ -f "$start_menu/Quillet.lnk" ] || fail "no Start-menu entry"
 wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
 wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"

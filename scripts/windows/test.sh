@@ -105,7 +105,9 @@ step_cli() {
   grep -q "did not accept the user name and password" "$out/wrong.log" ||
     fail "a wrong password was not reported: $(cat "$out/wrong.log")"
   ! grep -q falsch "$out/wrong.log" || fail "the password was shown"
-  wine_cli --version | grep -q "^quillet-cli " || fail "quillet-cli.exe --version"
+  local version
+  version="$(wine_cli --version)"
+  [[ "$version" == "quillet-cli "* ]] || fail "quillet-cli.exe --version gave: $version"
 }
 
 step_window() {
