@@ -23,7 +23,8 @@ quillet_version_resource(QUILLET_CLI_RC quillet-cli 0409 "Quillet command line")
 # The DLLs the programs load: libcurl (opened at run time) and ICU from the cross-built prefix,
 # Qt when it has been built, and the three MinGW runtime DLLs.
 file(GLOB quillet_prefix_dlls ${QUILLET_WINDOWS_PREFIX}/bin/libcurl-4.dll
-     ${QUILLET_WINDOWS_PREFIX}/bin/icu*.dll ${QUILLET_WINDOWS_PREFIX}/lib/icu*.dll)
+     ${QUILLET_WINDOWS_PREFIX}/bin/icuuc*.dll ${QUILLET_WINDOWS_PREFIX}/bin/icuin*.dll
+     ${QUILLET_WINDOWS_PREFIX}/bin/icudt*.dll)
 foreach(qt Core Gui Widgets)
   list(APPEND quillet_prefix_dlls ${QUILLET_WINDOWS_PREFIX}/bin/Qt6${qt}.dll)
 endforeach()

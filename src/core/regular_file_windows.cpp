@@ -203,8 +203,13 @@ void WriteRegularFile(const std::string& fileName, std::string_view data) {
         return;
     }
 
-    // A file that cannot be opened for writing (read-only, locked) is not replaced; what it
-    // opened is checked, not the name.
+    // A read-only file is not replaced: Windows refuses to open it for writing, and so does
+    // this check where the open alone would not tell (Wine run by root).
+    if (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY) {
+        throw CreateError(fileName, win32::SystemMessage(ERROR_ACCESS_DENIED));
+    }
+    // A file that cannot be opened for writing (locked) is not replaced; what it opened is
+    // checked, not the name.
     UniqueHandle file = Own(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw CreateError(fileName, LastCause());

@@ -57,9 +57,9 @@ TEST(CliOnWindows, AWrongPasswordFailsTheStepAndSaysSo) {
         const Result r =
             RunCli({"--user", test::kSimUser, "fetch", address}, PasswordFromEnvironment("wrong"));
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("the telephone at " + address +
-                             " did not accept the user name and password"),
-                  std::string::npos)
+        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("did not accept the user name and password"), std::string::npos)
             << r.err;
     }
 }
