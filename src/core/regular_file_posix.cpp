@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/regular_file.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "core/file_calls.hpp"
+#include "core/regular_file.hpp"
 #include "core/regular_file_text.hpp"
 #include "core/unique_fd.hpp"
 
