@@ -4,7 +4,8 @@
 #
 #   scripts/test.sh               every check: formatting, the test suite in the debug build and
 #                                 again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                                 and a short run of each fuzz target
+#                                 a short run of each fuzz target, the Debian package, and the
+#                                 Windows build under Wine (scripts/windows/test.sh)
 #   scripts/test.sh CTEST_ARGS    only the debug build and `ctest --preset dev CTEST_ARGS`
 #                                 (for example `scripts/test.sh -R cli`)
 set -euo pipefail
@@ -58,3 +59,7 @@ run_fuzzers
 
 # The Debian package: lint, validators, install, try, remove.
 scripts/package-check.sh
+
+# The Windows build under Wine: its tests, quillet-cli.exe, the window, the installer. Needs the
+# Windows toolchain; without it this fails and says how to build it.
+scripts/windows/test.sh

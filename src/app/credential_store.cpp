@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/credential_store.hpp"
 
-#include <qt6keychain/keychain.h>
-
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
-#include <memory>
 
 #include "core/request_options.hpp"
 
@@ -15,33 +10,8 @@ namespace quillet {
 
 namespace {
 
-// The key of the read job that finds out whether a keyring answers; it is never written.
+// The key of the read that finds out whether a keyring answers; it is never written.
 const QString kProbeKey = QStringLiteral("availability-probe");
-
-// Starts the job and waits until it finishes or the time-out passes. A job that is still
-// running at the time-out is left to delete itself when it finishes; nullptr then.
-template <typename JobType>
-std::unique_ptr<JobType> RunJob(std::unique_ptr<JobType> job, std::chrono::milliseconds timeout) {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job.get(), &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (finished) return job;
-    JobType* abandoned = job.release();
-    QObject::connect(abandoned, &QKeychain::Job::finished, abandoned, &QObject::deleteLater);
-    return nullptr;
-}
-
-bool KeyringMissing(QKeychain::Error error) {
-    return error != QKeychain::NoError && error != QKeychain::EntryNotFound;
-}
 
 }  // namespace
 
@@ -84,30 +54,6 @@ bool CredentialStore::Store(const std::string& address, const Credentials& crede
     };
     const QString secret = QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
     return Write(KeyFor(address), secret) == Outcome::Done;
-}
-
-CredentialStore::Outcome CredentialStore::Read(const QString& key, QString& secret) {
-    auto job = std::make_unique<QKeychain::ReadPasswordJob>(service_);
-    job->setKey(key);
-    job = RunJob(std::move(job), timeout_);
-    if (!job || KeyringMissing(job->error())) {
-        available_ = false;
-        return Outcome::Unavailable;
-    }
-    if (job->error() == QKeychain::EntryNotFound) return Outcome::NotFound;
-    secret = job->textData();
-    return Outcome::Done;
-}
-
-CredentialStore::Outcome CredentialStore::Write(const QString& key, const QString& secret) {
-    auto job = std::make_unique<QKeychain::WritePasswordJob>(service_);
-    job->setKey(key);
-    job->setTextData(secret);
-    job = RunJob(std::move(job), timeout_);
-    if (!job || job->error() != QKeychain::NoError) {
-        return Outcome::Unavailable;
-    }
-    return Outcome::Done;
 }
 
 }  // namespace quillet

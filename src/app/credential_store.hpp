@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Telephone credentials in the desktop's keyring (Secret Service, Credential Store, Keychain)
-// through QtKeychain. Nothing is ever kept in the clear: no fallback to a settings file.
+// Telephone credentials in the desktop's keyring: Secret Service through QtKeychain
+// (credential_store_posix.cpp), the Windows Credential Manager (credential_store_windows.cpp).
+// Nothing is ever kept in the clear: no fallback to a settings file.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,7 @@
 
 namespace quillet {
 
-// The keyring's jobs run asynchronously; each call here waits for its job in a local event loop,
+// QtKeychain's jobs run asynchronously; each call here waits for its job in a local event loop,
 // at most the time-out, so the caller gets an answer and a keyring that does not respond
 // cannot hang the window.
 class CredentialStore {

@@ -60,8 +60,8 @@ struct SignInAnswer : Credentials {
 // The answer to the question before closing a window with unsaved edits.
 enum class UnsavedAnswer { Save, Discard, Cancel };
 
-// File names are as the user sees them; the file system's bytes are made only where a file is
-// opened (QFile::encodeName).
+// File names are as the user sees them; the core's UTF-8 name is made only where a file is
+// opened (TForm1::FilePath).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

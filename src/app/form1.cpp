@@ -170,7 +170,10 @@ quillet::HttpContext TForm1::PhoneLink() {
 }
 
 std::string TForm1::FilePath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
+    // The core takes file names in UTF-8: the file system's own bytes on Linux, and on Windows
+    // the form it turns into the system's UTF-16 (QFile::encodeName would give the ANSI code
+    // page there, which lacks most characters).
+    return fileName.toStdString();
 }
 
 std::string TForm1::ShownName(const QString& fileName) {

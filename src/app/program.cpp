@@ -2,6 +2,8 @@
 #include "app/program.hpp"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,9 +13,21 @@
 namespace quillet {
 namespace {
 
-// Runs before the window exists, so the window takes the application's icon.
+// The window's font, DejaVu Sans, where the system lacks it (Windows): the Windows package
+// brings it in fonts/ beside the program. Without it Qt falls back to the system's choice,
+// a serif font under Wine.
+void AddBundledFonts() {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/");
+    for (const QString& file :
+         {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")}) {
+        if (QFile::exists(folder + file)) QFontDatabase::addApplicationFont(folder + file);
+    }
+}
+
+// Runs before the window exists, so the window takes the application's icon and font.
 QtDialogs& NamedApplication(QtDialogs& dialogs, QTranslator& qtTexts) {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
+    AddBundledFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
     // Without the translations installed Qt's texts stay English; the program still runs.
     InstallDutchQtTexts(qtTexts);

@@ -70,7 +70,9 @@ private:
 std::string Rejected(int result, const std::string& word) {
     if (const OptionDefinition* known = OptionForCode(optopt)) {
         const std::string name = "--" + std::string(known->name);
-        if (result != ':') return name + " takes no value";
+        // An option without a value is rejected only for having one (MinGW's getopt_long then
+        // returns ':' where glibc's returns '?').
+        if (result != ':' || known->valueName.empty()) return name + " takes no value";
         Invocation scratch;
         return name + " " + known->apply(scratch, "");
     }

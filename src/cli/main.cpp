@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "cli/process_start.hpp"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = quillet::cli::StartProcess(argc, argv);
     return quillet::cli::Main(args, std::cout, std::cerr);
 }

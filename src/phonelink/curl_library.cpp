@@ -1,45 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "phonelink/curl_library.hpp"
 
-#include <dlfcn.h>
+#include "phonelink/library_loader.hpp"
 
 namespace quillet {
 
 namespace {
 
-constexpr const char* kLibraryName = "libcurl.so.4";
-
-std::string LoaderError(const std::string& fallback) {
-    const char* text = dlerror();
-    return text ? std::string(text) : fallback;
-}
-
 // Looks one function up by name; on failure leaves the loader's reason in error.
 template <typename F>
 bool Resolve(void* handle, const char* name, F& function, std::string& error) {
-    dlerror();  // clear an earlier, unrelated error
-    void* symbol = dlsym(handle, name);
-    if (!symbol) {
-        error = LoaderError(std::string(kLibraryName) + ": " + name + " not found");
-        return false;
-    }
+    void* symbol = loader::FindFunction(handle, name, error);
+    if (!symbol) return false;
     function = reinterpret_cast<F>(symbol);
     return true;
 }
 
 }  // namespace
 
-void CurlLibrary::Close::operator()(void* handle) const { dlclose(handle); }
+void CurlLibrary::Close::operator()(void* handle) const { loader::Close(handle); }
 
 CurlLibrary::CurlLibrary() {
-    // Lazy binding, as when linked: libcurl and most of its libraries are built to bind at load
-    // time anyway, and forcing it on the rest (Kerberos, nghttp2, ...) costs about 1 ms.
-    // RTLD_LOCAL keeps curl's symbols out of the global scope; RTLD_NODELETE keeps it mapped.
-    handle_.reset(dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE));
-    if (!handle_) {
-        error_ = LoaderError(std::string(kLibraryName) + ": cannot be opened");
-        return;
-    }
+    handle_.reset(loader::OpenCurl(error_));
+    if (!handle_) return;
     void* h = handle_.get();
     CurlFunctions& f = functions_;
     loaded_ = Resolve(h, "curl_easy_init", f.easy_init, error_) &&

@@ -29,8 +29,8 @@ struct CurlFunctions {
     decltype(&::curl_slist_free_all) slist_free_all = nullptr;
 };
 
-// Opens "libcurl.so.4" and resolves every function of CurlFunctions; closes it again when
-// destroyed. The library is opened with RTLD_NODELETE, so once loaded it stays mapped for the
+// Opens libcurl ("libcurl.so.4", on Windows "libcurl-4.dll") and resolves every function of
+// CurlFunctions; closes it again when destroyed. Once loaded the library stays mapped for the
 // rest of the run and every later CurlLibrary costs a reference count and a few look-ups.
 // The function pointers are null unless Loaded() is true.
 class CurlLibrary {
@@ -58,7 +58,7 @@ private:
 
 // libcurl's one-time global set-up is not safe to run on several threads at once: a program
 // that makes requests from several threads calls this once on one thread before they start.
-// The library stays loaded (RTLD_NODELETE), so the set-up holds for the rest of the run. False
+// The library stays loaded, so the set-up holds for the rest of the run. False
 // when libcurl cannot be loaded or set up; each request then reports that itself.
 bool PrepareCurlForThreads();
 

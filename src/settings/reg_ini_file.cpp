@@ -9,6 +9,7 @@
 
 #include "core/text.hpp"
 #include "settings/ansi_text.hpp"
+#include "settings/settings_store.hpp"
 
 namespace quillet {
 namespace {
@@ -40,17 +41,6 @@ QString ValueName(const std::string& ident) {
     return ident.empty() ? kDefaultValueName : FromAnsi(ident);
 }
 
-std::unique_ptr<QSettings> OpenStore(TRegRoot root, const QString& folder) {
-#ifdef Q_OS_WIN
-    if (folder.isEmpty()) {
-        return std::make_unique<QSettings>(RootName(root), QSettings::NativeFormat);
-    }
-#endif
-    const QString dir = folder.isEmpty() ? DefaultRegistryFolder() : folder;
-    return std::make_unique<QSettings>(
-        dir + QLatin1Char('/') + RootName(root) + QStringLiteral(".ini"), QSettings::IniFormat);
-}
-
 }  // namespace
 
 QString RootName(TRegRoot root) {
@@ -63,13 +53,30 @@ QString DefaultRegistryFolder() {
            QStringLiteral("/Quillet");
 }
 
+std::unique_ptr<QSettings> OpenIniStore(TRegRoot root, const QString& folder) {
+    return std::make_unique<QSettings>(
+        folder + QLatin1Char('/') + RootName(root) + QStringLiteral(".ini"), QSettings::IniFormat);
+}
+
 TRegIniFile::TRegIniFile(TRegRoot root, const QString& folder)
-    : store_(OpenStore(root, folder)), readable_(store_->status() == QSettings::NoError) {}
+    : TRegIniFile(OpenSettingsStore(root, folder)) {}
+
+TRegIniFile::TRegIniFile(SettingsStore stores)
+    : store_(std::move(stores.store)),
+      fallback_(std::move(stores.fallback)),
+      reads_(store_.get()),
+      readable_(store_->status() == QSettings::NoError) {}
 
 TRegIniFile::~TRegIniFile() { store_->sync(); }
 
 bool TRegIniFile::OpenKey(const std::string& key, bool canCreate) {
     openKey_ = SplitKeyPath(key);
+    reads_ = store_.get();
+    // A key the user's store holds nothing under is read from the fallback store, if that has it.
+    if (fallback_ && IsEmpty(FindGroup(openKey_))) {
+        reads_ = fallback_.get();
+        if (!FindGroup(openKey_)) reads_ = store_.get();
+    }
     if (canCreate) return readable_;
     return readable_ && FindGroup(openKey_).has_value();
 }
@@ -91,8 +98,10 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
                               const std::string& value) {
     const QString group = GroupForWrite(PathOf(section));
     const QString name = ValueName(ident);
-    const QString stored = MatchName(Children(group, false), name).value_or(name);
+    const QString stored = MatchName(Children(*store_, group, false), name).value_or(name);
     store_->setValue(JoinGroup(group, stored), FromAnsi(value));
+    // Once written, the user's store holds the key: it is read from there on.
+    reads_ = store_.get();
 }
 
 void TRegIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
@@ -114,10 +123,10 @@ bool TRegIniFile::SaveKey(const QString& fileName) {
     const QString draft = work.filePath(QStringLiteral("key.ini"));
     {
         QSettings out(draft, QSettings::IniFormat);
-        store_->beginGroup(*group);
-        const QStringList keys = store_->allKeys();
-        for (const QString& key : keys) out.setValue(key, store_->value(key));
-        store_->endGroup();
+        reads_->beginGroup(*group);
+        const QStringList keys = reads_->allKeys();
+        for (const QString& key : keys) out.setValue(key, reads_->value(key));
+        reads_->endGroup();
         out.sync();
         if (out.status() != QSettings::NoError) return false;
     }
@@ -131,7 +140,7 @@ QStringList TRegIniFile::PathOf(const std::string& section) const {
 std::optional<QString> TRegIniFile::FindGroup(const QStringList& parts) {
     QString group;
     for (const QString& part : parts) {
-        const auto stored = MatchName(Children(group, true), part);
+        const auto stored = MatchName(Children(*reads_, group, true), part);
         if (!stored) return std::nullopt;
         group = JoinGroup(group, *stored);
     }
@@ -143,7 +152,7 @@ QString TRegIniFile::GroupForWrite(const QStringList& parts) {
     bool existing = true;
     for (const QString& part : parts) {
         std::optional<QString> stored;
-        if (existing) stored = MatchName(Children(group, true), part);
+        if (existing) stored = MatchName(Children(*store_, group, true), part);
         existing = stored.has_value();
         group = JoinGroup(group, stored.value_or(part));
     }
@@ -151,19 +160,24 @@ QString TRegIniFile::GroupForWrite(const QStringList& parts) {
 }
 
 std::optional<QString> TRegIniFile::FindValue(const QString& group, const QString& name) {
-    const auto stored = MatchName(Children(group, false), name);
+    const auto stored = MatchName(Children(*reads_, group, false), name);
     if (!stored) return std::nullopt;
-    const QVariant value = store_->value(JoinGroup(group, *stored));
+    const QVariant value = reads_->value(JoinGroup(group, *stored));
     // Only string values count; anything else (a list, a byte array) reads as missing.
     if (value.typeId() != QMetaType::QString) return std::nullopt;
     return value.toString();
 }
 
-QStringList TRegIniFile::Children(const QString& group, bool groups) {
-    if (!group.isEmpty()) store_->beginGroup(group);
-    QStringList names = groups ? store_->childGroups() : store_->childKeys();
-    if (!group.isEmpty()) store_->endGroup();
+QStringList TRegIniFile::Children(QSettings& store, const QString& group, bool groups) {
+    if (!group.isEmpty()) store.beginGroup(group);
+    QStringList names = groups ? store.childGroups() : store.childKeys();
+    if (!group.isEmpty()) store.endGroup();
     return names;
+}
+
+bool TRegIniFile::IsEmpty(const std::optional<QString>& group) {
+    return !group || (Children(*store_, *group, true).isEmpty() &&
+                      Children(*store_, *group, false).isEmpty());
 }
 
 }  // namespace quillet

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "settings/settings_store.hpp"
+
 namespace quillet {
 namespace {
 
@@ -37,6 +39,40 @@ TEST(RegIniFileTest, KeepsEachRootInItsOwnFile) {
     TRegIniFile classes(TRegRoot::HKEY_CLASSES_ROOT, dir.path());
     EXPECT_EQ(classes.ReadString(".qlf", "", "?"), "Quillet");
     EXPECT_EQ(classes.ReadString("SOFTWARE\\Quillet\\Form1", "%Left", "?"), "?");
+}
+
+// The Windows store: the user's key, with the machine's key read while the user has nothing.
+TEST(RegIniFileTest, AnEmptyUserKeyIsReadFromTheFallbackWhichIsNeverWritten) {
+    QTemporaryDir user;
+    QTemporaryDir machine;
+    const auto open = [&] {
+        return TRegIniFile(
+            SettingsStore{OpenIniStore(TRegRoot::HKEY_LOCAL_MACHINE, user.path()),
+                          OpenIniStore(TRegRoot::HKEY_LOCAL_MACHINE, machine.path())});
+    };
+    {
+        TRegIniFile reg(TRegRoot::HKEY_LOCAL_MACHINE, machine.path());
+        reg.OpenKey("SOFTWARE\\Quillet\\Form1", true);
+        reg.WriteString("", "%Left", "7");
+    }
+    const QByteArray machineBytes = ReadAll(machine.filePath("HKEY_LOCAL_MACHINE.ini"));
+    {
+        TRegIniFile reg = open();
+        EXPECT_FALSE(reg.OpenKey("SOFTWARE\\Other", false));
+        ASSERT_TRUE(reg.OpenKey("software\\quillet\\form1", false));
+        EXPECT_EQ(reg.ReadString("", "%Left", "?"), "7");
+        reg.WriteString("", "%Top", "9");
+        EXPECT_TRUE(reg.Flush());
+        // Written once, the user's key is the one read.
+        EXPECT_EQ(reg.ReadString("", "%Left", "?"), "?");
+        EXPECT_EQ(reg.ReadString("", "%Top", "?"), "9");
+    }
+    {
+        TRegIniFile reg = open();
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Quillet\\Form1", false));
+        EXPECT_EQ(reg.ReadString("", "%Left", "?"), "?");
+    }
+    EXPECT_EQ(ReadAll(machine.filePath("HKEY_LOCAL_MACHINE.ini")), machineBytes);
 }
 
 TEST(RegIniFileTest, NamesAreComparedWithoutCase) {

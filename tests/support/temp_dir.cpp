@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/temp_dir.hpp"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace quillet::test {
@@ -16,11 +16,20 @@ TempDir::TempDir(const std::string& prefix) : TempDir(prefix, fs::temp_directory
 
 TempDir::TempDir(const std::string& prefix, const fs::path& base) {
     fs::create_directories(base);
-    std::string pattern = (base / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    // As mkdtemp does, portably: a new folder with a random name, for the owner only.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%08x", random());
+        const fs::path candidate = base / (prefix + suffix);
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            fs::permissions(candidate, fs::perms::owner_all, ec);
+            path_ = candidate;
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot create a temporary folder for " + prefix);
 }
 
 TempDir::~TempDir() {

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/regular_file.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,8 @@
 #include <vector>
 
 #include "core/file_calls.hpp"
+#include "core/regular_file.hpp"
+#include "core/regular_file_text.hpp"
 #include "core/unique_fd.hpp"
 
 namespace quillet {
@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kWriteError[] = "Stream write error";
-constexpr char kReadError[] = "Stream read error";
-constexpr char kNotRegular[] = "Not a regular file";
+using file_text::kNotRegular;
+using file_text::kReadError;
+using file_text::kWriteError;
 constexpr int kMaxSymlinkHops = 40;
 constexpr int kTempNameTries = 16;
 constexpr std::size_t kTempStemMax = 64;
@@ -58,13 +58,6 @@ std::string CauseText(int err) {
     return text;
 }
 
-// "16 MiB" for whole mebibytes, else the count of bytes.
-std::string SizeText(std::size_t bytes) {
-    constexpr std::size_t kMiB = std::size_t{1} << 20;
-    if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-    return std::to_string(bytes) + " bytes";
-}
-
 // The name as an absolute path with "." and ".." resolved, for error texts.
 std::string FullPath(const std::string& fileName) {
     if (fileName.empty()) return fileName;
@@ -74,11 +67,11 @@ std::string FullPath(const std::string& fileName) {
 }
 
 FileError CreateError(const std::string& fileName, const std::string& cause) {
-    return FileError("Cannot create file \"" + FullPath(fileName) + "\". " + cause);
+    return file_text::CreateError(FullPath(fileName), cause);
 }
 
 FileError OpenError(const std::string& fileName, const std::string& cause) {
-    return FileError("Cannot open file \"" + FullPath(fileName) + "\". " + cause);
+    return file_text::OpenError(FullPath(fileName), cause);
 }
 
 bool WriteAll(FileCalls& calls, int fd, std::string_view data) {
@@ -223,7 +216,7 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
     if (::fstat(fd.get(), &st) != 0) throw OpenError(fileName, CauseText(errno));
     if (S_ISDIR(st.st_mode)) throw OpenError(fileName, CauseText(EISDIR));
     if (!S_ISREG(st.st_mode)) throw OpenError(fileName, kNotRegular);
-    const std::string tooLarge = "File too large (over " + SizeText(maxBytes) + ")";
+    const std::string tooLarge = file_text::TooLarge(maxBytes);
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         throw OpenError(fileName, tooLarge);
     }

@@ -1,0 +1,79 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
+; The Windows installer of Quillet, built by scripts/windows/package.sh with makensis:
+;   makensis -DVERSION=1.0.0 -DSTAGE=<program folder> -DFILES=<files.nsh> -DICON=<.ico>
+;            -DSIZE_KB=<size> -DOUTFILE=<setup.exe>
+; Per user, without administrator rights, into %LOCALAPPDATA%\Programs\Quillet; a Start-menu
+; entry; ".qlf" registered for the user; listed in Apps with an uninstaller that removes what
+; was installed (the settings in HKCU\Software\Quillet only when asked). /S installs silently.
+; 64-bit like the program: it runs where the program does, and under a 64-bit-only Wine.
+Target amd64-unicode
+!include MUI2.nsh
+
+Name "Quillet"
+OutFile "${OUTFILE}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\Quillet"
+InstallDirRegKey HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillet" "InstallLocation"
+SetCompressor /SOLID lzma
+BrandingText "Quillet ${VERSION}"
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1043 "ProductName" "Quillet"
+VIAddVersionKey /LANG=1043 "FileDescription" "Installatie van Quillet"
+VIAddVersionKey /LANG=1043 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1043 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1043 "LegalCopyright" "GNU General Public License, version 3 or later"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillet"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_COMPONENTSPAGE_NODESC
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Dutch"
+
+Section "Quillet"
+  SetOutPath "$INSTDIR"
+  File /r "${STAGE}/*.*"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortCut "$SMPROGRAMS\Quillet.lnk" "$INSTDIR\quillet.exe" "" "$INSTDIR\quillet.exe" 0
+
+  WriteRegStr HKCU "Software\Classes\.qlf" "" "Quillet.qlf"
+  WriteRegStr HKCU "Software\Classes\Quillet.qlf" "" "Quillet-telefoonlijst"
+  WriteRegStr HKCU "Software\Classes\Quillet.qlf\DefaultIcon" "" "$INSTDIR\quillet.exe,0"
+  WriteRegStr HKCU "Software\Classes\Quillet.qlf\shell\open\command" "" '"$INSTDIR\quillet.exe" "%1"'
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Quillet"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Quillet"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quillet.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  ; Explorer shows the new file type's icon at once.
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd
+
+Section "-un.Quillet"
+  ; Only the files this installer put there (files.nsh is generated from the program folder).
+  !include "${FILES}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\Quillet.lnk"
+
+  ReadRegStr $0 HKCU "Software\Classes\.qlf" ""
+  StrCmp $0 "Quillet.qlf" 0 +2
+    DeleteRegKey HKCU "Software\Classes\.qlf"
+  DeleteRegKey HKCU "Software\Classes\Quillet.qlf"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd
+
+; Unticked by default, so a silent uninstall keeps them.
+Section /o "un.Instellingen (venster, adressen, bestandsnamen)"
+  DeleteRegKey HKCU "Software\Quillet"
+SectionEnd

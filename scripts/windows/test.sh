@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build tried under Wine, against simulated telephones on 127.0.0.1 (the simulator
+# is a Linux program): the cross-built core, phone-link and command-line tests; quillet-cli.exe
+# end to end (fetch, print, push, verify, a wrong password), its print compared byte for byte
+# with the Linux quillet-cli's; the window under Wine on Xvfb; the installer and uninstaller.
+#
+#   scripts/windows/test.sh                 every step
+#   QUILLET_WINDOWS_STEPS="unit cli" scripts/windows/test.sh
+#                                           only the named steps (unit cli window installer)
+#
+# Needs the Windows toolchain (scripts/windows/toolchain.sh; its --check says how to build it).
+# Every Wine process runs in a fresh prefix with its own HOME, both removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root="$PWD"
+steps="${QUILLET_WINDOWS_STEPS:-unit cli window installer}"
+
+scripts/windows/toolchain.sh --check
+
+say() { echo "== windows: $*" >&2; }
+fail() {
+  echo "windows: FAILED: $*" >&2
+  exit 1
+}
+
+say "build (preset windows) and the Linux simulator and quillet-cli (preset dev)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target quillet-phone-sim quillet-cli
+bin="$root/build/windows/bin"
+sim="$root/build/dev/tools/phone-sim/quillet-phone-sim"
+linux_cli="$root/build/dev/src/cli/quillet-cli"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Wine's own files stay in the work folder: prefix, HOME, XDG folders; no menu entries.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+say "fresh Wine prefix"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+# start_sim VAR ARGS...: a simulated telephone on a free port; its address in VAR.
+start_sim() {
+  local var="$1" out="$work/$1.out"
+  shift
+  "$sim" --port 0 "$@" >"$out" 2>>"$work/sims.log" &
+  pids+=($!)
+  local i
+  for i in $(seq 100); do
+    grep -q '^Listening on http://' "$out" && break
+    sleep 0.1
+  done
+  local address
+  address="$(sed -n 's#^Listening on http://\([^/ ]*\).*#\1#p' "$out" | head -n 1)"
+  [ -n "$address" ] || fail "the simulated telephone did not start ($*)"
+  export "$var=$address"
+}
+start_sim QUILLET_SIM_OPEN
+start_sim QUILLET_SIM_BASIC --user admin --password geheim --auth basic
+start_sim QUILLET_SIM_DIGEST --user admin --password geheim --auth digest
+
+wine_cli() { wine "$bin/quillet-cli.exe" "$@"; }
+
+step_unit() {
+  say "core, phone-link and command-line tests under Wine"
+  ctest --preset windows --output-on-failure
+}
+
+step_cli() {
+  say "quillet-cli.exe end to end"
+  local out="$work/cli" status
+  mkdir -p "$out"
+  # print: the same bytes as the Linux quillet-cli's, from the same telephone.
+  "$linux_cli" fetch "$QUILLET_SIM_OPEN" print >"$out/linux.txt"
+  wine_cli fetch "$QUILLET_SIM_OPEN" print >"$out/windows.txt"
+  cmp "$out/linux.txt" "$out/windows.txt" || fail "print differs from the Linux quillet-cli's"
+  # push and verify with Digest, the password from the environment; then read it back.
+  printf '1;Zo\xeb;0201234567\r\n2;Piet;112\r\n' >"$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf"
+  local file
+  file="$(winepath -w "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf")"
+  QUILLET_PASSWORD=geheim wine_cli --user admin load "$file" push "$QUILLET_SIM_DIGEST" \
+    verify "$QUILLET_SIM_DIGEST" 2>"$out/push.log" || fail "push and verify: $(cat "$out/push.log")"
+  QUILLET_PASSWORD=geheim "$linux_cli" --user admin fetch "$QUILLET_SIM_DIGEST" print >"$out/back.txt"
+  head -c 40 "$out/back.txt" | LC_ALL=C grep -q $'^1;Zo\xeb;0201234567\r$' ||
+    fail "the telephone does not hold what quillet-cli.exe pushed"
+  # A wrong password: exit status 1 and the reason, never the password.
+  status=0
+  QUILLET_PASSWORD=falsch wine_cli --user admin fetch "$QUILLET_SIM_BASIC" 2>"$out/wrong.log" || status=$?
+  [ "$status" -eq 1 ] || fail "a wrong password gave exit status $status"
+  grep -q "did not accept the user name and password" "$out/wrong.log" ||
+    fail "a wrong password was not reported: $(cat "$out/wrong.log")"
+  ! grep -q falsch "$out/wrong.log" || fail "the password was shown"
+  local version
+  version="$(wine_cli --version)"
+  [[ "$version" == "quillet-cli "* ]] || fail "quillet-cli.exe --version gave: $version"
+}
+
+step_window() {
+  say "the window under Wine on Xvfb"
+  scripts/windows/window-test.sh "$bin/quillet.exe" "$sim" "$work/window"
+}
+
+step_installer() {
+  say "the installer: silent install, quillet-cli.exe --version, uninstall"
+  scripts/windows/package.sh
+  scripts/windows/installer-test.sh "$root/build/windows/quillet-1.0.0-win64-setup.exe"
+}
+
+for step in $steps; do
+  "step_$step"
+done
+say "all passed"

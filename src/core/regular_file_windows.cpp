@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole-file reads and writes on Windows. Names are UTF-8 and reach the system as UTF-16, so
+// every file name the user can type works; a save writes a new file beside the old one and
+// swaps it in with ReplaceFileW (which keeps the old file's attributes and security), else
+// MoveFileExW, so that a failure leaves the old file as it was.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "core/regular_file.hpp"
+#include "core/regular_file_text.hpp"
+#include "core/win32_text.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr int kTempNameTries = 16;
+constexpr std::size_t kTempStemMax = 64;
+constexpr DWORD kReadChunk = 64 * 1024;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+struct HandleCloser {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+UniqueHandle Own(HANDLE h) { return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h); }
+
+// Removes a temporary file on every path except the one where it has been moved into place.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(std::wstring path) : path_(std::move(path)) {}
+    ~TempFileGuard() {
+        if (!path_.empty()) DeleteFileW(path_.c_str());
+    }
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    void Release() { path_.clear(); }
+
+private:
+    std::wstring path_;
+};
+
+// The name as an absolute path with "." and ".." resolved, for error texts.
+std::string FullPath(const std::string& fileName) {
+    const std::wstring wide = win32::WideFromUtf8(fileName);
+    if (wide.empty()) return fileName;
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    }
+    if (n == 0) return fileName;
+    full.resize(n);
+    return win32::Utf8FromWide(full);
+}
+
+std::string LastCause() { return win32::SystemMessage(GetLastError()); }
+
+FileError CreateError(const std::string& fileName, const std::string& cause) {
+    return file_text::CreateError(FullPath(fileName), cause);
+}
+
+FileError OpenError(const std::string& fileName, const std::string& cause) {
+    return file_text::OpenError(FullPath(fileName), cause);
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool WriteAll(HANDLE h, std::string_view data) {
+    while (!data.empty()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(h, data.data(), want, &written, nullptr) || written == 0) return false;
+        data.remove_prefix(written);
+    }
+    return true;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return L"";
+    return path.substr(0, slash + 1);
+}
+
+// Creates a new, uniquely named file beside the target; null with GetLastError set on failure.
+UniqueHandle CreateTempFile(const std::wstring& target, std::wstring& tempPath) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        wchar_t suffix[24];
+        swprintf(suffix, 24, L".%08x%08x.tmp", random(), random());
+        tempPath = FolderOf(target) + L".~" + name.substr(0, kTempStemMax) + suffix;
+        UniqueHandle h = Own(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (h || GetLastError() != ERROR_FILE_EXISTS || attempt + 1 == kTempNameTries) return h;
+    }
+}
+
+// The folder refuses a new name or a rename there, while the file itself may still be writable.
+bool FolderRefused(DWORD err) {
+    return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION ||
+           err == ERROR_UNABLE_TO_REMOVE_REPLACED || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+// Writes data to a new file beside the target and swaps it in. Returns 0 when done, or the error
+// with which the folder refused the new file or the swap; the target is then untouched. Other
+// failures raise.
+DWORD ReplaceBySwap(const std::string& fileName, const std::wstring& target, bool exists,
+                    std::string_view data) {
+    std::wstring tempPath;
+    UniqueHandle temp = CreateTempFile(target, tempPath);
+    if (!temp) {
+        const DWORD err = GetLastError();
+        if (FolderRefused(err)) return err;
+        throw CreateError(fileName, win32::SystemMessage(err));
+    }
+    TempFileGuard guard(tempPath);
+    if (!WriteAll(temp.get(), data) || !FlushFileBuffers(temp.get()) ||
+        !CloseHandle(temp.release())) {
+        throw FileError(file_text::kWriteError);
+    }
+    const bool swapped =
+        (exists && ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
+        MoveFileExW(tempPath.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!swapped) {
+        const DWORD err = GetLastError();
+        if (FolderRefused(err)) return err;
+        throw FileError(file_text::kWriteError);
+    }
+    guard.Release();
+    return 0;
+}
+
+// Cuts the open file to nothing and writes data into it: the file's links and security stay.
+void RewriteInPlace(UniqueHandle file, std::string_view data) {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()) ||
+        !WriteAll(file.get(), data) || !FlushFileBuffers(file.get()) ||
+        !CloseHandle(file.release())) {
+        throw FileError(file_text::kWriteError);
+    }
+}
+
+}  // namespace
+
+std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
+    const std::wstring wide = win32::WideFromUtf8(fileName);
+    if (IsFolder(wide)) throw OpenError(fileName, file_text::kIsDirectory);
+    UniqueHandle file = Own(CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw OpenError(fileName, LastCause());
+    // A pipe, a console or a device such as NUL or COM1 is not a file on disk.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw OpenError(fileName, file_text::kNotRegular);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) throw OpenError(fileName, LastCause());
+    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        throw OpenError(fileName, file_text::TooLarge(maxBytes));
+    }
+
+    // The size is only a hint (the file may grow meanwhile), so the read stops one byte past
+    // the limit.
+    std::string data;
+    data.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::vector<char> buffer(kReadChunk);
+    for (;;) {
+        const auto want =
+            static_cast<DWORD>(std::min<std::size_t>(buffer.size(), maxBytes + 1 - data.size()));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer.data(), want, &got, nullptr)) {
+            throw FileError(file_text::kReadError);
+        }
+        if (got == 0) break;
+        data.append(buffer.data(), got);
+        if (data.size() > maxBytes) throw OpenError(fileName, file_text::TooLarge(maxBytes));
+    }
+    return data;
+}
+
+void WriteRegularFile(const std::string& fileName, std::string_view data) {
+    const std::wstring target = win32::WideFromUtf8(fileName);
+    if (IsFolder(target)) throw CreateError(fileName, file_text::kIsDirectory);
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD missing = GetLastError();
+        // A name that does not exist yet is created; a missing folder shows up when the
+        // temporary file is made in it.
+        if (missing != ERROR_FILE_NOT_FOUND) throw CreateError(fileName, LastCause());
+        if (const DWORD err = ReplaceBySwap(fileName, target, false, data); err != 0) {
+            throw CreateError(fileName, win32::SystemMessage(err));
+        }
+        return;
+    }
+
+    // A read-only file is not replaced: Windows refuses to open it for writing, and so does
+    // this check where the open alone would not tell (Wine run by root).
+    if (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY) {
+        throw CreateError(fileName, win32::SystemMessage(ERROR_ACCESS_DENIED));
+    }
+    // A file that cannot be opened for writing (locked) is not replaced; what it opened is
+    // checked, not the name.
+    UniqueHandle file = Own(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw CreateError(fileName, LastCause());
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        throw CreateError(fileName, file_text::kNotRegular);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool linked = GetFileInformationByHandle(file.get(), &info) && info.nNumberOfLinks > 1;
+
+    // A swap would split a file with other hard links from them; a folder that refuses new
+    // files or the swap cannot take one. Both still allow a plain rewrite of the file.
+    if (!linked) {
+        // The swap needs the file closed; it is opened again for a rewrite when refused.
+        file.reset();
+        if (ReplaceBySwap(fileName, target, true, data) == 0) return;
+        file = Own(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) throw CreateError(fileName, LastCause());
+    }
+    RewriteInPlace(std::move(file), data);
+}
+
+}  // namespace quillet

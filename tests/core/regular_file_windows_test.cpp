@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Files on Windows: UTF-8 names reach the system as UTF-16, a save swaps a new file in, and the
+// error texts keep their form with Windows' own message as the cause.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/phonebook_file.hpp"
+#include "core/regular_file.hpp"
+#include "core/win32_text.hpp"
+#include "support/temp_dir.hpp"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// The folder's path in UTF-8, with the separator Windows shows.
+std::string Utf8Path(const fs::path& path) { return win32::Utf8FromWide(path.wstring()); }
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(WindowsFiles, ANameOutsideTheCodePageSavesAndLoads) {
+    const TempDir dir;
+    // "Telefoonlijst Zoë Dvořák.qlf": "ř" is in no Western code page, so only the wide
+    // call finds this file.
+    const std::string name =
+        Utf8Path(dir.path()) + "\\Telefoonlijst Zo\xC3\xAB Dvo\xC5\x99\xC3\xA1k.qlf";
+    PhonebookGrid grid;
+    grid.SetCell(1, 1, "Zo\xEB");
+    grid.SetCell(2, 1, "0201234567");
+    SavePhonebookFile(grid, name);
+    EXPECT_TRUE(fs::exists(dir.path() / L"Telefoonlijst Zo\u00EB Dvo\u0159\u00E1k.qlf"));
+
+    PhonebookGrid loaded;
+    LoadPhonebookFile(loaded, name);
+    EXPECT_EQ(loaded.Cell(1, 1), "Zo\xEB");
+    EXPECT_EQ(loaded.Cell(2, 1), "0201234567");
+}
+
+TEST(WindowsFiles, ASaveReplacesTheFileAndLeavesNothingElse) {
+    const TempDir dir;
+    const std::string name = Utf8Path(dir.path() / "lijst.qlf");
+    test::WriteFileBytes(dir.path() / "lijst.qlf", "old content\r\n");
+    WriteRegularFile(name, "new content\r\n");
+    EXPECT_EQ(ReadRegularFile(name), "new content\r\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"lijst.qlf"});
+}
+
+TEST(WindowsFiles, AHardLinkedFileIsRewrittenInPlace) {
+    const TempDir dir;
+    const fs::path file = dir.path() / "lijst.qlf";
+    test::WriteFileBytes(file, "old\r\n");
+    ASSERT_TRUE(CreateHardLinkW((dir.path() / "link.qlf").c_str(), file.c_str(), nullptr));
+    WriteRegularFile(Utf8Path(file), "new\r\n");
+    EXPECT_EQ(test::ReadFileBytes(dir.path() / "link.qlf"), "new\r\n");
+}
+
+TEST(WindowsFiles, ErrorsNameTheFullPathAndTheSystemsCause) {
+    const TempDir dir;
+    const std::string folder = Utf8Path(dir.path());
+    const fs::path readOnly = dir.path() / "alleen-lezen.qlf";
+    test::WriteFileBytes(readOnly, "kept\r\n");
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"missing file", [&] { ReadRegularFile(folder + "\\ontbreekt.qlf"); },
+         "Cannot open file \"" + folder + "\\ontbreekt.qlf\". " +
+             win32::SystemMessage(ERROR_FILE_NOT_FOUND)},
+        {"missing folder", [&] { WriteRegularFile(folder + "\\geen\\lijst.qlf", "x"); },
+         "Cannot create file \"" + folder + "\\geen\\lijst.qlf\". " +
+             win32::SystemMessage(ERROR_PATH_NOT_FOUND)},
+        {"read-only file", [&] { WriteRegularFile(Utf8Path(readOnly), "x"); },
+         "Cannot create file \"" + Utf8Path(readOnly) + "\". " +
+             win32::SystemMessage(ERROR_ACCESS_DENIED)},
+        {"folder read", [&] { ReadRegularFile(folder); },
+         "Cannot open file \"" + folder + "\". Is a directory"},
+        {"folder written", [&] { WriteRegularFile(folder, "x"); },
+         "Cannot create file \"" + folder + "\". Is a directory"},
+        {"device", [&] { ReadRegularFile("NUL"); },
+         "Cannot open file \"\\\\.\\NUL\". Not a regular file"},
+        {"relative name, made absolute", [&] { ReadRegularFile(".\\ontbreekt-hier.qlf"); },
+         "Cannot open file \"" + Utf8Path(fs::current_path() / "ontbreekt-hier.qlf") + "\". " +
+             win32::SystemMessage(ERROR_FILE_NOT_FOUND)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
+    }
+    EXPECT_EQ(test::ReadFileBytes(readOnly), "kept\r\n");
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsFiles, ACauseIsTheSystemsSentenceWithoutItsFullStop) {
+    const std::string cause = win32::SystemMessage(ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(cause.empty());
+    EXPECT_NE(cause.back(), '.');
+    EXPECT_EQ(cause.find('\n'), std::string::npos);
+    EXPECT_EQ(win32::SystemMessage(0xDEADBEEF).rfind("error ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quillet
