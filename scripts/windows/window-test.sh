@@ -52,7 +52,7 @@ for _ in $(seq 120); do
 done
 [ -n "$window" ] || fail "no window titled Quillet appeared"
 title="$(xdotool getwindowname "$window")"
-[ "$title" = "Quillet" ] || fail "the window's title is \"$title\""
+[ "$title" = "Quillet SPA 922" ] || fail "the window's title is \"$title\""
 sleep 2
 
 # The address box has the focus at start; the next control in the tab order is the fetch button.

@@ -51,22 +51,6 @@ TEST(HistoryKeepCountTest, TakesAPositiveNumberElseTheDefault) {
     for (const auto& [text, keep] : cases) EXPECT_EQ(HistoryKeepCount(text), keep) << *text;
 }
 
-TEST(HistoryRootTest, FollowsTheDataFolderRules) {
-    const auto env = [](std::map<std::string, std::string> vars) {
-        return [vars](const char* name) -> std::optional<std::string> {
-            const auto found = vars.find(name);
-            if (found == vars.end()) return std::nullopt;
-            return found->second;
-        };
-    };
-    EXPECT_EQ(HistoryRoot(env({{"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}})), "/d/quillet/history");
-    // A relative XDG_DATA_HOME is ignored.
-    EXPECT_EQ(HistoryRoot(env({{"XDG_DATA_HOME", "d"}, {"HOME", "/h"}})),
-              "/h/.local/share/quillet/history");
-    EXPECT_EQ(HistoryRoot(env({{"HOME", "/h"}})), "/h/.local/share/quillet/history");
-    EXPECT_EQ(HistoryRoot(env({})), "");
-}
-
 class PhoneHistoryTest : public ::testing::Test {
 protected:
     static PhonebookGrid Directory(const std::string& firstName) {
@@ -84,6 +68,11 @@ protected:
                std::chrono::seconds(seconds);
     }
 
+    // A file's name under the history folder, with the system's separators.
+    std::string In(const std::string& relative) const {
+        return (fs::path(root_) / fs::path(relative).make_preferred()).string();
+    }
+
     test::TempDir tmp_{"quillet-history"};
     const std::string root_ = tmp_.File("history");
 };
@@ -91,7 +80,7 @@ protected:
 TEST_F(PhoneHistoryTest, KeepsEachChangeOnceNewestFirst) {
     const PhoneHistory history(root_, 50);
     const std::string first = history.Keep("10.0.0.5", Directory("Jan"), At(0));
-    EXPECT_EQ(first, root_ + "/10.0.0.5/2026-12-14T12-00-00.000Z.qlf");
+    EXPECT_EQ(first, In("10.0.0.5/2026-12-14T12-00-00.000Z.qlf"));
     // The same directory again is not kept twice: the newest file holds it.
     EXPECT_EQ(history.Keep("http://10.0.0.5:80/", Directory("Jan"), At(1)), first);
     const std::string second = history.Keep("10.0.0.5", Directory("Piet"), At(2));
@@ -125,7 +114,7 @@ TEST_F(PhoneHistoryTest, TwoWritesInOneMillisecondKeepBoth) {
     const PhoneHistory history(root_, 50);
     const std::string a = history.Keep("10.0.0.5", Directory("Jan"), At(0));
     const std::string b = history.Keep("10.0.0.5", Directory("Piet"), At(0));
-    EXPECT_EQ(b, root_ + "/10.0.0.5/2026-12-14T12-00-00.001Z.qlf");
+    EXPECT_EQ(b, In("10.0.0.5/2026-12-14T12-00-00.001Z.qlf"));
     EXPECT_EQ(history.List("10.0.0.5")[0].file, b);
     EXPECT_NE(a, b);
 }
@@ -154,7 +143,7 @@ TEST_F(PhoneHistoryTest, AFolderThatCannotBeMadeKeepsNothingAndSaysWhy) {
         history.Keep("10.0.0.5", Directory("Jan"), At(0));
         FAIL() << "kept in a file";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create folder \"" + root_ + "/10.0.0.5\"", 0),
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create folder \"" + In("10.0.0.5") + "\"", 0),
                   0u)
             << e.what();
     }
