@@ -24,8 +24,8 @@
 #include "app/form1_settings.hpp"
 #include "app/sign_in_dialog.hpp"
 #include "gui/answering_dialogs.hpp"
-#include "support/core_dumps.hpp"
 #include "gui/modal_dialog.hpp"
+#include "support/core_dumps.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
