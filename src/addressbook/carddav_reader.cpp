@@ -5,6 +5,7 @@
 
 #include "addressbook/multistatus.hpp"
 #include "addressbook/source_address.hpp"
+#include "core/character_references.hpp"
 
 namespace quillet {
 namespace {
@@ -32,7 +33,7 @@ std::string EtagListBody() {
 
 std::string SyncBody(const std::string& token) {
     return std::string(kXmlHead) + "<d:sync-collection" + kNamespaces + "><d:sync-token>" +
-           XmlEscaped(token) +
+           EscapeMarkup(token) +
            "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
            "</d:sync-collection>";
 }
@@ -40,7 +41,7 @@ std::string SyncBody(const std::string& token) {
 std::string MultigetBody(const std::vector<std::string>& hrefs, size_t from, size_t to) {
     std::string body = std::string(kXmlHead) + "<c:addressbook-multiget" + kNamespaces +
                        "><d:prop><d:getetag/><c:address-data/></d:prop>";
-    for (size_t i = from; i < to; ++i) body += "<d:href>" + XmlEscaped(hrefs[i]) + "</d:href>";
+    for (size_t i = from; i < to; ++i) body += "<d:href>" + EscapeMarkup(hrefs[i]) + "</d:href>";
     return body + "</c:addressbook-multiget>";
 }
 
@@ -271,29 +272,6 @@ private:
 };
 
 }  // namespace
-
-std::string XmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
                                      std::map<std::string, CachedBook>& books, const LogSink& log) {

@@ -19,7 +19,4 @@ namespace quillet {
 std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
                                      std::map<std::string, CachedBook>& books, const LogSink& log);
 
-// A text as XML character data or attribute value.
-std::string XmlEscaped(std::string_view text);
-
 }  // namespace quillet

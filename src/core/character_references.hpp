@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Character references in an HTML attribute text, decoded into Windows-1252 bytes.
+// Character references in an HTML attribute text: decoded into Windows-1252 bytes, and written.
 #pragma once
 
 #include <string>
@@ -15,5 +15,9 @@ namespace quillet {
 // A character outside Windows-1252 becomes "?". Anything else, an unknown name among it, stays
 // as it stands.
 std::string DecodeCharacterReferences(std::string_view text);
+
+// The text with "&", "<", ">" and '"' written as references, for an HTML or XML attribute value
+// or element text.
+std::string EscapeMarkup(std::string_view text);
 
 }  // namespace quillet

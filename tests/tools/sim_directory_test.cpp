@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/character_references.hpp"
 #include "core/directory_page.hpp"
 #include "core/form_body.hpp"
 #include "sim_options.hpp"
@@ -76,7 +77,7 @@ TEST(SimDirectoryTest, PageReadsBackThroughTheProgramsReader) {
 }
 
 TEST(SimDirectoryTest, ValuesAreWrittenWithCharacterReferences) {
-    EXPECT_EQ(HtmlEscape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
+    EXPECT_EQ(EscapeMarkup("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
     PhonebookGrid entries;
     entries.SetCell(1, 1, "Smit & Zn \"BV\"");
     entries.SetCell(2, 1, "<1>");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim_directory.hpp"
 
+#include "core/character_references.hpp"
 #include "core/text.hpp"
 
 namespace quillet::sim {
@@ -45,30 +46,6 @@ int EntryOfField(Model model, std::string_view fieldName, int variant) {
 
 std::string FormPath(Model model) { return model == Model::Spa922 ? "/pdir.spa" : "/pdir.csc"; }
 
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string EntryValueText(std::string_view name, std::string_view number) {
     if (name.empty() && number.empty()) return {};
     std::string text = "n=";
@@ -95,8 +72,8 @@ std::string RenderDirectoryPage(Model model, const PhonebookGrid& entries, int v
         page += "<tr><td>" + std::to_string(n) + ".<td>&nbsp;<input class=\"" +
                 (n % 2 == 1 ? "inputc" : "input") + "\" size=\"40\" name=\"" +
                 FieldName(model, n, variant) + "\" value=\"" +
-                HtmlEscape(EntryValueText(entries.Cell(PhonebookGrid::kNameColumn, n),
-                                          entries.Cell(PhonebookGrid::kNumberColumn, n))) +
+                EscapeMarkup(EntryValueText(entries.Cell(PhonebookGrid::kNameColumn, n),
+                                            entries.Cell(PhonebookGrid::kNumberColumn, n))) +
                 "\" maxlength=" + std::to_string(maxLength) + ">\n";
     }
     page +=

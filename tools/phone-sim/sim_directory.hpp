@@ -29,9 +29,6 @@ int EntryOfField(Model model, std::string_view fieldName, int variant = 0);
 // "/pdir.spa" (SPA922) or "/pdir.csc" (SPA502G): where the directory form is posted.
 std::string FormPath(Model model);
 
-// Escapes & < > and " as character references, as the telephone writes attribute texts.
-std::string HtmlEscape(std::string_view text);
-
 // The value attribute text of an entry: "n=NAME;p=NUMBER", or empty for an empty entry.
 std::string EntryValueText(std::string_view name, std::string_view number);
 
