@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WebDAV multistatus reader on any bytes: it never crashes or loads anything, every status
-// it reports is a three-digit code (or 0), and hrefs, ETags and tokens come trimmed.
+// it reports is an HTTP status code (or 0), and hrefs, ETags and tokens come trimmed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!answer) return 0;
     Require(Trimmed(answer->syncToken));
     for (const DavResource& r : answer->responses) {
-        Require(r.status == 0 || (r.status >= 100 && r.status <= 999));
+        Require(r.status == 0 || (r.status >= 100 && r.status <= 599));
         Require(Trimmed(r.href) && Trimmed(r.etag) && Trimmed(r.syncToken));
         for (const std::string& h : r.homeSets) Require(Trimmed(h));
         for (const std::string& p : r.principals) Require(Trimmed(p));

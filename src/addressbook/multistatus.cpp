@@ -162,7 +162,9 @@ int StatusLineCode(std::string_view line) {
     for (; i < line.size() && digits < 3 && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) {
         code = code * 10 + (line[i] - '0');
     }
-    return digits == 3 ? code : 0;
+    // A status code is three digits from 100 to 599 (RFC 9110), followed by a blank or nothing.
+    const bool ended = i == line.size() || line[i] == ' ';
+    return digits == 3 && ended && code >= 100 && code <= 599 ? code : 0;
 }
 
 std::optional<Multistatus> ReadMultistatus(std::string_view xml) {

@@ -34,7 +34,8 @@ struct Multistatus {
 // the text is loaded.
 std::optional<Multistatus> ReadMultistatus(std::string_view xml);
 
-// The status code of a status line such as "HTTP/1.1 404 Not Found"; 0 when there is none.
+// The status code of a status line such as "HTTP/1.1 404 Not Found"; 0 when there is none or
+// it is not a code from 100 to 599.
 int StatusLineCode(std::string_view line);
 
 // Whether an error answer's body names the DAV:valid-sync-token precondition.

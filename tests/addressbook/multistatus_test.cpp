@@ -79,8 +79,10 @@ TEST(Multistatus, StatusLineCodes) {
         const char* line;
         int code;
     };
-    for (const Case& c : {Case{"HTTP/1.1 200 OK", 200}, Case{"HTTP/1.1 404", 404},
-                          Case{"HTTP/1.1 20", 0}, Case{"garbage", 0}, Case{"", 0}}) {
+    for (const Case& c :
+         {Case{"HTTP/1.1 200 OK", 200}, Case{"HTTP/1.1 404", 404}, Case{"HTTP/1.1 20", 0},
+          Case{"HTTP/1.1 008 Not Found", 0}, Case{"HTTP/1.1 2000 OK", 0}, Case{"HTTP/1.1 600 X", 0},
+          Case{"garbage", 0}, Case{"", 0}}) {
         EXPECT_EQ(StatusLineCode(c.line), c.code) << c.line;
     }
 }
