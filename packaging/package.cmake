@@ -84,12 +84,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The phone link opens libcurl.so.4 with dlopen when the first request starts, and the core
-# opens ICU's libraries of the version it was built with on first need, so dpkg-shlibdeps
-# cannot see them in the programs' ELF headers: those dependencies are named here.
+# The phone link opens libcurl.so.4 with dlopen when the first request starts, the core opens
+# ICU's libraries of the version it was built with on first need, and the address-book import
+# opens libxml2 and libldap, so dpkg-shlibdeps cannot see them in the programs' ELF headers:
+# those dependencies are named here (libldap's package is the one that holds its soname).
 find_package(ICU REQUIRED COMPONENTS uc)
 string(REGEX MATCH "^[0-9]+" QUILLET_ICU_MAJOR "${ICU_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcurl4 (>= 7.88), libicu${QUILLET_ICU_MAJOR}, libxml2 (>= 2.9)")
+if(QUILLET_LDAP_LIBRARY_PATH)
+  file(REAL_PATH ${QUILLET_LDAP_LIBRARY_PATH} ldap_real_path)
+  execute_process(COMMAND dpkg-query -S ${ldap_real_path} OUTPUT_VARIABLE ldap_owner
+                  RESULT_VARIABLE ldap_query ERROR_QUIET)
+  if(NOT ldap_query EQUAL 0 OR NOT ldap_owner MATCHES "^([^:]+)")
+    message(FATAL_ERROR "no Debian package holds ${ldap_real_path}")
+  endif()
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "addressbook/ldap_reader.hpp"
 
-#include <ldap.h>
-
 #include <array>
 #include <memory>
 
+#include "addressbook/ldap_library.hpp"
 #include "addressbook/netrc.hpp"
 #include "core/request_options.hpp"
 
@@ -16,29 +15,38 @@ namespace {
 // until it takes the size.
 constexpr int kPageSize = 200;
 
+// Owners of what libldap hands out, released with the library's own functions.
 struct Unbind {
-    void operator()(LDAP* ld) const { ldap_unbind_ext_s(ld, nullptr, nullptr); }
+    const LdapFunctions* f;
+    void operator()(LDAP* ld) const { f->unbind_ext_s(ld, nullptr, nullptr); }
 };
 struct FreeUrl {
-    void operator()(LDAPURLDesc* d) const { ldap_free_urldesc(d); }
+    const LdapFunctions* f;
+    void operator()(LDAPURLDesc* d) const { f->free_urldesc(d); }
 };
 struct FreeMessage {
-    void operator()(LDAPMessage* m) const { ldap_msgfree(m); }
+    const LdapFunctions* f;
+    void operator()(LDAPMessage* m) const { f->msgfree(m); }
 };
 struct FreeControl {
-    void operator()(LDAPControl* c) const { ldap_control_free(c); }
+    const LdapFunctions* f;
+    void operator()(LDAPControl* c) const { f->control_free(c); }
 };
 struct FreeControls {
-    void operator()(LDAPControl** c) const { ldap_controls_free(c); }
+    const LdapFunctions* f;
+    void operator()(LDAPControl** c) const { f->controls_free(c); }
 };
 struct FreeValues {
-    void operator()(berval** v) const { ldap_value_free_len(v); }
+    const LdapFunctions* f;
+    void operator()(berval** v) const { f->value_free_len(v); }
 };
 struct FreeText {
-    void operator()(char* t) const { ldap_memfree(t); }
+    const LdapFunctions* f;
+    void operator()(char* t) const { f->memfree(t); }
 };
 struct FreeBer {
-    void operator()(BerElement* b) const { ber_free(b, 0); }
+    const LdapFunctions* f;
+    void operator()(BerElement* b) const { f->ber_free(b, 0); }
 };
 using Connection = std::unique_ptr<LDAP, Unbind>;
 using Message = std::unique_ptr<LDAPMessage, FreeMessage>;
@@ -46,18 +54,19 @@ using Message = std::unique_ptr<LDAPMessage, FreeMessage>;
 // The cookie of the paged-results control, released with the library's own function.
 class Cookie {
 public:
-    Cookie() = default;
-    ~Cookie() { ber_memfree(value_.bv_val); }
+    explicit Cookie(const LdapFunctions& f) : f_(f) {}
+    ~Cookie() { f_.ber_memfree(value_.bv_val); }
     Cookie(const Cookie&) = delete;
     Cookie& operator=(const Cookie&) = delete;
     berval* get() { return &value_; }
     bool empty() const { return value_.bv_len == 0; }
     void Take(berval fresh) {
-        ber_memfree(value_.bv_val);
+        f_.ber_memfree(value_.bv_val);
         value_ = fresh;
     }
 
 private:
+    const LdapFunctions& f_;
     berval value_{0, nullptr};
 };
 
@@ -67,15 +76,15 @@ bool Contains(std::string_view text, std::string_view part) {
 
 class LdapReader {
 public:
-    LdapReader(const SourceAddress& source, const ServerLogin& login)
-        : source_(source), login_(login) {}
+    LdapReader(const LdapFunctions& f, const SourceAddress& source, const ServerLogin& login)
+        : f_(f), source_(source), login_(login), ld_(nullptr, {&f}) {}
 
     std::vector<Contact> Read(const LogSink& log) {
         LDAPURLDesc* parsed = nullptr;
-        if (ldap_url_parse(source_.url.c_str(), &parsed) != LDAP_SUCCESS || !parsed) {
+        if (f_.url_parse(source_.url.c_str(), &parsed) != LDAP_SUCCESS || !parsed) {
             throw AddressBookError("the LDAP address " + source_.url + " cannot be read");
         }
-        const std::unique_ptr<LDAPURLDesc, FreeUrl> url(parsed);
+        const std::unique_ptr<LDAPURLDesc, FreeUrl> url(parsed, {&f_});
         Connect(*url);
         Bind();
         std::vector<Contact> contacts = Search(*url);
@@ -89,8 +98,8 @@ public:
 private:
     [[noreturn]] void Fail(int code, const std::string& what) {
         char* diagnostic = nullptr;
-        if (ld_) ldap_get_option(ld_.get(), LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic);
-        const std::unique_ptr<char, FreeText> owned(diagnostic);
+        if (ld_) f_.get_option(ld_.get(), LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic);
+        const std::unique_ptr<char, FreeText> owned(diagnostic, {&f_});
         const std::string detail = diagnostic && *diagnostic ? std::string(diagnostic) : "";
         if (code == LDAP_INVALID_CREDENTIALS) {
             throw AddressBookError("the address book at " + source_.host +
@@ -103,7 +112,7 @@ private:
                                    "); give the CA that signed it with --cacert FILE");
         }
         throw AddressBookError("the address book at " + source_.host + " " + what + ": " +
-                               ldap_err2string(code) + (detail.empty() ? "" : " (" + detail + ")"));
+                               f_.err2string(code) + (detail.empty() ? "" : " (" + detail + ")"));
     }
 
     void Connect(const LDAPURLDesc& url) {
@@ -112,26 +121,26 @@ private:
         const std::string uri = source_.scheme + "://" + (ipv6 ? "[" + host + "]" : host) +
                                 (url.lud_port ? ":" + std::to_string(url.lud_port) : "");
         LDAP* ld = nullptr;
-        if (const int rc = ldap_initialize(&ld, uri.c_str()); rc != LDAP_SUCCESS) {
+        if (const int rc = f_.initialize(&ld, uri.c_str()); rc != LDAP_SUCCESS) {
             Fail(rc, "cannot be reached");
         }
         ld_.reset(ld);
         const int version = LDAP_VERSION3;
-        ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-        ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+        f_.set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+        f_.set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
         const int ms =
             static_cast<int>(login_.timeoutMs != 0 ? login_.timeoutMs : kDefaultTimeoutMs);
         const timeval limit{ms / 1000, (ms % 1000) * 1000};
-        ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &limit);
-        ldap_set_option(ld, LDAP_OPT_TIMEOUT, &limit);
+        f_.set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &limit);
+        f_.set_option(ld, LDAP_OPT_TIMEOUT, &limit);
         // The certificate is always checked; a CA file of the user's is trusted beside it.
         const int demand = LDAP_OPT_X_TLS_DEMAND;
-        ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
+        f_.set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
         if (!login_.caFile.empty()) {
-            ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
+            f_.set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
         }
         const int client = 0;
-        ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
+        f_.set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
     }
 
     void Bind() {
@@ -141,8 +150,8 @@ private:
         }
         std::string password = credentials ? credentials->password : std::string();
         berval secret{password.size(), password.data()};
-        const int rc = ldap_sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
-                                        LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);
+        const int rc = f_.sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
+                                      LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);
         password.assign(password.size(), '\0');
         if (rc != LDAP_SUCCESS) Fail(rc, "refused the sign-in");
     }
@@ -171,30 +180,29 @@ private:
         const char* filter = url.lud_filter ? url.lud_filter : "(objectClass=*)";
         const int scope = Scope(url);
         std::vector<Contact> contacts;
-        Cookie cookie;
+        Cookie cookie(f_);
         int pageSize = kPageSize;
         for (;;) {
             LDAPControl* page = nullptr;
-            if (const int rc =
-                    ldap_create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
+            if (const int rc = f_.create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
                 rc != LDAP_SUCCESS) {
                 Fail(rc, "refused the search");
             }
-            const std::unique_ptr<LDAPControl, FreeControl> ownedPage(page);
+            const std::unique_ptr<LDAPControl, FreeControl> ownedPage(page, {&f_});
             std::array<LDAPControl*, 2> controls{page, nullptr};
             LDAPMessage* result = nullptr;
-            const int rc = ldap_search_ext_s(ld_.get(), url.lud_dn ? url.lud_dn : "", scope, filter,
-                                             attributes.empty() ? nullptr : attributes.data(), 0,
-                                             controls.data(), nullptr, nullptr, 0, &result);
-            const Message owned(result);
+            const int rc = f_.search_ext_s(ld_.get(), url.lud_dn ? url.lud_dn : "", scope, filter,
+                                           attributes.empty() ? nullptr : attributes.data(), 0,
+                                           controls.data(), nullptr, nullptr, 0, &result);
+            const Message owned(result, {&f_});
             if (rc == LDAP_ADMINLIMIT_EXCEEDED && pages_ == 0 && pageSize > 1) {
                 pageSize /= 2;
                 continue;
             }
             if (rc != LDAP_SUCCESS) Fail(rc, "refused the search");
             ++pages_;
-            for (LDAPMessage* e = ldap_first_entry(ld_.get(), result); e;
-                 e = ldap_next_entry(ld_.get(), e)) {
+            for (LDAPMessage* e = f_.first_entry(ld_.get(), result); e;
+                 e = f_.next_entry(ld_.get(), e)) {
                 Contact contact = ReadEntry(e);
                 if (!contact.name.empty() || !contact.numbers.empty()) {
                     contacts.push_back(std::move(contact));
@@ -210,15 +218,15 @@ private:
     berval NextCookie(LDAPMessage* result) {
         LDAPControl** returned = nullptr;
         int code = 0;
-        if (ldap_parse_result(ld_.get(), result, &code, nullptr, nullptr, nullptr, &returned, 0) !=
+        if (f_.parse_result(ld_.get(), result, &code, nullptr, nullptr, nullptr, &returned, 0) !=
             LDAP_SUCCESS) {
             return {0, nullptr};
         }
-        const std::unique_ptr<LDAPControl*, FreeControls> owned(returned);
+        const std::unique_ptr<LDAPControl*, FreeControls> owned(returned, {&f_});
         berval next{0, nullptr};
-        LDAPControl* paging = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, returned, nullptr);
+        LDAPControl* paging = f_.control_find(LDAP_CONTROL_PAGEDRESULTS, returned, nullptr);
         ber_int_t estimate = 0;
-        if (paging) ldap_parse_pageresponse_control(ld_.get(), paging, &estimate, &next);
+        if (paging) f_.parse_pageresponse_control(ld_.get(), paging, &estimate, &next);
         return next;
     }
 
@@ -226,11 +234,11 @@ private:
         Contact contact;
         std::string displayName, cn;
         BerElement* position = nullptr;
-        for (char* a = ldap_first_attribute(ld_.get(), entry, &position); a;
-             a = ldap_next_attribute(ld_.get(), entry, position)) {
-            const std::unique_ptr<char, FreeText> name(a);
+        for (char* a = f_.first_attribute(ld_.get(), entry, &position); a;
+             a = f_.next_attribute(ld_.get(), entry, position)) {
+            const std::unique_ptr<char, FreeText> name(a, {&f_});
             const std::unique_ptr<berval*, FreeValues> values(
-                ldap_get_values_len(ld_.get(), entry, a));
+                f_.get_values_len(ld_.get(), entry, a), {&f_});
             if (!values) continue;
             const std::string_view attribute(a);
             for (berval** v = values.get(); *v; ++v) {
@@ -244,11 +252,12 @@ private:
                 }
             }
         }
-        const std::unique_ptr<BerElement, FreeBer> ownedPosition(position);
+        const std::unique_ptr<BerElement, FreeBer> ownedPosition(position, {&f_});
         contact.name = ContactName(displayName.empty() ? cn : displayName, {}, "");
         return contact;
     }
 
+    const LdapFunctions& f_;
     const SourceAddress& source_;
     const ServerLogin& login_;
     Connection ld_;
@@ -273,7 +282,8 @@ std::optional<NumberKind> LdapNumberKind(std::string_view attribute) {
 
 std::vector<Contact> ReadLdap(const SourceAddress& source, const ServerLogin& login,
                               const LogSink& log) {
-    return LdapReader(source, login).Read(log);
+    const LdapLibrary library;
+    return LdapReader(library.Functions(), source, login).Read(log);
 }
 
 }  // namespace quillet

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "addressbook/multistatus.hpp"
 
-#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "addressbook/source_address.hpp"
+#include "core/shared_library.hpp"
 
 namespace quillet {
 namespace {
@@ -19,33 +19,23 @@ constexpr std::string_view kCardDav = "urn:ietf:params:xml:ns:carddav";
 
 // libxml2 opened when an answer is read rather than linked into the program: it brings ICU
 // along, which a run that reads no address book (and a file import of Windows-1252 text) never
-// loads. Opened with RTLD_NODELETE, so after the first answer this is a reference count.
+// loads.
 class XmlLibrary {
 public:
-    XmlLibrary() : handle_(dlopen("libxml2.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
-        if (handle_ && Resolve("xmlReadMemory", readMemory) && Resolve("xmlFreeDoc", freeDoc) &&
-            Resolve("xmlDocGetRootElement", rootElement)) {
+    XmlLibrary() {
+        if (library_.Loaded() && library_.Resolve("xmlReadMemory", readMemory) &&
+            library_.Resolve("xmlFreeDoc", freeDoc) &&
+            library_.Resolve("xmlDocGetRootElement", rootElement)) {
             return;
         }
-        const char* why = dlerror();
-        throw AddressBookError(std::string("libxml2 cannot be loaded: ") +
-                               (why ? why : "libxml2.so.2"));
+        throw AddressBookError("libxml2 cannot be loaded: " + library_.Error());
     }
     decltype(&::xmlReadMemory) readMemory = nullptr;
     decltype(&::xmlFreeDoc) freeDoc = nullptr;
     decltype(&::xmlDocGetRootElement) rootElement = nullptr;
 
 private:
-    struct Close {
-        void operator()(void* handle) const { dlclose(handle); }
-    };
-    template <typename F>
-    bool Resolve(const char* name, F& function) {
-        void* symbol = dlsym(handle_.get(), name);
-        function = reinterpret_cast<F>(symbol);
-        return symbol != nullptr;
-    }
-    std::unique_ptr<void, Close> handle_;
+    SharedLibrary library_{"libxml2.so.2"};
 };
 
 struct FreeDocument {

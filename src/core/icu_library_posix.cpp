@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ICU opened with dlopen on first need. Its C functions carry the library's version in their
+// ICU opened at run time on first need. Its C functions carry the library's version in their
 // names ("ucnv_open_72"), which the headers' renaming macros give.
-#include <dlfcn.h>
-
 #include "core/icu_library.hpp"
+#include "core/shared_library.hpp"
 
 #define QUILLET_NAME_TEXT(name) #name
 // The versioned name of an ICU function: the macro expands to it before it becomes text.
@@ -16,36 +15,19 @@ namespace {
 constexpr const char* kCommon = "libicuuc.so." QUILLET_MAJOR_TEXT(U_ICU_VERSION_MAJOR_NUM);
 constexpr const char* kI18n = "libicui18n.so." QUILLET_MAJOR_TEXT(U_ICU_VERSION_MAJOR_NUM);
 
-struct Closer {
-    void operator()(void* handle) const { dlclose(handle); }
-};
-using Handle = std::unique_ptr<void, Closer>;
-
-Handle Open(const char* name) {
-    // RTLD_NODELETE keeps ICU mapped once loaded, with its caches of converters and rules.
-    return Handle(dlopen(name, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE));
-}
-
-template <typename F>
-bool Resolve(void* handle, const char* name, F& function) {
-    void* symbol = dlsym(handle, name);
-    function = reinterpret_cast<F>(symbol);
-    return symbol != nullptr;
-}
-
 }  // namespace
 
 struct IcuLibrary::Handles {
-    Handle common = Open(kCommon);
-    Handle i18n = Open(kI18n);
+    SharedLibrary common{kCommon};
+    SharedLibrary i18n{kI18n};
 };
 
 IcuLibrary::IcuLibrary() : handles_(std::make_unique<Handles>()) {
-    void* uc = handles_->common.get();
-    void* in = handles_->i18n.get();
-    if (!uc || !in) return;
+    SharedLibrary& uc = handles_->common;
+    SharedLibrary& in = handles_->i18n;
+    if (!uc.Loaded() || !in.Loaded()) return;
     IcuFunctions& f = functions_;
-#define QUILLET_RESOLVE(handle, name) Resolve(handle, QUILLET_ICU_SYMBOL(name), f.name)
+#define QUILLET_RESOLVE(library, name) library.Resolve(QUILLET_ICU_SYMBOL(name), f.name)
     loaded_ = QUILLET_RESOLVE(uc, ucnv_open) && QUILLET_RESOLVE(uc, ucnv_close) &&
               QUILLET_RESOLVE(uc, ucnv_getName) && QUILLET_RESOLVE(uc, ucnv_setSubstChars) &&
               QUILLET_RESOLVE(uc, ucnv_convertEx) && QUILLET_RESOLVE(uc, u_strFromUTF8WithSub) &&

@@ -6,8 +6,9 @@
 
 #include <curl/curl.h>
 
-#include <memory>
 #include <string>
+
+#include "core/shared_library.hpp"
 
 namespace quillet {
 
@@ -42,18 +43,13 @@ public:
     // True when the library opened and every function was found.
     bool Loaded() const { return loaded_; }
     // The dynamic loader's reason when Loaded() is false; empty otherwise.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return library_.Error(); }
     const CurlFunctions& Functions() const { return functions_; }
 
 private:
-    struct Close {
-        void operator()(void* handle) const;
-    };
-
-    std::unique_ptr<void, Close> handle_;
+    SharedLibrary library_;
     CurlFunctions functions_;
     bool loaded_ = false;
-    std::string error_;
 };
 
 // libcurl's one-time global set-up is not safe to run on several threads at once: a program
