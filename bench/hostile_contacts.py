@@ -6,6 +6,7 @@
 #   numbers.vcf    one card with a number and a label in a group of its own on every line pair
 #   rows.csv       a header, then rows that each give a different entry
 #   columns.csv    a header of number columns, then rows of commas that reach all of them
+#   wide.csv       a header of number columns, then one row with a number in each of them
 #
 #   bench/hostile_contacts.py FOLDER SIZE
 import os
@@ -49,6 +50,11 @@ def main():
         columns = half // 4
         row = b"," * columns + b"\r\n"
         f.write(row * max(1, (size - half) // len(row)))
+    # "gsm," in the header and "NN," in the row: seven bytes a number.
+    columns = max(1, (size - 16) // 7)
+    with open(join("wide.csv"), "wb") as f:
+        f.write(b"Name," + b"gsm," * (columns - 1) + b"gsm\r\n")
+        f.write(b"A," + b",".join(b"%d" % (10 + i % 90) for i in range(columns)) + b"\r\n")
 
 
 if __name__ == "__main__":

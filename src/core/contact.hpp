@@ -26,6 +26,10 @@ struct Contact {
     bool asIs = false;
     // The contact's categories (vCard CATEGORIES), UTF-8, each trimmed.
     std::vector<std::string> categories{};
+    // More numbers of this contact follow in the next Contact given to the sink: a reader
+    // hands a contact with very many numbers over in parts, so none holds them all at once.
+    // The parts after the first carry only numbers.
+    bool continuesInNext = false;
 };
 
 // Takes the contacts of a file one at a time, as the reader finishes each.

@@ -34,9 +34,17 @@ struct Columns {
     std::optional<std::size_t> display, given, middle, family, organisation;
     // Small, as a header may hold a million number columns (a file has under 2^32 fields).
     struct Phone {
+        static constexpr std::uint32_t kNone = UINT32_MAX;
         std::uint32_t value;
-        std::optional<std::uint32_t> label;  // Google's "Phone 1 - Type" beside "Phone 1 - Value"
-        std::optional<NumberKind> kind;      // from the header when there is no label column
+        std::uint32_t label = kNone;  // Google's "Phone 1 - Type" beside "Phone 1 - Value"
+        // From the header when there is no label column: a NumberKind, or kNone for none.
+        std::uint32_t kind = kNone;
+        Phone(std::uint32_t column, std::optional<NumberKind> k)
+            : value(column), kind(k ? static_cast<std::uint32_t>(*k) : kNone) {}
+        std::optional<NumberKind> Kind() const {
+            if (kind == kNone) return std::nullopt;
+            return static_cast<NumberKind>(kind);
+        }
     };
     std::vector<Phone> phones;  // in column order
 
@@ -77,12 +85,12 @@ public:
             c_.organisation = i;
         } else if (auto prefix = GooglePhonePrefix(h, " - Value")) {
             googlePrefixes_.emplace_back(c_.phones.size(), std::move(*prefix));
-            c_.phones.push_back({Column(i), std::nullopt, NumberKind::Other});
+            c_.phones.emplace_back(Column(i), NumberKind::Other);
         } else if (const std::vector<std::string> words = LabelWords(h);
                    IsWordIn(words, {"phone", "telephone", "telefoon", "number", "nummer", "mobile",
                                     "mobiel", "mobiele", "gsm", "fax", "pager"}) &&
                    !IsWordIn(words, {"type", "label", "id"})) {
-            c_.phones.push_back({Column(i), std::nullopt, KindFromWords(words)});
+            c_.phones.emplace_back(Column(i), KindFromWords(words));
         }
         // A label column may stand before or after its value column; the last one counts.
         for (std::string_view suffix : {" - Type", " - Label"}) {
@@ -124,7 +132,7 @@ public:
             }
             for (const Columns::Phone& phone : c.phones) {
                 used_.push_back(phone.value);
-                if (phone.label) used_.push_back(*phone.label);
+                if (phone.label != Columns::Phone::kNone) used_.push_back(phone.label);
             }
         }
         std::sort(used_.begin(), used_.end());
@@ -136,61 +144,86 @@ public:
         if (text.empty()) return;
         blank_ = false;
         while (next_ < used_.size() && used_[next_] < i) ++next_;
-        if (next_ < used_.size() && used_[next_] == i) fields_.emplace_back(i, std::move(text));
+        if (next_ < used_.size() && used_[next_] == i) {
+            fields_.push_back({Column(i), Column(text_.size()), Column(text.size())});
+            text_ += text;
+        }
     }
 
     // The text of column col in this row ("" when the row is shorter or col is unknown).
     template <class Col>
-    const std::string& Field(std::optional<Col> col) const {
-        static const std::string kEmpty;
-        if (!col || *col >= count_) return kEmpty;
-        const auto at = std::lower_bound(fields_.begin(), fields_.end(), *col,
-                                         [](const auto& f, std::size_t c) { return f.first < c; });
-        return at != fields_.end() && at->first == *col ? at->second : kEmpty;
+    std::string_view Field(std::optional<Col> col) const {
+        if (!col || *col >= count_) return {};
+        const auto at =
+            std::lower_bound(fields_.begin(), fields_.end(), *col,
+                             [](const Stored& f, std::size_t c) { return f.column < c; });
+        if (at == fields_.end() || at->column != *col) return {};
+        return std::string_view(text_).substr(at->start, at->length);
     }
-    const std::string& Field(std::size_t col) const { return Field(std::optional(col)); }
+    std::string_view Field(std::size_t col) const { return Field(std::optional(col)); }
     std::size_t Count() const { return count_; }
     bool Blank() const { return blank_; }
 
     void Clear() {
         fields_.clear();
+        text_.clear();
         next_ = 0;
         count_ = 0;
         blank_ = true;
     }
 
 private:
-    std::vector<std::uint32_t> used_;                          // column numbers, ascending
-    std::vector<std::pair<std::size_t, std::string>> fields_;  // ascending by column
+    // A field's place in text_: the fields of a row are kept in one string, as a row may hold
+    // a million short ones (the text of a file is far below 4 GiB).
+    struct Stored {
+        std::uint32_t column;
+        std::uint32_t start;
+        std::uint32_t length;
+    };
+    std::vector<std::uint32_t> used_;  // column numbers, ascending
+    std::vector<Stored> fields_;       // ascending by column
+    std::string text_;
     std::size_t next_ = 0;
     std::size_t count_ = 0;
     bool blank_ = true;
 };
 
-void AddNumbers(const std::string& field, NumberKind kind, Contact& contact) {
-    std::string_view rest = field;
-    while (!rest.empty()) {
-        const auto sep = rest.find(kGoogleSeparator);
-        std::string number = Trim(rest.substr(0, sep));
-        if (!number.empty()) contact.numbers.push_back({std::move(number), kind});
-        rest = sep == std::string_view::npos ? "" : rest.substr(sep + kGoogleSeparator.size());
-    }
-}
+// Numbers a contact hands over at most in one part (Contact::continuesInNext).
+constexpr std::size_t kNumbersPerPart = 256;
 
-Contact RowContact(const Columns& c, const RowFields& row) {
-    if (c.ownExport) return {row.Field(0), {{row.Field(1), NumberKind::Other}}, true};
+// The contact of a row, given to sink: a row with very many numbers in parts.
+void SendRowContact(const Columns& c, const RowFields& row, const ContactSink& sink) {
+    if (c.ownExport) {
+        sink({std::string(row.Field(0)), {{std::string(row.Field(1)), NumberKind::Other}}, true});
+        return;
+    }
     Contact contact;
-    contact.name = ContactName(row.Field(c.display),
-                               {row.Field(c.given), row.Field(c.middle), row.Field(c.family)},
-                               row.Field(c.organisation));
+    contact.name = ContactName(std::string(row.Field(c.display)),
+                               {std::string(row.Field(c.given)), std::string(row.Field(c.middle)),
+                                std::string(row.Field(c.family))},
+                               std::string(row.Field(c.organisation)));
     // Only the phone columns the row reaches: a short row costs no more than its own length.
     for (const Columns::Phone& phone : c.phones) {
         if (phone.value >= row.Count()) break;
-        std::optional<NumberKind> kind = phone.kind;
-        if (phone.label) kind = KindFromWords(LabelWords(row.Field(phone.label)));
-        if (kind) AddNumbers(row.Field(phone.value), *kind, contact);
+        std::optional<NumberKind> kind = phone.Kind();
+        if (phone.label != Columns::Phone::kNone) {
+            kind = KindFromWords(LabelWords(row.Field(phone.label)));
+        }
+        if (!kind) continue;
+        std::string_view rest = row.Field(phone.value);
+        while (!rest.empty()) {
+            const auto sep = rest.find(kGoogleSeparator);
+            std::string number = Trim(rest.substr(0, sep));
+            rest = sep == std::string_view::npos ? "" : rest.substr(sep + kGoogleSeparator.size());
+            if (number.empty()) continue;
+            if (contact.numbers.size() == kNumbersPerPart) {
+                contact.continuesInNext = true;
+                sink(std::exchange(contact, Contact{}));
+            }
+            contact.numbers.push_back({std::move(number), *kind});
+        }
     }
-    return contact;
+    sink(std::move(contact));
 }
 
 // Calls field(i, text) for each field of each record and record() at its end, by RFC 4180.
@@ -285,7 +318,7 @@ void ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink) {
     ColumnFinder finder;
     Columns noHeader;
     noHeader.display = 0;
-    noHeader.phones.push_back({1, std::nullopt, NumberKind::Other});
+    noHeader.phones.emplace_back(1, NumberKind::Other);
     RowFields firstRow(noHeader);
     std::optional<Columns> columns;
     std::optional<RowFields> row;
@@ -304,19 +337,29 @@ void ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink) {
                 columns = finder.Finish();
                 if (!columns->Known()) {
                     columns = noHeader;
-                    if (!firstRow.Blank()) sink(RowContact(*columns, firstRow));
+                    if (!firstRow.Blank()) SendRowContact(*columns, firstRow, sink);
                 }
                 row.emplace(*columns);
                 return;
             }
-            if (!row->Blank()) sink(RowContact(*columns, *row));
+            if (!row->Blank()) SendRowContact(*columns, *row, sink);
             row->Clear();
         });
 }
 
 std::vector<Contact> ReadContactsCsv(std::string_view fileBytes) {
     std::vector<Contact> contacts;
-    ReadContactsCsv(fileBytes, [&](Contact&& c) { contacts.push_back(std::move(c)); });
+    bool continued = false;
+    ReadContactsCsv(fileBytes, [&](Contact&& c) {
+        if (continued) {
+            for (ContactNumber& n : c.numbers) contacts.back().numbers.push_back(std::move(n));
+            contacts.back().continuesInNext = c.continuesInNext;
+        } else {
+            contacts.push_back(std::move(c));
+        }
+        continued = contacts.back().continuesInNext;
+        contacts.back().continuesInNext = false;
+    });
     return contacts;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -124,40 +125,29 @@ class EntryCollector {
 public:
     EntryCollector(ImportReport& report, std::size_t keep) : report_(report), keep_(keep) {}
 
+    // A contact, or a part of one (Contact::continuesInNext).
     void Add(Contact contact) {
-        ++report_.contacts;
-        const std::string name = EnteredName(transliterator_.ToCell(contact.name));
-        if (contact.asIs) {
-            for (const ContactNumber& n : contact.numbers) {
-                Offer(name, transliterator_.ToCell(n.text), false);
+        if (!open_) {
+            ++report_.contacts;
+            name_ = EnteredName(transliterator_.ToCell(contact.name));
+            asIs_ = contact.asIs;
+            numbers_ = 0;
+            first_.reset();
+            ofKind_ = {};
+        }
+        for (ContactNumber& n : contact.numbers) {
+            if (asIs_) {
+                Offer(name_, transliterator_.ToCell(n.text), false);
+                continue;
             }
-            return;
+            std::string cleaned = transliterator_.ToCell(CleanNumber(n.text));
+            if (!cleaned.empty()) Number({std::move(cleaned), n.kind});
         }
-        // Cleaned in place: a contact with a million numbers is not copied.
-        std::vector<ContactNumber>& numbers = contact.numbers;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            std::string cleaned = transliterator_.ToCell(CleanNumber(numbers[i].text));
-            if (cleaned.empty()) continue;
-            numbers[kept] = {std::move(cleaned), numbers[i].kind};
-            ++kept;
-        }
-        numbers.resize(kept);
-        if (numbers.empty()) {
-            ++report_.withoutNumber;
-            return;
-        }
-        std::array<int, 4> ofKind{};
-        for (ContactNumber& n : numbers) {
-            std::string entryName = name;
-            if (numbers.size() > 1) {
-                const int nth = ++ofKind[static_cast<std::size_t>(n.kind)];
-                entryName += " (" + std::string(KindWord(n.kind));
-                if (nth > 1) entryName += " " + std::to_string(nth);
-                entryName += ")";
-            }
-            Offer(std::move(entryName), std::move(n.text), true);
-        }
+        open_ = contact.continuesInNext;
+        if (open_ || asIs_) return;
+        if (numbers_ == 0) ++report_.withoutNumber;
+        // A contact's only number keeps the bare name.
+        if (first_) Offer(name_, std::move(first_->text), true);
     }
 
     // The entries kept, with the entries past them counted into the report.
@@ -173,6 +163,28 @@ public:
     }
 
 private:
+    // A cleaned number of the open contact. The first waits until a second shows whether the
+    // entries' names need the kind: " (mobiel)", " (werk 2)".
+    void Number(ContactNumber n) {
+        ++numbers_;
+        if (numbers_ == 1) {
+            first_ = std::move(n);
+            return;
+        }
+        if (first_) {
+            OfferOfKind(std::move(*first_));
+            first_.reset();
+        }
+        OfferOfKind(std::move(n));
+    }
+
+    void OfferOfKind(ContactNumber n) {
+        const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
+        std::string entryName = name_ + " (" + std::string(KindWord(n.kind));
+        if (nth > 1) entryName += " " + std::to_string(nth);
+        Offer(entryName + ")", std::move(n.text), true);
+    }
+
     // unique: identical pairs are kept once (rows of the program's own export are taken as they
     // stand, also when they repeat).
     void Offer(std::string name, std::string number, bool unique) {
@@ -193,6 +205,13 @@ private:
     ImportReport& report_;
     const std::size_t keep_;
     Transliterator transliterator_;
+    // The open contact: one given whole, or the parts of one so far.
+    bool open_ = false;
+    std::string name_;
+    bool asIs_ = false;
+    std::size_t numbers_ = 0;  // its numbers that were not empty once cleaned
+    std::optional<ContactNumber> first_;
+    std::array<int, 4> ofKind_{};
     std::vector<DirectoryEntry> entries_;
     std::set<std::pair<std::string, std::string>> seen_;  // the kept entries' pairs
     std::vector<std::uint64_t> beyond_;                   // hashes of the unique ones past them

@@ -330,6 +330,30 @@ TEST(ImportContactsFile, EntriesPastTheHundredAreCountedAsLeftOutOrDuplicates) {
     }
 }
 
+TEST(ImportContactsFile, ARowWithHundredsOfNumbersNamesThemAsOneContact) {
+    // The reader hands such a row over in parts; the names count on across them, and the
+    // contact after it starts afresh. A's first 250 fields clean to nothing, so its kept
+    // entries come from more than one part.
+    std::string header = "Name", a = "A", b = "B,2001";
+    for (int i = 1; i <= 550; ++i) {
+        header += ",gsm";
+        a += i <= 250 ? ",-" : "," + std::to_string(750 + i);
+    }
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "breed.csv", header + "\r\n" + b + "\r\n" + a + "\r\nC,3001\r\n");
+    PhonebookGrid grid;
+    const ImportReport report = ImportContactsFile(grid, dir.File("breed.csv"), {});
+    EXPECT_EQ(report.contacts, 3);
+    EXPECT_EQ(report.withoutNumber, 0);
+    EXPECT_EQ(report.entries, 100);
+    EXPECT_EQ(report.leftOut, 300 - 99 + 1);
+    EXPECT_EQ(grid.Cell(1, 1), "B");
+    EXPECT_EQ(grid.Cell(1, 2), "A (mobiel)");
+    EXPECT_EQ(grid.Cell(1, 50), "A (mobiel 49)");
+    EXPECT_EQ(grid.Cell(2, 50), "1049");
+    EXPECT_EQ(grid.Cell(1, 100), "A (mobiel 99)");
+}
+
 TEST(ImportContactsFile, AFileOverSixteenMiBIsRefused) {
     test::TempDir dir;
     const std::string path = dir.File("groot.vcf");
