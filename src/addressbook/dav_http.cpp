@@ -9,11 +9,10 @@
 #include "phonelink/curl_library.hpp"
 #include "phonelink/curl_options.hpp"
 #include "phonelink/curl_transfer.hpp"
+#include "phonelink/http_request.hpp"
 
 namespace quillet {
 namespace {
-
-constexpr long kUnauthorized = 401;
 
 bool IsCertificateFailure(CURLcode code) {
     return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE ||
@@ -150,7 +149,7 @@ DavAnswer DavHttp::Send(const std::string& method, const std::string& url, const
                                std::to_string(static_cast<int>(code)) + " - " + detail);
     }
     h.curl.easy_getinfo(h.easy.get(), CURLINFO_RESPONSE_CODE, &answer.status);
-    if (answer.status == kUnauthorized) {
+    if (answer.status == kHttpUnauthorized) {
         throw AddressBookError(
             "the address book at " + host_ +
             (h.signsIn ? " did not accept the user name and password"

@@ -16,7 +16,6 @@ namespace quillet {
 namespace {
 
 constexpr long kOk = 200;
-constexpr long kUnauthorized = 401;
 constexpr int kHttpPort = 80;
 
 // The address of the index-th address of ranges.
@@ -57,7 +56,7 @@ ScanResult ScanNetwork(const std::vector<AddressRange>& ranges, const ScanSettin
             long status = 0;
             const bool answered =
                 HttpRequest(ctx, telephone.address + "/pdir.htm", "", "", page, &status);
-            if (status == kUnauthorized) {
+            if (status == kHttpUnauthorized) {
                 const std::lock_guard lock(mutex);
                 ++result.locked;
                 continue;
