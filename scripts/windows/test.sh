@@ -10,10 +10,13 @@
 #                                           only the named steps (unit cli window installer)
 #
 # Needs the Windows toolchain (scripts/windows/toolchain.sh; its --check says how to build it).
-# Every Wine process runs in a fresh prefix with its own HOME, both removed at the end.
+# Every Wine process runs in a fresh prefix with its own HOME, both removed at the end; every
+# Wine call and wait is bounded (scripts/windows/bounds.sh), so a hang fails its step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
+# shellcheck source=scripts/windows/bounds.sh
+. scripts/windows/bounds.sh
 steps="${QUILLET_WINDOWS_STEPS:-unit cli window installer}"
 
 scripts/windows/toolchain.sh --check
@@ -39,7 +42,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$work/prefix" timeout 30 wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -51,8 +54,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$w
 export XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 say "fresh Wine prefix"
-wineboot -i >/dev/null 2>&1
-wineserver -w
+timeout --kill-after=10 300 wineboot -i >/dev/null 2>&1 || fail "wineboot did not set up the prefix"
+wine_settle || fail "Wine did not end after setting up the prefix"
 
 # start_sim VAR ARGS...: a simulated telephone on a free port; its address in VAR.
 start_sim() {
@@ -60,11 +63,7 @@ start_sim() {
   shift
   "$sim" --port 0 "$@" >"$out" 2>>"$work/sims.log" &
   pids+=($!)
-  local i
-  for i in $(seq 100); do
-    grep -q '^Listening on http://' "$out" && break
-    sleep 0.1
-  done
+  wait_for 10 grep -q '^Listening on http://' "$out" || true
   local address
   address="$(sed -n 's#^Listening on http://\([^/ ]*\).*#\1#p' "$out" | head -n 1)"
   [ -n "$address" ] || fail "the simulated telephone did not start ($*)"
@@ -74,7 +73,7 @@ start_sim QUILLET_SIM_OPEN
 start_sim QUILLET_SIM_BASIC --user admin --password geheim --auth basic
 start_sim QUILLET_SIM_DIGEST --user admin --password geheim --auth digest
 
-wine_cli() { wine "$bin/quillet-cli.exe" "$@"; }
+wine_cli() { bounded_wine "$bin/quillet-cli.exe" "$@"; }
 
 step_unit() {
   say "core, phone-link and command-line tests under Wine"
@@ -92,7 +91,7 @@ step_cli() {
   # push and verify with Digest, the password from the environment; then read it back.
   printf '1;Zo\xeb;0201234567\r\n2;Piet;112\r\n' >"$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf"
   local file
-  file="$(winepath -w "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf")"
+  file="$(bounded_wine winepath -w "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf")"
   QUILLET_PASSWORD=geheim wine_cli --user admin load "$file" push "$QUILLET_SIM_DIGEST" \
     verify "$QUILLET_SIM_DIGEST" 2>"$out/push.log" || fail "push and verify: $(cat "$out/push.log")"
   QUILLET_PASSWORD=geheim "$linux_cli" --user admin fetch "$QUILLET_SIM_DIGEST" print >"$out/back.txt"
@@ -122,6 +121,8 @@ step_installer() {
 }
 
 for step in $steps; do
+  started=$SECONDS
   "step_$step"
+  say "$step: $((SECONDS - started)) s"
 done
 say "all passed"

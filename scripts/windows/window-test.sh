@@ -2,12 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window of the Windows build under Wine, on Xvfb with openbox as the window manager:
 #   scripts/windows/window-test.sh QUILLET_EXE PHONE_SIM WORK_DIR [SCREENSHOT]
-# It opens with its title, fetches from a simulated telephone whose address is typed into the
-# address box, is moved and closed; then the registry holds its place and the typed address
-# under HKCU\Software\Quillet\Form1. The caller provides WINEPREFIX (and a HOME of the test run).
+# It opens with its title, fetches from a simulated telephone (holding the sample directory)
+# whose address is typed into the address box, is moved and closed as a user closes it; the
+# program then ends, and the registry holds its place and the typed address under
+# HKCU\Software\Quillet\Form1.
+# SCREENSHOT, when given, is a PNG of the window (with its frame) after the fetch.
+# The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
 set -euo pipefail
 exe="$1" sim="$2" work="$3" screenshot="${4:-}"
 mkdir -p "$work"
+# shellcheck source=scripts/windows/bounds.sh
+. "$(dirname "$0")/bounds.sh"
 fail() {
   echo "window test: FAILED: $*" >&2
   exit 1
@@ -18,71 +23,67 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  timeout 30 wineserver -k 2>/dev/null || true
 }
 trap cleanup EXIT
 
-"$sim" --port 0 >"$work/sim.out" 2>&1 &
+# The telephone holds the sample directory (a copy: the simulator writes to it).
+cp "$(dirname "$0")/../../tools/phone-sim/sample.qlf" "$work/phonebook.qlf"
+"$sim" --port 0 --directory "$work/phonebook.qlf" >"$work/sim.out" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  grep -q '^Listening on http://' "$work/sim.out" && break
-  sleep 0.1
-done
+wait_for 10 grep -q '^Listening on http://' "$work/sim.out" || fail "the simulated telephone did not start"
 address="$(sed -n 's#^Listening on http://\([^/ ]*\).*#\1#p' "$work/sim.out" | head -n 1)"
-[ -n "$address" ] || fail "the simulated telephone did not start"
 
 exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
 
-wine "$exe" >"$work/quillet.log" 2>&1 &
-pids+=($!)
+bounded_wine "$exe" >"$work/quillet.log" 2>&1 &
+program=$!
+pids+=("$program")
 window=""
-for _ in $(seq 120); do
-  window="$(xdotool search --onlyvisible --name '^Quillet' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.5
-done
-[ -n "$window" ] || fail "no window titled Quillet appeared"
+find_window() { window="$(xdotool search --onlyvisible --name '^Quillet' | head -n 1)" && [ -n "$window" ]; }
+wait_for 60 find_window || fail "no window titled Quillet appeared"
 title="$(xdotool getwindowname "$window")"
 [ "$title" = "Quillet SPA 922" ] || fail "the window's title is \"$title\""
 sleep 2
 
 # The address box has the focus at start; the next control in the tab order is the fetch button.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+timeout 10 xdotool windowfocus --sync "$window"
 xdotool type --delay 30 "$address"
 xdotool key Tab space
-for _ in $(seq 60); do
-  grep -q "GET /pdir.htm 200" "$work/sim.out" && break
-  sleep 0.5
-done
-grep -q "GET /pdir.htm 200" "$work/sim.out" || fail "the window did not fetch from $address"
+wait_for 30 grep -q "GET /pdir.htm 200" "$work/sim.out" || fail "the window did not fetch from $address"
 sleep 2
-[ -z "$screenshot" ] || import -window root "$screenshot"
+[ -z "$screenshot" ] || import -frame -window "$window" "$screenshot"
 
-xdotool windowmove --sync "$window" 300 200 || true
+timeout 10 xdotool windowmove --sync "$window" 300 200
 sleep 1
-xdotool windowclose "$window"
-for _ in $(seq 60); do
-  kill -0 "${pids[-1]}" 2>/dev/null || break
-  sleep 0.5
-done
-wineserver -w
+# Alt+F4 is openbox's close: it asks the window to close (WM_DELETE_WINDOW), as its title bar's
+# close button does. `xdotool windowclose` would destroy the X window behind Wine's back, and the
+# program, never told, would go on running without a window.
+timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+program_ended() { ! kill -0 "$program"; }
+wait_for 30 program_ended || fail "the program did not end after its window was closed"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/quillet.log")"
+wine_settle || fail "Wine did not end within two minutes after the program ended"
 
-reg="$(wine reg query 'HKCU\Software\Quillet\Form1' 2>/dev/null | tr -d '\r')"
+reg="$(bounded_wine reg query 'HKCU\Software\Quillet\Form1' 2>/dev/null | tr -d '\r')" ||
+  fail "the registry key HKCU\\Software\\Quillet\\Form1 could not be read"
 echo "$reg" >"$work/registry.txt"
 for value in %Left %Top %Width %Height C_IPList; do
   echo "$reg" | grep -q "^ *$value " || fail "the registry lacks $value: $reg"
 done
 echo "$reg" | grep -q "^ *C_IPList .*$address" ||
   fail "the registry does not hold the typed address $address: $reg"
-echo "$reg" | grep -q "^ *%Left .* 192$" && fail "the window's new place was not kept: $reg"
+echo "$reg" | grep -q "^ *%Left .* 300$" || fail "the window's new place was not kept: $reg"
 echo "window test: passed" >&2
