@@ -63,6 +63,9 @@ Section "-un.Quillet"
   !include "${FILES}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The folder of per-user programs and the per-user Apps list, when the install made them and
+  ; nothing else uses them (neither goes while it holds anything).
+  RMDir "$LOCALAPPDATA\Programs"
   Delete "$SMPROGRAMS\Quillet.lnk"
 
   ReadRegStr $0 HKCU "Software\Classes\.qlf" ""
@@ -70,6 +73,7 @@ Section "-un.Quillet"
     DeleteRegKey HKCU "Software\Classes\.qlf"
   DeleteRegKey HKCU "Software\Classes\Quillet.qlf"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 

@@ -2,44 +2,62 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer under Wine: scripts/windows/installer-test.sh SETUP_EXE
 # A silent install per user, the installed quillet-cli.exe --version, the Start-menu entry, the
-# ".qlf" file type and the Apps entry; then a silent uninstall, after which none of it is left
-# (the settings key is kept, as a silent uninstall keeps settings). The caller provides a fresh
-# WINEPREFIX.
+# ".qlf" file type and the Apps entry; then a silent uninstall, after which the prefix's files
+# and the user's registry keys are as before the install (the settings key is kept, as a silent
+# uninstall keeps settings). The caller provides a fresh WINEPREFIX. Every wait is bounded.
 set -euo pipefail
 setup="$1"
+# shellcheck source=scripts/windows/bounds.sh
+. "$(dirname "$0")/bounds.sh"
 fail() {
   echo "installer test: FAILED: $*" >&2
   exit 1
 }
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillet'
-local_appdata="$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')"
-folder="$(winepath -u "$local_appdata\\Programs\\Quillet" 2>/dev/null)"
-start_menu="$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs" 2>/dev/null)"
+# windows_folder VARIABLE SUBFOLDER: the Linux path of %VARIABLE%\SUBFOLDER.
+windows_folder() {
+  bounded_wine winepath -u "$(bounded_wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')\\$2" 2>/dev/null
+}
+folder="$(windows_folder LOCALAPPDATA 'Programs\Quillet')"
+start_menu="$(windows_folder APPDATA 'Microsoft\Windows\Start Menu\Programs')"
+has_key() { bounded_wine reg query "$1" >/dev/null 2>&1; }
 
-# A setting the uninstaller must keep.
-wine reg add 'HKCU\Software\Quillet\Form1' /v C_File /d '-1|lijst.qlf' /f >/dev/null 2>&1
+# What the prefix holds: its files (but the temporary folders, where the uninstaller runs a copy
+# of itself that Windows removes at the next start) and the keys of the user's registry.
+prefix_state() {
+  (cd "$WINEPREFIX/drive_c" && find . -path '*/Temp' -prune -o -print | sort)
+  sed -n 's/^\(\[[^]]*\]\).*/\1/p' "$WINEPREFIX/user.reg" | sort
+}
 
-wine "$setup" /S
-wineserver -w
-[ -f "$folder/quillet.exe" ] && [ -f "$folder/quillet-cli.exe" ] || fail "nothing installed in $folder"
-version="$(wine "$folder/quillet-cli.exe" --version)"
+# A setting the uninstaller must keep; the user's file types key, which every Windows has.
+bounded_wine reg add 'HKCU\Software\Quillet\Form1' /v C_File /d '-1|lijst.qlf' /f >/dev/null 2>&1
+bounded_wine reg add 'HKCU\Software\Classes' /f >/dev/null 2>&1
+wine_settle || fail "Wine did not end before the install"
+before="$(prefix_state)"
+
+bounded_wine "$setup" /S || fail "the silent install failed"
+wine_settle || fail "the installer did not end"
+if [ ! -f "$folder/quillet.exe" ] || [ ! -f "$folder/quillet-cli.exe" ]; then
+  fail "nothing installed in $folder"
+fi
+version="$(bounded_wine "$folder/quillet-cli.exe" --version)"
 [[ "$version" == "quillet-cli "* ]] || fail "the installed quillet-cli.exe --version gave: $version"
 [ -f "$start_menu/Quillet.lnk" ] || fail "no Start-menu entry"
-wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
-wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"
+bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
+bounded_wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"
 
-wine "$folder/uninstall.exe" /S
+bounded_wine "$folder/uninstall.exe" /S || fail "the silent uninstall failed"
 # The uninstaller copies itself elsewhere and runs from there: wait until it has finished.
-for _ in $(seq 60); do
-  [ ! -e "$folder" ] && break
-  sleep 0.5
-done
-wineserver -w
-[ ! -e "$folder" ] || fail "left behind: $(find "$folder")"
+wait_for 30 test ! -e "$folder" || fail "left behind: $(find "$folder")"
+wine_settle || fail "the uninstaller did not end"
 [ ! -e "$start_menu/Quillet.lnk" ] || fail "the Start-menu entry is left"
-! wine reg query 'HKCU\Software\Classes\.qlf' >/dev/null 2>&1 || fail ".qlf is still registered"
-! wine reg query 'HKCU\Software\Classes\Quillet.qlf' >/dev/null 2>&1 || fail "Quillet.qlf is left"
-! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "still listed in Apps"
-wine reg query 'HKCU\Software\Quillet\Form1' 2>/dev/null | grep -q C_File ||
+! has_key 'HKCU\Software\Classes\.qlf' || fail ".qlf is still registered"
+! has_key 'HKCU\Software\Classes\Quillet.qlf' || fail "Quillet.qlf is left"
+! has_key "$uninstall_key" || fail "still listed in Apps"
+bounded_wine reg query 'HKCU\Software\Quillet\Form1' 2>/dev/null | grep -q C_File ||
   fail "the silent uninstall removed the settings"
+wine_settle || fail "Wine did not end after the uninstall"
+after="$(prefix_state)"
+[ "$before" = "$after" ] ||
+  fail "the uninstall left the prefix changed: $(diff <(echo "$before") <(echo "$after") || true)"
 echo "installer test: passed" >&2
