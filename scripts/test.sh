@@ -60,8 +60,7 @@ run_fuzzers
 # The Debian package: lint, validators, install, try, remove.
 scripts/package-check.sh
 
-# The Windows build under Wine: its core, phone-link and command-line tests and quillet-cli.exe
-# end to end. Needs the Windows toolchain; without it this fails and says how to build it. The
-# window and installer steps (scripts/windows/test.sh window installer) are not run here yet: under
-# Wine the window does not end after its close, which waits on a fix.
-QUILLET_WINDOWS_STEPS="unit cli" scripts/windows/test.sh
+# The Windows build under Wine: its core, phone-link and command-line tests, quillet-cli.exe end
+# to end, the window on Xvfb and the installer. Needs the Windows toolchain; without it this
+# fails and says how to build it.
+scripts/windows/test.sh
