@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ICU's C functions for the few texts that need it (characters Windows-1252 lacks, declared
-// character sets, case-folded search). On Linux the libraries are opened on first need rather
-// than linked into the programs: a run whose texts the code page holds never loads ICU and its
-// 30 MB of data, which would cost every start a few milliseconds.
+// character sets, case-folded search). The libraries are opened on first need rather than
+// linked into the programs: a run whose texts the code page holds never loads ICU and its 30 MB
+// of data, which would cost every start a few milliseconds (and more on Windows).
 #pragma once
 
 #include <unicode/ucnv.h>
@@ -34,8 +34,7 @@ struct IcuFunctions {
 // ICU for as long as the object lives: Functions() is null when the libraries cannot be
 // opened, and callers then do without (a "?" for a character, no conversion). Once opened, the
 // libraries stay loaded for the rest of the run, so a later IcuLibrary costs a few look-ups.
-// One file per platform: icu_library_posix.cpp opens them with dlopen, icu_library_linked.cpp
-// takes the functions of a program linked with ICU.
+// They are opened as SharedLibrary, by the file names of the platform.
 class IcuLibrary {
 public:
     IcuLibrary();

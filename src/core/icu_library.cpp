@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ICU opened at run time on first need. Its C functions carry the library's version in their
-// names ("ucnv_open_72"), which the headers' renaming macros give.
+// names ("ucnv_open_72"), which the headers' renaming macros give; the libraries' file names
+// ("libicuuc.so.72", "icuuc72.dll") come from the build, for the platform and the same version.
 #include "core/icu_library.hpp"
+
 #include "core/shared_library.hpp"
 
 #define QUILLET_NAME_TEXT(name) #name
 // The versioned name of an ICU function: the macro expands to it before it becomes text.
 #define QUILLET_ICU_SYMBOL(name) QUILLET_NAME_TEXT(name)
-#define QUILLET_MAJOR_TEXT(major) QUILLET_NAME_TEXT(major)
+
+static_assert(QUILLET_ICU_MAJOR == U_ICU_VERSION_MAJOR_NUM,
+              "ICU's libraries and headers are of different versions");
 
 namespace quillet {
-namespace {
-
-constexpr const char* kCommon = "libicuuc.so." QUILLET_MAJOR_TEXT(U_ICU_VERSION_MAJOR_NUM);
-constexpr const char* kI18n = "libicui18n.so." QUILLET_MAJOR_TEXT(U_ICU_VERSION_MAJOR_NUM);
-
-}  // namespace
 
 struct IcuLibrary::Handles {
-    SharedLibrary common{kCommon};
-    SharedLibrary i18n{kI18n};
+    SharedLibrary common{QUILLET_ICU_COMMON_LIBRARY};
+    SharedLibrary i18n{QUILLET_ICU_I18N_LIBRARY};
 };
 
 IcuLibrary::IcuLibrary() : handles_(std::make_unique<Handles>()) {
