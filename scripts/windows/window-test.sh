@@ -61,7 +61,7 @@ xdotool type --delay 30 "$address"
 xdotool key Tab space
 wait_for 30 grep -q "GET /pdir.htm 200" "$work/sim.out" || fail "the window did not fetch from $address"
 sleep 2
-[ -z "$screenshot" ] || import -frame -window "$window" "$screenshot"
+[ -z "$screenshot" ] || timeout 30 import -frame -window "$window" "$screenshot"
 
 timeout 10 xdotool windowmove --sync "$window" 300 200
 sleep 1
