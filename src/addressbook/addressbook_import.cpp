@@ -2,6 +2,7 @@
 #include "addressbook/addressbook_import.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "addressbook/carddav_reader.hpp"
 #include "addressbook/ldap_reader.hpp"
@@ -39,13 +40,19 @@ std::string CacheFileOfSource(const std::string& folder, const std::string& addr
 }
 
 void SortEntriesByName(std::vector<DirectoryEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const DirectoryEntry& a, const DirectoryEntry& b) {
-                         const std::string x = AsciiUpper(a.name), y = AsciiUpper(b.name);
-                         if (x != y) return x < y;
-                         if (a.number != b.number) return a.number < b.number;
-                         return a.name < b.name;
-                     });
+    // Each name upper-cased once, not at every comparison: a book holds thousands of entries.
+    struct Keyed {
+        std::string key;
+        DirectoryEntry entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (DirectoryEntry& e : entries) keyed.push_back({AsciiUpper(e.name), std::move(e)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.key, a.entry.number, a.entry.name) <
+               std::tie(b.key, b.entry.number, b.entry.name);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) entries[i] = std::move(keyed[i].entry);
 }
 
 bool InCategory(const Contact& contact, const std::string& category) {

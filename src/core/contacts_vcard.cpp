@@ -29,8 +29,12 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 }
 
 bool IsQuotedPrintableLine(std::string_view line) {
-    const auto colon = line.find(':');
-    return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+    constexpr std::string_view kEncoding = "QUOTED-PRINTABLE";
+    const std::string_view head = line.substr(0, line.find(':'));
+    for (std::size_t at = 0; at + kEncoding.size() <= head.size(); ++at) {
+        if (StartsWithNoCase(head.substr(at), kEncoding)) return true;
+    }
+    return false;
 }
 
 // Physical lines joined into logical ones, one at a time: a line starting with a blank or tab
@@ -358,11 +362,12 @@ void ReadVCards(std::string_view fileBytes, const ContactSink& sink) {
         std::optional<Property> p = ParseProperty(line);
         if (!p) continue;
         if (file.fromUtf16) p->charset.clear();
-        const std::string value = AsciiUpper(Trim(p->value));
-        if (p->name == "BEGIN" && value == "VCARD") {
+        const bool marker =
+            (p->name == "BEGIN" || p->name == "END") && SameText(Trim(p->value), "VCARD");
+        if (marker && p->name == "BEGIN") {
             endCard();
             card.emplace();
-        } else if (p->name == "END" && value == "VCARD") {
+        } else if (marker) {
             endCard();
         } else if (card) {
             ApplyProperty(*p, file.utf8, *card);
