@@ -8,7 +8,6 @@
 #include "addressbook/ldap_reader.hpp"
 #include "addressbook/source_address.hpp"
 #include "addressbook/source_cache.hpp"
-#include "core/contacts_vcard.hpp"
 #include "core/regular_file.hpp"
 
 namespace quillet {
@@ -18,10 +17,7 @@ std::vector<Contact> ReadSource(const SourceAddress& source, const AddressBookOp
                                 SourceCache& cache, const LogSink& log) {
     if (source.kind == SourceKind::Ldap) return ReadLdap(source, options.login, log);
     DavHttp http(options.login, source.host);
-    std::vector<Contact> contacts;
-    for (const std::string& card : ReadCardDav(http, source.url, cache.books, log)) {
-        for (Contact& c : ReadVCards(card)) contacts.push_back(std::move(c));
-    }
+    std::vector<Contact> contacts = ReadCardDav(http, source.url, cache.books, log);
     if (log) {
         log("address book server " + source.host + ": " + std::to_string(http.Requests()) +
             " requests, " + std::to_string(http.BytesMoved()) + " bytes");
@@ -73,7 +69,7 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     std::vector<Contact> contacts = ReadSource(*source, options, cache, log);
     std::erase_if(contacts, [&](const Contact& c) { return !InCategory(c, options.category); });
     ImportReport report;
-    std::vector<DirectoryEntry> entries = EntriesFromContacts(contacts, report);
+    std::vector<DirectoryEntry> entries = EntriesFromContacts(std::move(contacts), report);
     SortEntriesByName(entries);
 
     const int given = static_cast<int>(entries.size());

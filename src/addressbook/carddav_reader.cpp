@@ -6,6 +6,7 @@
 #include "addressbook/multistatus.hpp"
 #include "addressbook/source_address.hpp"
 #include "core/character_references.hpp"
+#include "core/contacts_vcard.hpp"
 
 namespace quillet {
 namespace {
@@ -263,7 +264,7 @@ private:
             throw AddressBookError("the address book at " + book.url +
                                    " gave cards that cannot be read");
         for (DavResource& r : cards->responses) {
-            if (r.addressData) into.cards[r.href] = {r.etag, std::move(*r.addressData)};
+            if (r.addressData) into.cards[r.href] = {r.etag, ReadVCards(*r.addressData)};
         }
     }
 
@@ -273,8 +274,8 @@ private:
 
 }  // namespace
 
-std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
-                                     std::map<std::string, CachedBook>& books, const LogSink& log) {
+std::vector<Contact> ReadCardDav(DavHttp& http, const std::string& url,
+                                 std::map<std::string, CachedBook>& books, const LogSink& log) {
     Reader reader(http, log);
     std::map<std::string, CachedBook> now;
     for (const Book& book : reader.Discover(url)) {
@@ -283,11 +284,13 @@ std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
         reader.ReadBook(book, state);
     }
     books = std::move(now);
-    std::vector<std::string> vcards;
+    std::vector<Contact> contacts;
     for (const auto& [bookUrl, book] : books) {
-        for (const auto& [href, card] : book.cards) vcards.push_back(card.vcard);
+        for (const auto& [href, card] : book.cards) {
+            contacts.insert(contacts.end(), card.contacts.begin(), card.contacts.end());
+        }
     }
-    return vcards;
+    return contacts;
 }
 
 }  // namespace quillet

@@ -10,13 +10,14 @@
 
 #include "addressbook/dav_http.hpp"
 #include "addressbook/source_cache.hpp"
+#include "core/contact.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
 
-// The vCards of every address book found at url, merged. books holds the cache's books on the
+// The contacts of every address book found at url, merged. books holds the cache's books on the
 // way in and the books as read now on the way out. Raises AddressBookError.
-std::vector<std::string> ReadCardDav(DavHttp& http, const std::string& url,
-                                     std::map<std::string, CachedBook>& books, const LogSink& log);
+std::vector<Contact> ReadCardDav(DavHttp& http, const std::string& url,
+                                 std::map<std::string, CachedBook>& books, const LogSink& log);
 
 }  // namespace quillet

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file: a first line naming the format, then one record a line: a tag and fields, each field
 // written as its length in bytes, ":" and the bytes, so that any byte may stand in a field.
+// Records: "entries" (count, category), "book" (URL, sync token), "card" (href, ETag) of the
+// last book, "contact" (name, number of categories, the categories, then a kind letter and a
+// number for each number) of the last card.
 #include "addressbook/source_cache.hpp"
 
 #include <sys/stat.h>
@@ -18,7 +21,8 @@
 namespace quillet {
 namespace {
 
-constexpr std::string_view kFirstLine = "quillet address book cache 1\n";
+constexpr std::string_view kFirstLine = "quillet address book cache 2\n";
+constexpr std::string_view kKindLetters = "MWHO";  // NumberKind in its order
 // Address books with photos run to tens of megabytes.
 constexpr std::size_t kMaxCacheBytes = std::size_t{512} << 20;
 
@@ -69,6 +73,37 @@ private:
     bool failed_ = false;
 };
 
+void AddContact(std::string& out, const Contact& contact) {
+    out += "contact";
+    AddField(out, contact.name);
+    AddField(out, std::to_string(contact.categories.size()));
+    for (const std::string& category : contact.categories) AddField(out, category);
+    for (const ContactNumber& number : contact.numbers) {
+        AddField(out, kKindLetters.substr(static_cast<size_t>(number.kind), 1));
+        AddField(out, number.text);
+    }
+    out += '\n';
+}
+
+// A "contact" record's fields after its tag; nullopt when they do not make one.
+std::optional<Contact> ReadContact(const std::vector<std::string_view>& record) {
+    size_t categories = 0;
+    if (record.size() < 3 ||
+        std::from_chars(record[2].data(), record[2].data() + record[2].size(), categories).ec !=
+            std::errc() ||
+        categories > record.size() - 3 || (record.size() - 3 - categories) % 2 != 0) {
+        return std::nullopt;
+    }
+    Contact contact{std::string(record[1]), {}};
+    for (size_t i = 3; i < 3 + categories; ++i) contact.categories.emplace_back(record[i]);
+    for (size_t i = 3 + categories; i < record.size(); i += 2) {
+        const size_t kind = kKindLetters.find(record[i]);
+        if (record[i].size() != 1 || kind == std::string_view::npos) return std::nullopt;
+        contact.numbers.push_back({std::string(record[i + 1]), static_cast<NumberKind>(kind)});
+    }
+    return contact;
+}
+
 std::uint64_t Fnv1a(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (unsigned char c : text) {
@@ -112,8 +147,8 @@ std::string SourceCacheText(const SourceCache& cache) {
             out += "card";
             AddField(out, href);
             AddField(out, card.etag);
-            AddField(out, card.vcard);
             out += '\n';
+            for (const Contact& contact : card.contacts) AddContact(out, contact);
         }
     }
     return out;
@@ -124,6 +159,7 @@ SourceCache ParseSourceCache(std::string_view text) {
     RecordReader reader(text.substr(kFirstLine.size()));
     SourceCache cache;
     CachedBook* book = nullptr;
+    CachedCard* card = nullptr;
     while (auto record = reader.Next()) {
         const auto& r = *record;
         if (r[0] == "entries" && r.size() == 3) {
@@ -134,13 +170,21 @@ SourceCache ParseSourceCache(std::string_view text) {
         } else if (r[0] == "book" && r.size() == 3) {
             book = &cache.books[std::string(r[1])];
             book->syncToken = r[2];
-        } else if (r[0] == "card" && r.size() == 4 && book) {
-            book->cards[std::string(r[1])] = {std::string(r[2]), std::string(r[3])};
+            card = nullptr;
+        } else if (r[0] == "card" && r.size() == 3 && book) {
+            // Written in the map's order: each card goes in at the end without a search.
+            card = &book->cards.try_emplace(book->cards.end(), std::string(r[1]))->second;
+            card->etag = r[2];
+        } else if (r[0] == "contact" && card) {
+            std::optional<Contact> contact = ReadContact(r);
+            if (!contact) return {};
+            card->contacts.push_back(std::move(*contact));
         } else {
             return {};
         }
     }
-    return reader.failed() ? SourceCache{} : cache;
+    if (reader.failed()) return {};
+    return cache;  // moved, where a conditional expression would copy it
 }
 
 SourceCache ReadSourceCache(const std::string& file) {

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the last run of an address-book source left for the next: the entries it gave (for the
 // shrink brake), and per address book its sync token and its cards with their ETags, so that a
-// later run asks only for what changed.
+// later run asks only for what changed. A card is kept as the contacts it gave, so that a later
+// run does not read thousands of unchanged vCards again.
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/contact.hpp"
 
 namespace quillet {
 
 struct CachedCard {
     std::string etag;
-    std::string vcard;
+    std::vector<Contact> contacts;  // what the card's vCard gives
 };
 
 struct CachedBook {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "core/contacts_csv.hpp"
@@ -188,15 +188,16 @@ private:
     // unique: identical pairs are kept once (rows of the program's own export are taken as they
     // stand, also when they repeat).
     void Offer(std::string name, std::string number, bool unique) {
-        if (unique && seen_.count({name, number}) != 0) {
+        std::string pair = unique ? name + '\0' + number : std::string();
+        if (unique && seen_.contains(pair)) {
             ++report_.duplicates;
             return;
         }
         if (entries_.size() < keep_) {
-            if (unique) seen_.emplace(name, number);
+            if (unique) seen_.insert(std::move(pair));
             entries_.push_back({std::move(name), std::move(number)});
         } else if (unique) {
-            beyond_.push_back(std::hash<std::string>{}(name + '\0' + number));
+            beyond_.push_back(std::hash<std::string>{}(pair));
         } else {
             ++beyondAsIs_;
         }
@@ -213,17 +214,17 @@ private:
     std::optional<ContactNumber> first_;
     std::array<int, 4> ofKind_{};
     std::vector<DirectoryEntry> entries_;
-    std::set<std::pair<std::string, std::string>> seen_;  // the kept entries' pairs
-    std::vector<std::uint64_t> beyond_;                   // hashes of the unique ones past them
+    std::unordered_set<std::string> seen_;  // the kept entries' pairs: name, NUL, number
+    std::vector<std::uint64_t> beyond_;     // hashes of the unique ones past them
     int beyondAsIs_ = 0;
 };
 
 }  // namespace
 
-std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& contacts,
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
                                                 ImportReport& report) {
     EntryCollector collector(report, std::numeric_limits<std::size_t>::max());
-    for (const Contact& contact : contacts) collector.Add(contact);
+    for (Contact& contact : contacts) collector.Add(std::move(contact));
     return collector.Finish();
 }
 

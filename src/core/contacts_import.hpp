@@ -49,7 +49,7 @@ struct DirectoryEntry {
 // The entries the contacts give, in order, with the counts of the report filled in (not
 // leftOut). A contact with more than one number names each by kind: " (mobiel)", " (werk)",
 // " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind.
-std::vector<DirectoryEntry> EntriesFromContacts(const std::vector<Contact>& contacts,
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
                                                 ImportReport& report);
 
 // Writes entries to rows 1..100 (entry numbers in column 0) and empties the rest; counts what

@@ -71,22 +71,46 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     cache.entries = 80;
     cache.category = "Klant";
     cache.books["http://h/b/"].syncToken = "tok 1\n";
-    cache.books["http://h/b/"].cards["/b/1.vcf"] = {"\"e\"",
-                                                    std::string("BEGIN:VCARD\r\n\0 \n", 16)};
+    const std::string oddName("Zo\xC3\xAB 2\n\0 3:", 11);
+    cache.books["http://h/b/"].cards["/b/1.vcf"] = {
+        "\"e\"",
+        {Contact{oddName,
+                 {{"+31 20", NumberKind::Work}, {"06 1", NumberKind::Mobile}},
+                 false,
+                 {"Klant", "a b"}},
+         Contact{"", {{"1", NumberKind::Other}, {"2", NumberKind::Home}}}}};
+    cache.books["http://h/b/"].cards["/b/empty.vcf"] = {"\"f\"", {}};
     const std::string text = SourceCacheText(cache);
     const SourceCache back = ParseSourceCache(text);
     EXPECT_EQ(back.entries, 80);
     EXPECT_EQ(back.category, "Klant");
     EXPECT_EQ(back.books.at("http://h/b/").syncToken, "tok 1\n");
-    EXPECT_EQ(back.books.at("http://h/b/").cards.at("/b/1.vcf").vcard,
-              std::string("BEGIN:VCARD\r\n\0 \n", 16));
+    const CachedCard& card = back.books.at("http://h/b/").cards.at("/b/1.vcf");
+    EXPECT_EQ(card.etag, "\"e\"");
+    ASSERT_EQ(card.contacts.size(), 2u);
+    EXPECT_EQ(card.contacts[0].name, oddName);
+    EXPECT_THAT(card.contacts[0].categories, ::testing::ElementsAre("Klant", "a b"));
+    ASSERT_EQ(card.contacts[0].numbers.size(), 2u);
+    EXPECT_EQ(card.contacts[0].numbers[1].text, "06 1");
+    EXPECT_EQ(card.contacts[0].numbers[1].kind, NumberKind::Mobile);
+    EXPECT_EQ(card.contacts[1].numbers[1].kind, NumberKind::Home);
+    EXPECT_TRUE(back.books.at("http://h/b/").cards.at("/b/empty.vcf").contacts.empty());
 
     for (size_t cut = 1; cut < text.size(); cut += 7) {
         const SourceCache truncated = ParseSourceCache(text.substr(0, cut));
         EXPECT_TRUE(truncated.books.empty() || truncated.entries == 80) << cut;
     }
-    EXPECT_EQ(ParseSourceCache("quillet address book cache 1\nbook 99:x 0:\n").entries, -1);
+    EXPECT_EQ(ParseSourceCache("quillet address book cache 2\nbook 99:x 0:\n").entries, -1);
     EXPECT_EQ(ParseSourceCache("something else\n").entries, -1);
+    // A contact record that does not add up, or one without a card, spoils the whole file.
+    const std::string head = "quillet address book cache 2\nentries 2:80 0:\nbook 1:u 0:\n";
+    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n").entries, 80);
+    for (const char* bad :
+         {"contact 1:a 1:0\n", "card 1:c 0:\ncontact 1:a 1:2 1:x\n",
+          "card 1:c 0:\ncontact 1:a 1:0 1:X 1:5\n", "card 1:c 0:\ncontact 1:a 1:0 1:M\n",
+          "card 1:c 0:\ncontact 1:a 2:-1\n", "card 1:c 0:\ncontact\n"}) {
+        EXPECT_EQ(ParseSourceCache(head + bad).entries, -1) << bad;
+    }
 }
 
 TEST(LdapNumberKind, AttributesByName) {
