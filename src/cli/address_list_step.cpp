@@ -127,9 +127,13 @@ bool RunOnAddressList(Session& session, const Step& step) {
         for (size_t k = 0; k < count; ++k) workers.emplace_back(work);
     }  // joins every worker
 
-    session.sink.Write("", Summary(step, addresses, outcomes, session.onlyChanged));
-    return std::all_of(outcomes.begin(), outcomes.end(),
-                       [](const Outcome& outcome) { return outcome.ok; });
+    const bool all = std::all_of(outcomes.begin(), outcomes.end(),
+                                 [](const Outcome& outcome) { return outcome.ok; });
+    // Quiet, the summary is written only when it names a telephone that failed.
+    if (!all || !session.quiet) {
+        session.sink.Write("", Summary(step, addresses, outcomes, session.onlyChanged));
+    }
+    return all;
 }
 
 }  // namespace quillet::cli

@@ -12,11 +12,14 @@ namespace {
 
 bool Check(Session& s, const Step&) {
     const std::vector<Finding> findings = CheckDirectory(s.grid, s.phoneForm);
+    const bool passed = !HasProblem(findings);
+    // Quiet, a check that passes shows nothing: its warnings are for a person reading along.
+    if (passed && s.quiet) return true;
     for (const Finding& finding : findings) {
         s.out << s.console.FromCp1252(FindingLine(finding)) << '\n';
     }
     s.out.flush();
-    return !HasProblem(findings);
+    return passed;
 }
 
 // A telephone that was read but differs fails for that, not for its last request.

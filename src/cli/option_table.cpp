@@ -71,7 +71,7 @@ constexpr OptionDefinition kOptions[] = {
      "push: leave a telephone that holds the directory\nalready alone (read, nothing sent)",
      Flag<&I::onlyChanged>},
     {"port", '\0', "N", "the port scan asks (default 80)", Number<1, kMaxPort, &I::port>},
-    {"quiet", 'q', "", "write only failures and summaries to standard error", Flag<&I::quiet>},
+    {"quiet", 'q', "", "write only failures: a run that succeeds prints nothing", Flag<&I::quiet>},
     {"timeout", '\0', "SECONDS", "time-out of every request (default 30; scan: 2)",
      Number<1, kMaxTimeoutSeconds, &I::timeoutSeconds>},
     {"user", '\0', "NAME",

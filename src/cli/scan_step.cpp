@@ -50,7 +50,8 @@ bool Scan(Session& s, const Step& step) {
         summary +=
             "; " + std::to_string(result.locked) + " more asked for a password (a scan sends none)";
     }
-    s.sink.Write("", summary);
+    // Quiet, the summary is written only when the scan failed (found nothing).
+    if (!s.quiet || result.found.empty()) s.sink.Write("", summary);
     return !result.found.empty();
 }
 

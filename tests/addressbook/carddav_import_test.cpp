@@ -5,6 +5,7 @@
 
 #include "import_run.hpp"
 #include "radicale_server.hpp"
+#include "support/phone_sim_process.hpp"
 
 namespace quillet::test {
 namespace {
@@ -127,6 +128,41 @@ TEST_F(TwoBooks, BrakeStopsAnAddressBookThatShrankByHalf) {
     ASSERT_EQ(taken.status, 0) << taken.err;
     EXPECT_THAT(PrintedEntries(taken.out),
                 ElementsAre("Anna de Vries;0201111111", "Bert;0612345678"));
+}
+
+// The scheduled run the README shows: quiet, it prints nothing unless something failed.
+TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
+    const PhoneSimProcess phones(QUILLET_PHONE_SIM, {"--count", "2"});
+    const PhoneSimProcess refusing(QUILLET_PHONE_SIM, {"--fault", "post-error"});
+    const std::string second = "127.0.0.1:" + std::to_string(phones.Port() + 1);
+    WriteFileBytes(server.Folder() / "good.txt", phones.Address() + "\n" + second + "\n");
+    WriteFileBytes(server.Folder() / "mixed.txt", phones.Address() + "\n" + refusing.Address());
+    const std::string good = "@" + server.Folder().File("good.txt");
+    const std::string mixed = "@" + server.Folder().File("mixed.txt");
+    const std::string url = server.Url("/", "alice");
+    const CacheOf cache(url);
+
+    Result r = RunWith({"--quiet", "import", url, "check", "push", good, "verify", good}, kAlice);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+
+    r = RunWith({"--quiet", "import", url, "check", "push", mixed, "verify", mixed}, kAlice);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    // The failed telephone's log, then the summary that names it.
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_GE(lines.size(), 2u) << r.err;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with("[" + refusing.Address() + "] ")) << lines[i];
+    }
+    EXPECT_EQ(lines.back(), "push " + mixed + ": 1 of 2 telephones succeeded; failed: " +
+                                refusing.Address() + " (did not store the directory (HTTP 500))");
+
+    // Without --quiet the import logs what it read.
+    r = RunWith({"import", url, "check"}, kAlice);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("5 nummers uit 5 contacten ingelezen uit " + server.Url("/")));
 }
 
 class SignIn : public ::testing::Test {

@@ -190,16 +190,23 @@ TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
               std::string::npos);
 }
 
-TEST_F(ManyTelephonesTest, QuietShowsOnlyFailuresAndSummaries) {
+TEST_F(ManyTelephonesTest, QuietShowsOnlyFailures) {
     const std::vector<std::string> alive = StartGroup(2);
     const std::string dead = RefusedAddress();
     const std::string good = List(alive[0] + "\n" + alive[1] + "\n");
     const std::string mixed = List(alive[0] + "\n" + dead + "\n");
 
-    Result r = RunCli({"--quiet", "load", QUILLET_SAMPLE_DIRECTORY, "push", good, "push", alive[0],
-                       "save", (dir_ / "a.qlf").string()});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "push " + good + ": 2 of 2 telephones succeeded\n");
+    // The sample's check has warnings only (numbers a telephone cannot dial): it passes.
+    Result r = RunCli({"--quiet", "load", QUILLET_SAMPLE_DIRECTORY, "check", "push", good, "verify",
+                       good, "push", alive[0], "save", (dir_ / "a.qlf").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    // Without --quiet the same run shows the warnings, the log and the summaries.
+    r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "check", "push", good});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("number holds characters a telephone cannot dial\n"), std::string::npos);
+    EXPECT_TRUE(r.err.ends_with("push " + good + ": 2 of 2 telephones succeeded\n")) << r.err;
 
     r = RunCli({"--quiet", "load", QUILLET_SAMPLE_DIRECTORY, "push", mixed});
     EXPECT_EQ(r.status, 1);

@@ -241,6 +241,11 @@ TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
     const std::string networks = File("networks.txt", "# lab\n127.0.0.6-127.0.0.8\n");
     const Result fromFile = RunCli({"--port", port, "scan", "@" + networks});
     EXPECT_EQ(fromFile.out, second + "\n");
+    // Quiet, a scan that finds telephones lists them and says nothing else.
+    const Result quiet = RunCli({"--quiet", "--port", port, "scan", "@" + networks});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, second + "\n");
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(SafetyNetTest, ScanWithoutTelephonesFailsAndTooLargeANetworkIsAUsageError) {
@@ -248,6 +253,10 @@ TEST_F(SafetyNetTest, ScanWithoutTelephonesFailsAndTooLargeANetworkIsAUsageError
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(Lines(none.err).back(), "scan 127.0.0.240/30: 0 telephones found among 4 addresses");
+    const Result quiet =
+        RunCli({"--quiet", "--port", "9", "--timeout", "1", "scan", "127.0.0.240/30"});
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err, "scan 127.0.0.240/30: 0 telephones found among 4 addresses\n");
 
     for (const char* network : {"10.0.0.0/15", "10.0.0.0-10.2.0.0", "10.0.0"}) {
         const Result r = RunCli({"scan", network});

@@ -104,6 +104,11 @@ TEST_F(StepsTest, CheckReportsEachEntryAndFailsOnlyWhenDataWouldBeLost) {
         const Result r = RunCli({"--keep-going", "import", file, "check"});
         EXPECT_EQ(r.out, c.lines) << c.csv;
         EXPECT_EQ(r.status, c.status) << c.csv << r.err;
+        // Quiet, a check that passes prints nothing; one that fails still lists every finding.
+        const Result quiet = RunCli({"--quiet", "import", file, "check"});
+        EXPECT_EQ(quiet.out, c.status == 0 ? "" : c.lines) << c.csv;
+        EXPECT_EQ(quiet.err, "") << c.csv;
+        EXPECT_EQ(quiet.status, c.status) << c.csv;
     }
 }
 
