@@ -12,7 +12,12 @@ namespace quillet {
 namespace {
 
 constexpr int kMultiStatus = 207;
+constexpr int kNotFound = 404;
+// RFC 6578: the status of the collection's own response in a sync answer the server cut short.
+constexpr int kInsufficientStorage = 507;
 constexpr int kMaxRedirects = 5;
+// Sync answers asked for one after another when a server keeps cutting them short.
+constexpr int kMaxSyncPages = 10000;
 // Cards asked for in one multiget: keeps each answer well below the transfer's size limit.
 constexpr size_t kMultigetBatch = 100;
 
@@ -60,6 +65,13 @@ bool IsRedirect(long status) {
 
 struct Book {
     std::string url;
+};
+
+// What a sync report gave: the members changed (all of them without a token) and those deleted.
+struct SyncChanges {
+    std::string token;
+    std::map<std::string, std::string> listed;  // href -> ETag
+    std::set<std::string> deleted;
 };
 
 class Reader {
@@ -143,15 +155,9 @@ public:
         std::string how;
         if (auto sync = SyncCollection(book, cached.syncToken, how)) {
             incremental = !cached.syncToken.empty();
-            token = sync->syncToken;
-            for (const DavResource& r : sync->responses) {
-                if (IsBookItself(book, r.href)) continue;
-                if (r.status == 404) {
-                    deleted.insert(r.href);
-                } else {
-                    listed[r.href] = r.etag;
-                }
-            }
+            token = std::move(sync->token);
+            listed = std::move(sync->listed);
+            deleted = std::move(sync->deleted);
         } else {
             std::string url = book.url;
             long status = 0;
@@ -214,9 +220,10 @@ private:
                                 std::to_string(status));
     }
 
-    // The sync report's answer; nullopt when the server has no sync for the book. A refused
-    // token is dropped and the book is synced afresh.
-    std::optional<Multistatus> SyncCollection(const Book& book, std::string& token,
+    // The sync report's changes; nullopt when the server has no sync for the book. A refused
+    // token is dropped and the book is synced afresh. An answer cut short is followed by the
+    // next, asked with the token it gave, until one is whole (RFC 6578).
+    std::optional<SyncChanges> SyncCollection(const Book& book, std::string& token,
                                               std::string& how) {
         std::string url = book.url;
         DavAnswer answer = Follow("REPORT", url, "0", SyncBody(token));
@@ -232,11 +239,44 @@ private:
             token.clear();
             return std::nullopt;
         }
-        auto result = ReadMultistatus(answer.body);
-        if (!result)
-            throw AddressBookError("the address book at " + book.url +
-                                   " gave a sync answer that cannot be read");
-        return result;
+        SyncChanges changes;
+        std::string asked = token;
+        for (int page = 1;; ++page) {
+            const std::optional<Multistatus> result = ReadMultistatus(answer.body);
+            if (!result)
+                throw AddressBookError("the address book at " + book.url +
+                                       " gave a sync answer that cannot be read");
+            if (!AddSyncPage(book, *result, changes)) return changes;
+            if (changes.token.empty() || changes.token == asked || page == kMaxSyncPages) {
+                throw AddressBookError("the address book at " + book.url +
+                                       " cut its list of changes short without a way on to the "
+                                       "rest");
+            }
+            asked = changes.token;
+            answer = Follow("REPORT", url, "0", SyncBody(asked));
+            if (answer.status != kMultiStatus) throw Refused(book.url, "REPORT", answer.status);
+        }
+    }
+
+    // Adds one sync answer to changes, a later answer overriding an earlier one for a member;
+    // true when the server cut the answer short.
+    bool AddSyncPage(const Book& book, const Multistatus& page, SyncChanges& changes) const {
+        bool truncated = false;
+        for (const DavResource& r : page.responses) {
+            if (r.status == kInsufficientStorage) {
+                truncated = true;
+            } else if (IsBookItself(book, r.href)) {
+                continue;
+            } else if (r.status == kNotFound) {
+                changes.listed.erase(r.href);
+                changes.deleted.insert(r.href);
+            } else {
+                changes.deleted.erase(r.href);
+                changes.listed[r.href] = r.etag;
+            }
+        }
+        changes.token = page.syncToken;
+        return truncated;
     }
 
     void Fetch(const Book& book, const std::vector<std::string>& hrefs, CachedBook& into) {

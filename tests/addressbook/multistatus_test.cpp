@@ -51,6 +51,22 @@ TEST(Multistatus, SyncAnswerGivesTokenAndDeletedMembers) {
     EXPECT_EQ(ms->responses[1].etag, "\"2\"");
 }
 
+TEST(Multistatus, TruncatedSyncAnswerMarksTheCollectionWith507) {
+    // As a server cuts a sync answer short: the collection's own response carries 507.
+    const auto ms = ReadMultistatus(
+        R"(<D:multistatus xmlns:D="DAV:"><D:response><D:href>/b/1.vcf</D:href><D:propstat><D:prop>
+<D:getetag>"1"</D:getetag></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
+<D:response><D:href>/b/</D:href><D:status>HTTP/1.1 507 Insufficient Storage</D:status>
+<D:error><D:number-of-matches-within-limits/></D:error></D:response>
+<D:sync-token>http://x/sync/1233</D:sync-token></D:multistatus>)");
+    ASSERT_TRUE(ms);
+    ASSERT_EQ(ms->responses.size(), 2u);
+    EXPECT_EQ(ms->responses[0].etag, "\"1\"");
+    EXPECT_EQ(ms->responses[1].href, "/b/");
+    EXPECT_EQ(ms->responses[1].status, 507);
+    EXPECT_EQ(ms->syncToken, "http://x/sync/1233");
+}
+
 TEST(Multistatus, WhatIsNoMultistatus) {
     for (const char* text : {"", "<html>Not Found</html>", "<multistatus/>",
                              "<multistatus xmlns=\"DAV:\"><response>", "\xff\xfe<"}) {

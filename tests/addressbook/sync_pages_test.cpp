@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A sync answer the server cuts short (RFC 6578: 507 for the collection), on the wire: Radicale
+// never cuts one, so a scripted server answers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import_run.hpp"
+#include "radicale_server.hpp"
+#include "support/raw_listener.hpp"
+
+namespace quillet::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Answer(const std::string& responses) {
+    return HttpReply("HTTP/1.1 207 Multi-Status",
+                     "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                     "xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                         responses + "</d:multistatus>",
+                     "Content-Type: application/xml\r\nConnection: close\r\n");
+}
+
+std::string Props(const std::string& href, const std::string& props) {
+    return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
+           "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+}
+
+std::string Member(const std::string& name, const std::string& etag) {
+    return Props("/book/" + name + ".vcf", "<d:getetag>\"" + etag + "\"</d:getetag>");
+}
+
+std::string Gone(const std::string& name) {
+    return "<d:response><d:href>/book/" + name +
+           ".vcf</d:href><d:status>HTTP/1.1 404 Not Found</d:status></d:response>";
+}
+
+std::string Fetched(const std::string& name, const std::string& etag, const std::string& number) {
+    return Props("/book/" + name + ".vcf", "<d:getetag>\"" + etag +
+                                               "\"</d:getetag><c:address-data>" +
+                                               Card(name, name, number) + "</c:address-data>");
+}
+
+std::string Token(const std::string& token) { return "<d:sync-token>" + token + "</d:sync-token>"; }
+
+const std::string kCutShort =
+    "<d:response><d:href>/book/</d:href><d:status>HTTP/1.1 507 Insufficient Storage</d:status>"
+    "<d:error><d:number-of-matches-within-limits/></d:error></d:response>";
+
+TEST(SyncPages, AnAnswerCutShortIsFollowedWithItsTokenUntilWhole) {
+    const std::string book =
+        Answer(Props("/book/", "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"));
+    RawListener server({
+        // First run: the members in two answers, then the cards.
+        {book},
+        {Answer(Member("anna", "1") + Member("bert", "1") + kCutShort + Token("t1"))},
+        {Answer(Member("cees", "1") + Token("t2"))},
+        {Answer(Fetched("anna", "1", "0201") + Fetched("bert", "1", "0202") +
+                Fetched("cees", "1", "0203"))},
+        // Second run: anna changes, then goes; bert changes.
+        {book},
+        {Answer(Member("anna", "2") + kCutShort + Token("t3"))},
+        {Answer(Gone("anna") + Member("bert", "2") + Token("t4"))},
+        {Answer(Fetched("bert", "2", "0209"))},
+        // Third run: a server that cuts short and gives the token it was asked with.
+        {book},
+        {Answer(Member("cees", "2") + kCutShort + Token("t4"))},
+    });
+    const std::string url = "http://" + server.Address() + "/book/";
+    const CacheOf cache(url);
+
+    Result r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("anna;0201", "bert;0202", "cees;0203"));
+    EXPECT_THAT(server.Request(1), HasSubstr("<d:sync-token></d:sync-token>"));
+    EXPECT_THAT(server.Request(2), HasSubstr("<d:sync-token>t1</d:sync-token>"));
+    EXPECT_THAT(server.Request(3), HasSubstr("/book/cees.vcf"));
+    EXPECT_EQ(ReadSourceCache(cache.File()).books.begin()->second.syncToken, "t2");
+
+    r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(server.Request(5), HasSubstr("<d:sync-token>t2</d:sync-token>"));
+    EXPECT_THAT(server.Request(6), HasSubstr("<d:sync-token>t3</d:sync-token>"));
+    EXPECT_THAT(server.Request(7), HasSubstr("/book/bert.vcf"));
+    EXPECT_THAT(server.Request(7), Not(HasSubstr("anna")));
+    EXPECT_THAT(r.err, HasSubstr("2 cards; 1 fetched, 1 deleted since the last run"));
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("bert;0209", "cees;0203"));
+
+    r = RunWith({"import", url, "print"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("quillet-cli: the address book at " + url +
+                                 " cut its list of changes short without a way on to the rest\n"));
+    EXPECT_EQ(server.Connections(), 10u) << "asked again with the same token";
+    EXPECT_EQ(ReadSourceCache(cache.File()).books.begin()->second.syncToken, "t4");
+}
+
+}  // namespace
+}  // namespace quillet::test
