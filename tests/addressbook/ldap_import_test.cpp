@@ -49,6 +49,43 @@ TEST(Ldap, AttributesGiveKindsAndFaxAndPagerAreLeftOut) {
                             "Agent Smith (werk);020123", "Plain;0101"));
 }
 
+TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
+    const Slapd server(
+        Person("Anna",
+               "displayName: Anna Sales\nou: sales\ntelephoneNumber: 0201\nmobile: 0601\n") +
+        Person("Bert", "ou: support\ntelephoneNumber: 0202\n") +
+        "dn: ou=sales,ou=people,dc=example,dc=org\nobjectClass: organizationalUnit\nou: sales\n\n"
+        "dn: cn=Cees,ou=sales,ou=people,dc=example,dc=org\nobjectClass: inetOrgPerson\ncn: Cees\n"
+        "sn: Cees\nou: sales\ntelephoneNumber: 0203\n\n");
+    const std::vector<std::string> everyone{"Anna Sales (mobiel);0601", "Anna Sales (werk);0201",
+                                            "Bert;0202", "Cees;0203"};
+    struct Case {
+        std::string query;  // after the base
+        std::vector<std::string> entries;
+    };
+    const std::vector<Case> cases = {
+        // No scope reads the subtree: the standard's default, the base alone, gives no people.
+        {"", everyone},
+        {"??sub", everyone},
+        {"??one", {"Anna Sales (mobiel);0601", "Anna Sales (werk);0201", "Bert;0202"}},
+        {"??base", {}},
+        {"\?\?\?(ou=sales)", {"Anna Sales (mobiel);0601", "Anna Sales (werk);0201", "Cees;0203"}},
+        // Only the attributes asked for: Anna's mobile number is not read.
+        {"?displayName,telephoneNumber?one?(ou=sales)", {"Anna Sales;0201"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::string url = server.Url("ou=people,dc=example,dc=org" + c.query);
+        const CacheOf cache(url);
+        const Result r = RunWith({"import", url, "print"});
+        EXPECT_EQ(r.status, c.entries.empty() ? 1 : 0) << r.err;
+        EXPECT_EQ(PrintedEntries(r.out), c.entries);
+        if (c.entries.empty()) {
+            EXPECT_THAT(r.err, HasSubstr("Nothing imported from " + url));
+        }
+    }
+}
+
 TEST(Ldap, StaffNeedsABindWithTheNetrcLogin) {
     const Slapd server(Person("Secret", "telephoneNumber: 020 5\n", "staff"));
     const std::string url = server.Url("ou=staff,dc=example,dc=org");
