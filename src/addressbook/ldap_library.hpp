@@ -14,6 +14,7 @@ namespace quillet {
 struct LdapFunctions {
     decltype(&::ldap_initialize) initialize = nullptr;
     decltype(&::ldap_set_option) set_option = nullptr;
+    decltype(&::ldap_connect) connect = nullptr;
     decltype(&::ldap_get_option) get_option = nullptr;
     decltype(&::ldap_sasl_bind_s) sasl_bind_s = nullptr;
     decltype(&::ldap_unbind_ext_s) unbind_ext_s = nullptr;

@@ -105,11 +105,19 @@ private:
             throw AddressBookError("the address book at " + source_.host +
                                    " did not accept the user name and password");
         }
-        if (source_.scheme == "ldaps" && (code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR) &&
-            (Contains(detail, "certif") || Contains(detail, "TLS"))) {
+        // A diagnostic with a failed connection comes from the TLS layer: the server was reached.
+        const bool tlsFailed = source_.scheme == "ldaps" && !detail.empty() &&
+                               (code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR);
+        // OpenSSL names the certificate; with GnuTLS libldap's own check of the certificate
+        // fails with a code GnuTLS has no text for.
+        if (tlsFailed && (Contains(detail, "certif") || detail == "(unknown error code)")) {
             throw AddressBookError("the certificate of the address book at " + source_.host +
                                    " did not verify (" + detail +
                                    "); give the CA that signed it with --cacert FILE");
+        }
+        if (tlsFailed) {
+            throw AddressBookError("the address book at " + source_.host +
+                                   " did not complete a TLS connection (" + detail + ")");
         }
         throw AddressBookError("the address book at " + source_.host + " " + what + ": " +
                                f_.err2string(code) + (detail.empty() ? "" : " (" + detail + ")"));
@@ -141,6 +149,9 @@ private:
         }
         const int client = 0;
         f_.set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
+        // Connected here rather than by the bind, so that an unreachable server or a TLS
+        // session that fails is not reported as a refused sign-in.
+        if (const int rc = f_.connect(ld); rc != LDAP_SUCCESS) Fail(rc, "cannot be reached");
     }
 
     void Bind() {

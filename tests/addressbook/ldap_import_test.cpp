@@ -86,6 +86,31 @@ TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
     }
 }
 
+TEST(Ldap, LdapsVerifiesTheCertificateOnlyWithTheCompanyCa) {
+    const Slapd server(Person("Anna", "telephoneNumber: 0201\n"), Slapd::Transport::LdapAndLdaps);
+    const std::string url = server.SecureUrl("ou=people,dc=example,dc=org");
+    const CacheOf cache(url);
+
+    const Result refused = RunWith({"import", url, "print"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.err, HasSubstr("quillet-cli: the certificate of the address book at "
+                                       "127.0.0.1 did not verify ("));
+    EXPECT_THAT(refused.err, HasSubstr("give the CA that signed it with --cacert FILE"));
+
+    // TLS to a port that speaks plain LDAP.
+    std::string plain = server.Url("ou=people,dc=example,dc=org");
+    plain.replace(0, 4, "ldaps");
+    const Result noTls = RunWith({"--cacert", server.CaFile(), "import", plain});
+    EXPECT_EQ(noTls.status, 1);
+    EXPECT_THAT(noTls.err, HasSubstr("quillet-cli: the address book at 127.0.0.1 did not complete "
+                                     "a TLS connection ("));
+
+    const Result trusted = RunWith({"--cacert", server.CaFile(), "import", url, "print"});
+    ASSERT_EQ(trusted.status, 0) << trusted.err;
+    EXPECT_THAT(PrintedEntries(trusted.out), ElementsAre("Anna;0201"));
+}
+
 TEST(Ldap, StaffNeedsABindWithTheNetrcLogin) {
     const Slapd server(Person("Secret", "telephoneNumber: 020 5\n", "staff"));
     const std::string url = server.Url("ou=staff,dc=example,dc=org");

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "test_ca.hpp"
+
 namespace quillet::test {
 namespace {
 
@@ -26,7 +28,7 @@ Radicale::Radicale(Transport transport)
     Run({"htpasswd", "-b", "-m", folder_.File("users"), "bob", "other"});
     std::string config = "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n";
     if (transport == Transport::Https) {
-        MakeCertificates();
+        MakeTestCertificates(folder_);
         config += "ssl = True\ncertificate = " + folder_.File("server.pem") +
                   "\nkey = " + folder_.File("server.key") + "\n";
     }
@@ -42,19 +44,6 @@ Radicale::Radicale(Transport transport)
     login.credentials = Credentials{"alice", "secret"};
     if (transport == Transport::Https) login.caFile = CaFile();
     alice_ = std::make_unique<DavHttp>(login, "127.0.0.1");
-}
-
-void Radicale::MakeCertificates() {
-    const auto file = [this](const char* name) { return folder_.File(name); };
-    WriteFileBytes(folder_ / "san.ext", "subjectAltName=IP:127.0.0.1\n");
-    Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-         "-nodes", "-keyout", file("ca.key"), "-out", file("ca.pem"), "-days", "2", "-subj",
-         "/CN=Quillet Test CA"});
-    Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-         "-keyout", file("server.key"), "-out", file("server.csr"), "-subj", "/CN=127.0.0.1"});
-    Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAkey",
-         file("ca.key"), "-CAcreateserial", "-out", file("server.pem"), "-days", "2", "-extfile",
-         file("san.ext")});
 }
 
 std::string Radicale::Url(const std::string& path, const std::string& user) const {

@@ -29,7 +29,6 @@ public:
     void Remove(const std::string& path);
 
 private:
-    void MakeCertificates();
     long Send(const std::string& method, const std::string& path, const std::string& body);
 
     TempDir folder_;

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "test_ca.hpp"
+
 namespace quillet::test {
 namespace {
 
@@ -16,10 +18,19 @@ constexpr char kBase[] =
 
 }  // namespace
 
-Slapd::Slapd(const std::string& ldif)
+Slapd::Slapd(const std::string& ldif, Transport transport)
     : folder_("slapd", QUILLET_TEST_WORK), port_(FreeLoopbackPort()) {
     std::filesystem::create_directories(folder_ / "db");
+    std::string tls;
+    if (transport == Transport::LdapAndLdaps) {
+        MakeTestCertificates(folder_);
+        tlsPort_ = FreeLoopbackPort();
+        tls = "TLSCACertificateFile " + folder_.File("ca.pem") + "\nTLSCertificateFile " +
+              folder_.File("server.pem") + "\nTLSCertificateKeyFile " + folder_.File("server.key") +
+              "\n";
+    }
     const std::string config =
+        tls +
         "include /etc/ldap/schema/core.schema\n"
         "include /etc/ldap/schema/cosine.schema\n"
         "include /etc/ldap/schema/inetorgperson.schema\n"
@@ -38,8 +49,11 @@ Slapd::Slapd(const std::string& ldif)
         "access to * by * read\n";
     WriteFileBytes(folder_ / "slapd.conf", config);
     const std::string address = "ldap://127.0.0.1:" + std::to_string(port_) + "/";
+    // slapd opens every listener before it serves the first: the plain port answering means the
+    // ldaps port is open too.
+    const std::string listeners = address + (tlsPort_ != 0 ? " " + SecureUrl("") : std::string());
     server_ = std::make_unique<ServerProcess>(
-        std::vector<std::string>{"slapd", "-f", folder_.File("slapd.conf"), "-h", address, "-d",
+        std::vector<std::string>{"slapd", "-f", folder_.File("slapd.conf"), "-h", listeners, "-d",
                                  "0"},
         port_, folder_.File("slapd.log"));
     WriteFileBytes(folder_ / "data.ldif", std::string(kBase) + ldif);
@@ -53,6 +67,10 @@ Slapd::Slapd(const std::string& ldif)
 
 std::string Slapd::Url(const std::string& rest) const {
     return "ldap://127.0.0.1:" + std::to_string(port_) + "/" + rest;
+}
+
+std::string Slapd::SecureUrl(const std::string& rest) const {
+    return "ldaps://127.0.0.1:" + std::to_string(tlsPort_) + "/" + rest;
 }
 
 std::string Person(const std::string& cn, const std::string& lines, const std::string& ou) {
