@@ -13,13 +13,8 @@ cd "$(dirname "$0")/.."
 build=build/bench
 runs=10
 cards=5000
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build="$2"; shift 2 ;;
-    --runs) runs="$2"; shift 2 ;;
-    *) echo "usage: bench/addressbook.sh [--build-dir DIR] [--runs N]" >&2; exit 2 ;;
-  esac
-done
+. bench/options.sh
+bench_options "$@"
 cli="$PWD/$build/src/cli/quillet-cli"
 for tool in hyperfine radicale htpasswd curl python3 "$cli"; do
   command -v "$tool" >/dev/null || { echo "bench/addressbook.sh: $tool is missing" >&2; exit 1; }

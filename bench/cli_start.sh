@@ -13,13 +13,8 @@ cd "$(dirname "$0")/.."
 
 build=build/bench
 runs=200
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build="$2"; shift 2 ;;
-    --runs) runs="$2"; shift 2 ;;
-    *) echo "usage: bench/cli_start.sh [--build-dir DIR] [--runs N]" >&2; exit 2 ;;
-  esac
-done
+. bench/options.sh
+bench_options "$@"
 
 cli="$PWD/$build/src/cli/quillet-cli"
 sim="$PWD/$build/tools/phone-sim/quillet-phone-sim"

@@ -13,13 +13,8 @@ cd "$(dirname "$0")/.."
 
 build=build/bench
 runs=10
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build="$2"; shift 2 ;;
-    --runs) runs="$2"; shift 2 ;;
-    *) echo "usage: bench/safety_net.sh [--build-dir DIR] [--runs N]" >&2; exit 2 ;;
-  esac
-done
+. bench/options.sh
+bench_options "$@"
 
 phones=100
 jobs=16
