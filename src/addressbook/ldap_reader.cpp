@@ -2,6 +2,7 @@
 #include "addressbook/ldap_reader.hpp"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 #include "addressbook/ldap_library.hpp"
@@ -144,14 +145,30 @@ private:
         // The certificate is always checked; a CA file of the user's is trusted beside it.
         const int demand = LDAP_OPT_X_TLS_DEMAND;
         f_.set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
-        if (!login_.caFile.empty()) {
-            f_.set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
-        }
+        if (!login_.caFile.empty()) TrustBesideTheSystem(ld);
         const int client = 0;
         f_.set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
         // Connected here rather than by the bind, so that an unreachable server or a TLS
         // session that fails is not reported as a refused sign-in.
         if (const int rc = f_.connect(ld); rc != LDAP_SUCCESS) Fail(rc, "cannot be reached");
+    }
+
+    // libldap takes one CA file, and the user's would replace the system's store. The store
+    // stays in use as a CA folder: the one configured, else the folder of the configured CA
+    // file (on Debian /etc/ssl/certs, which holds every CA as a file of its own).
+    void TrustBesideTheSystem(LDAP* ld) {
+        char* folder = nullptr;
+        f_.get_option(nullptr, LDAP_OPT_X_TLS_CACERTDIR, &folder);
+        const std::unique_ptr<char, FreeText> ownedFolder(folder, {&f_});
+        if (!folder || !*folder) {
+            char* file = nullptr;
+            f_.get_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, &file);
+            const std::unique_ptr<char, FreeText> ownedFile(file, {&f_});
+            const std::string store =
+                file ? std::filesystem::path(file).parent_path().string() : std::string();
+            if (!store.empty()) f_.set_option(ld, LDAP_OPT_X_TLS_CACERTDIR, store.c_str());
+        }
+        f_.set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
     }
 
     void Bind() {

@@ -2,9 +2,11 @@
 // quillet-cli import ldap://... against a real slapd.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ldap.h>
 
 #include "import_run.hpp"
 #include "slapd_server.hpp"
+#include "test_ca.hpp"
 
 namespace quillet::test {
 namespace {
@@ -109,6 +111,40 @@ TEST(Ldap, LdapsVerifiesTheCertificateOnlyWithTheCompanyCa) {
     const Result trusted = RunWith({"--cacert", server.CaFile(), "import", url, "print"});
     ASSERT_EQ(trusted.status, 0) << trusted.err;
     EXPECT_THAT(PrintedEntries(trusted.out), ElementsAre("Anna;0201"));
+}
+
+// libldap's configured CA file (TLS_CACERT of ldap.conf: the system's store) for as long as
+// the object lives.
+class ConfiguredCaFile {
+public:
+    explicit ConfiguredCaFile(const std::string& file) {
+        ldap_get_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, &before_);
+        ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, file.c_str());
+    }
+    ~ConfiguredCaFile() {
+        ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, before_);
+        ldap_memfree(before_);
+    }
+    ConfiguredCaFile(const ConfiguredCaFile&) = delete;
+    ConfiguredCaFile& operator=(const ConfiguredCaFile&) = delete;
+
+private:
+    char* before_ = nullptr;
+};
+
+TEST(Ldap, TheCompanyCaIsTrustedBesideTheSystemStore) {
+    // The server's CA stands in the system's store; --cacert names another, unrelated CA.
+    const Slapd server(Person("Anna", "telephoneNumber: 0201\n"), Slapd::Transport::LdapAndLdaps);
+    const std::string url = server.SecureUrl("ou=people,dc=example,dc=org");
+    const CacheOf cache(url);
+    const TempDir store, company;
+    WriteFileBytes(store / "server-ca.pem", ReadFileBytes(server.CaFile()));
+    MakeTestCertificates(company);
+    const ConfiguredCaFile system(store.File("server-ca.pem"));
+
+    const Result r = RunWith({"--cacert", company.File("ca.pem"), "import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("Anna;0201"));
 }
 
 TEST(Ldap, StaffNeedsABindWithTheNetrcLogin) {
