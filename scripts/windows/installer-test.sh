@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer under Wine: scripts/windows/installer-test.sh SETUP_EXE
-# A silent install per user, the installed quillet-cli.exe --version, the Start-menu entry, the
-# ".qlf" file type and the Apps entry; then a silent uninstall, after which the prefix's files
-# and the user's registry keys are as before the install (the settings key is kept, as a silent
-# uninstall keeps settings). The caller provides a fresh WINEPREFIX. Every wait is bounded.
+# A silent install per user, the installed quillet-cli.exe --version and an import that needs
+# ICU, the Start-menu entry, the ".qlf" file type and the Apps entry; then a silent uninstall,
+# after which the prefix's files and the user's registry keys are as before the install (the
+# settings key is kept, as a silent uninstall keeps settings). The caller provides a fresh WINEPREFIX. Every wait is bounded.
 set -euo pipefail
 setup="$1"
 # shellcheck source=scripts/windows/bounds.sh
@@ -42,6 +42,14 @@ if [ ! -f "$folder/quillet.exe" ] || [ ! -f "$folder/quillet-cli.exe" ]; then
 fi
 version="$(bounded_wine "$folder/quillet-cli.exe" --version)"
 [[ "$version" == "quillet-cli "* ]] || fail "the installed quillet-cli.exe --version gave: $version"
+# ICU is opened only for a text the code page lacks: a Cyrillic name shows that its libraries
+# were installed beside the program.
+contacts="$(mktemp -d)"
+trap 'rm -rf "$contacts"' EXIT
+printf 'Name,Phone\r\n\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xd0\x9f\xd0\xb5\xd1\x82\xd1\x80\xd0\xbe\xd0\xb2,0201\r\n' \
+  >"$contacts/contacts.csv"
+printed="$(bounded_wine "$folder/quillet-cli.exe" import "$(bounded_wine winepath -w "$contacts/contacts.csv")" print 2>/dev/null | tr -d '\r')"
+grep -q "Ivan Petrov;0201" <<<"$printed" || fail "the installed program did not transliterate with ICU: $printed"
 [ -f "$start_menu/Quillet.lnk" ] || fail "no Start-menu entry"
 bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
 bounded_wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"
