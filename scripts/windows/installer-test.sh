@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows installer under Wine: scripts/windows/installer-test.sh SETUP_EXE
-# A silent install per user, the installed quillet-cli.exe --version and an import that needs
-# ICU, the Start-menu entry, the ".qlf" file type and the Apps entry; then a silent uninstall,
-# after which the prefix's files and the user's registry keys are as before the install (the
-# settings key is kept, as a silent uninstall keeps settings). The caller provides a fresh WINEPREFIX. Every wait is bounded.
+# The Windows installer under Wine: scripts/windows/installer-test.sh SETUP_EXE TELEPHONE
+# A silent install per user; the installed quillet-cli.exe's --version, an import that needs ICU
+# and a fetch from the (simulated) TELEPHONE, which needs libcurl; the Start-menu entry, the
+# ".qlf" file type and the Apps entry. Then a silent uninstall, after which the prefix's files
+# and the user's registry keys are as before the install (the settings key is kept, as a silent
+# uninstall keeps settings). The caller provides a fresh WINEPREFIX. Every wait is bounded.
 set -euo pipefail
-setup="$1"
+setup="$1" telephone="$2"
 # shellcheck source=scripts/windows/bounds.sh
 . "$(dirname "$0")/bounds.sh"
 fail() {
@@ -50,6 +51,9 @@ printf 'Name,Phone\r\n\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xd0\x9f\xd0\xb5\xd1\x82\
   >"$contacts/contacts.csv"
 printed="$(bounded_wine "$folder/quillet-cli.exe" import "$(bounded_wine winepath -w "$contacts/contacts.csv")" print 2>/dev/null | tr -d '\r')"
 grep -q "Ivan Petrov;0201" <<<"$printed" || fail "the installed program did not transliterate with ICU: $printed"
+# libcurl too is opened on the first request.
+bounded_wine "$folder/quillet-cli.exe" fetch "$telephone" print >"$contacts/fetched.txt" 2>&1 ||
+  fail "the installed program could not fetch from $telephone: $(cat "$contacts/fetched.txt")"
 [ -f "$start_menu/Quillet.lnk" ] || fail "no Start-menu entry"
 bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
 bounded_wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"

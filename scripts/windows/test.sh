@@ -115,9 +115,10 @@ step_window() {
 }
 
 step_installer() {
-  say "the installer: silent install, quillet-cli.exe --version, uninstall"
+  say "the installer: silent install, the installed quillet-cli.exe, uninstall"
   scripts/windows/package.sh
-  scripts/windows/installer-test.sh "$root/build/windows/quillet-1.0.0-win64-setup.exe"
+  scripts/windows/installer-test.sh "$root/build/windows/quillet-1.0.0-win64-setup.exe" \
+    "$QUILLET_SIM_OPEN"
 }
 
 for step in $steps; do
