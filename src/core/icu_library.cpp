@@ -4,8 +4,6 @@
 // ("libicuuc.so.72", "icuuc72.dll") come from the build, for the platform and the same version.
 #include "core/icu_library.hpp"
 
-#include "core/shared_library.hpp"
-
 #define QUILLET_NAME_TEXT(name) #name
 // The versioned name of an ICU function: the macro expands to it before it becomes text.
 #define QUILLET_ICU_SYMBOL(name) QUILLET_NAME_TEXT(name)
@@ -15,14 +13,9 @@ static_assert(QUILLET_ICU_MAJOR == U_ICU_VERSION_MAJOR_NUM,
 
 namespace quillet {
 
-struct IcuLibrary::Handles {
-    SharedLibrary common{QUILLET_ICU_COMMON_LIBRARY};
-    SharedLibrary i18n{QUILLET_ICU_I18N_LIBRARY};
-};
-
-IcuLibrary::IcuLibrary() : handles_(std::make_unique<Handles>()) {
-    SharedLibrary& uc = handles_->common;
-    SharedLibrary& in = handles_->i18n;
+IcuLibrary::IcuLibrary() : common_(QUILLET_ICU_COMMON_LIBRARY), i18n_(QUILLET_ICU_I18N_LIBRARY) {
+    SharedLibrary& uc = common_;
+    SharedLibrary& in = i18n_;
     if (!uc.Loaded() || !in.Loaded()) return;
     IcuFunctions& f = functions_;
 #define QUILLET_RESOLVE(library, name) library.Resolve(QUILLET_ICU_SYMBOL(name), f.name)
@@ -35,7 +28,5 @@ IcuLibrary::IcuLibrary() : handles_(std::make_unique<Handles>()) {
               QUILLET_RESOLVE(in, utrans_transUChars);
 #undef QUILLET_RESOLVE
 }
-
-IcuLibrary::~IcuLibrary() = default;
 
 }  // namespace quillet

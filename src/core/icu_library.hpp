@@ -10,7 +10,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utrans.h>
 
-#include <memory>
+#include "core/shared_library.hpp"
 
 namespace quillet {
 
@@ -38,16 +38,13 @@ struct IcuFunctions {
 class IcuLibrary {
 public:
     IcuLibrary();
-    ~IcuLibrary();
-    IcuLibrary(const IcuLibrary&) = delete;
-    IcuLibrary& operator=(const IcuLibrary&) = delete;
 
     // The functions, or nullptr when ICU could not be had.
     const IcuFunctions* Functions() const { return loaded_ ? &functions_ : nullptr; }
 
 private:
-    struct Handles;
-    std::unique_ptr<Handles> handles_;
+    SharedLibrary common_;
+    SharedLibrary i18n_;
     IcuFunctions functions_;
     bool loaded_ = false;
 };

@@ -7,7 +7,7 @@
 namespace quillet {
 
 SharedLibrary::SharedLibrary(const char* fileName) : fileName_(fileName) {
-    const std::wstring wide(fileName_.begin(), fileName_.end());
+    const std::wstring wide = win32::WideFromUtf8(fileName_);
     // Only the program's own folder and System32 are searched: a DLL of that name in the
     // current folder (beside a file being opened, say) must never be loaded in its place.
     HMODULE library = LoadLibraryExW(
