@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds, once per machine, the Windows (MinGW-w64, x86_64) libraries Quillet links against:
-# Qt 6 (Core, Gui, Widgets, Test, the windows platform plugin and the windowsvista style),
-# libcurl and ICU, all from Debian's own source packages, into a cache folder outside the
-# checkout. The folder is keyed by this script's content, so a change to it builds anew.
+# Builds, once per machine, the Windows (MinGW-w64, x86_64) libraries Quillet links against or
+# opens: Qt 6 (Core, Gui, Widgets, Test, the windows platform plugin and the windowsvista style),
+# libcurl (TLS through Schannel, Windows' own), libxml2 and ICU, all from Debian's own source
+# packages, into a cache folder outside the checkout.
+#
+# Each library is a component of its own, kept under a key made of its own recipe, so a change
+# to one recipe rebuilds that library only (libcurl: minutes; Qt: about an hour). The prefix the
+# build uses is put together from the components with hard links, keyed by all their keys.
 #
 #   scripts/windows/toolchain.sh            build what is missing (a complete cache: seconds)
 #   scripts/windows/toolchain.sh --check    exit 0 when the cache is complete, build nothing
 #   scripts/windows/toolchain.sh --prefix   print the folder the libraries are installed in
+#   scripts/windows/toolchain.sh --component NAME   build one component (curl, libxml2, qt, icu)
 #
+# Two runs at once take turns: the second waits on a lock and then finds the cache complete.
 # QUILLET_WINDOWS_CACHE overrides the cache's parent folder.
 set -euo pipefail
 
 script_dir="$(cd "$(dirname "$0")" && pwd)"
-key="$(sha256sum "$0" | cut -c1-16)"
 if [ -n "${QUILLET_WINDOWS_CACHE:-}" ]; then
   parent="$QUILLET_WINDOWS_CACHE"
 elif [ "$(id -u)" -eq 0 ]; then
@@ -21,142 +26,237 @@ elif [ "$(id -u)" -eq 0 ]; then
 else
   parent="${XDG_CACHE_HOME:-$HOME/.cache}/quillet-windows"
 fi
-cache="$parent/$key"
-prefix="$cache/prefix"
-stamps="$cache/stamps"
-logs="$cache/logs"
+host_triplet=x86_64-w64-mingw32
+cc="$host_triplet-gcc-posix"
+cxx="$host_triplet-g++-posix"
+jobs="$(nproc)"
+components=(curl libxml2 qt icu)
+
+# --- The recipes: each builds its library from SRC into PREFIX, in the current folder. --------
+
+recipe_curl() {
+  # Schannel: Windows' own TLS and certificate store. Schannel brings SSPI with it; Digest stays
+  # curl's own, as on Linux: SSPI's Digest needs the WDigest provider, which Wine lacks, and a
+  # telephone's Digest needs nothing Windows adds.
+  cp -a "$src" curl-source
+  cd curl-source
+  sed -i 's/defined(USE_WINDOWS_SSPI)/defined(QUILLET_SSPI_DIGEST)/' lib/vauth/digest.c \
+    lib/vauth/digest_sspi.c lib/http_digest.c
+  sed -i '/^struct digestdata {/,/^};/s/defined(USE_WINDOWS_SSPI)/defined(QUILLET_SSPI_DIGEST)/' \
+    lib/urldata.h
+  ./configure --host=$host_triplet CC="$cc" --prefix="$prefix" \
+    --with-schannel --disable-ldap --without-libpsl --without-brotli --without-zstd \
+    --without-nghttp2 --without-libidn2 --without-zlib --disable-manual --disable-ntlm \
+    --disable-kerberos-auth --disable-negotiate-auth --enable-shared --disable-static
+  make -j"$jobs"
+  make install
+}
+
+recipe_libxml2() {
+  "$src/configure" --host=$host_triplet CC="$cc" --prefix="$prefix" --without-python \
+    --without-lzma --without-zlib --without-iconv --without-icu --without-http --without-ftp \
+    --without-modules --without-debug --enable-shared --disable-static
+  make -j"$jobs"
+  make install
+}
+
+recipe_qt() {
+  "$src/configure" -prefix "$prefix" -release -shared -xplatform win32-g++ \
+    -qt-host-path /usr -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-zstd \
+    -no-feature-vulkan -no-feature-direct2d -no-feature-directwrite -no-feature-directwrite3 \
+    -no-feature-tabletevent -no-feature-sql -no-feature-network -no-feature-xml \
+    -no-feature-concurrent -no-feature-printsupport -no-feature-textodfwriter \
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -qt-zlib -qt-libpng \
+    -no-libjpeg -no-gif -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -- -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  cmake --build . --parallel "$jobs"
+  cmake --install .
+}
+
+recipe_icu() {
+  # Debian's source carries ICU's data prebuilt, which ICU's data filter cannot cut; icupkg
+  # takes out what Quillet never asks for (collation, break iteration, locale display names,
+  # time zones, units, currencies, number spelling), keeping transliteration, normalization,
+  # case folding and the code-page converters.
+  cp -a "$src" icu-source
+  local data=icu-source/data/in/icudt72l.dat
+  mkdir -p host
+  (cd host && ../icu-source/configure --disable-tests --disable-samples --disable-extras &&
+    make -j"$jobs")
+  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -l "$data" |
+    grep -E '^(coll|brkitr|rbnf|zone|unit|curr|lang|region)/|^(zoneinfo64|timezoneTypes|metaZones|windowsZones|confusables)' \
+      >removed.txt || true
+  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -r removed.txt "$data" cut.dat
+  mv cut.dat "$data"
+  mkdir -p cross
+  (cd cross && ../icu-source/configure --host=$host_triplet CC="$cc" CXX="$cxx" \
+    --prefix="$prefix" --with-cross-build="$PWD/../host" --disable-tests --disable-samples \
+    --disable-extras --disable-tools && make -j"$jobs" && make install)
+}
+
+# Where each component's source comes from: the Debian source package and its folder.
+source_of() {
+  case "$1" in
+    curl) echo "curl curl-7*/" ;;
+    libxml2) echo "libxml2 libxml2-2*/" ;;
+    qt) echo "qt6-base qt6-base-*/" ;;
+    icu) echo "icu icu-7*/source" ;;
+  esac
+}
+
+# A component's key: its recipe and the compilers, so that a change to either builds it anew.
+key_of() {
+  { declare -f "recipe_$1"; source_of "$1"; echo "$host_triplet $cc $cxx"; } |
+    sha256sum | cut -c1-16
+}
+
+component_dir() { echo "$parent/components/$1-$(key_of "$1")"; }
+
+all_keys="$(for c in "${components[@]}"; do key_of "$c"; done | sha256sum | cut -c1-16)"
+cache="$parent/$all_keys"
+prefix_all="$cache/prefix"
 
 case "${1:-}" in
   --check)
-    [ -f "$stamps/complete" ] && exit 0
+    [ -f "$cache/stamps/complete" ] && exit 0
     echo "The Windows toolchain is not built ($cache): run scripts/windows/toolchain.sh" >&2
     exit 1
     ;;
   --prefix)
-    echo "$prefix"
+    echo "$prefix_all"
     exit 0
+    ;;
+  --component)
+    only="${2:?--component needs a name}"
     ;;
   "") ;;
   *)
-    echo "usage: $0 [--check | --prefix]" >&2
+    echo "usage: $0 [--check | --prefix | --component NAME]" >&2
     exit 2
     ;;
 esac
 
-if [ -f "$stamps/complete" ]; then
-  echo "Windows toolchain ready in $prefix" >&2
+if [ -f "$cache/stamps/complete" ]; then
+  echo "Windows toolchain ready in $prefix_all" >&2
   exit 0
 fi
 
 started=$(date +%s)
 say() { echo "[toolchain $(($(date +%s) - started)) s] $*" >&2; }
-# Runs a build command with its output in a log; on failure shows the log's end.
-logged() {
-  local name="$1"
-  shift
-  if ! "$@" >>"$logs/$name.log" 2>&1; then
-    tail -n 40 "$logs/$name.log" >&2
-    say "failed: $name (whole log: $logs/$name.log)"
-    exit 1
-  fi
-}
 
 "$script_dir/../deps.sh"
-mkdir -p "$cache/src" "$prefix" "$stamps" "$logs"
-jobs="$(nproc)"
-host_triplet=x86_64-w64-mingw32
-cc="$host_triplet-gcc-posix"
-cxx="$host_triplet-g++-posix"
-
-toolchain_file="$cache/mingw.cmake"
-cat >"$toolchain_file" <<CMAKE
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER $cc)
-set(CMAKE_CXX_COMPILER $cxx)
-set(CMAKE_RC_COMPILER $host_triplet-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/$host_triplet $prefix)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-CMAKE
+mkdir -p "$parent/src" "$parent/logs"
 
 # Debian's source packages: a deb-src entry beside the machine's Debian entry.
+sources_entry=/etc/apt/sources.list.d/quillet-deb-src.sources
 fetch_source() {
   local package="$1" pattern="$2"
-  if ! compgen -G "$cache/src/$pattern" >/dev/null; then
-    say "fetching the source of $package"
-    (cd "$cache/src" && logged "source-$package" apt-get source -q "$package")
-  fi
-}
-if [ ! -f "$stamps/sources" ]; then
-  sources_entry=/etc/apt/sources.list.d/quillet-deb-src.sources
+  compgen -G "$parent/src/$pattern" >/dev/null && return
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
   if [ ! -f "$sources_entry" ]; then
     say "adding Debian's source archive"
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
     printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
       'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
       $sudo tee "$sources_entry" >/dev/null
     $sudo apt-get update -q >/dev/null
   fi
-  fetch_source curl 'curl-7*/'
-  fetch_source icu 'icu-7*/'
-  fetch_source qt6-base 'qt6-base-*/'
-  touch "$stamps/sources"
-fi
-curl_src="$(echo "$cache"/src/curl-7*/)"
-icu_src="$(echo "$cache"/src/icu-7*/source)"
-qt_src="$(echo "$cache"/src/qt6-base-*/)"
+  say "fetching the source of $package"
+  (cd "$parent/src" && apt-get source -q "$package" >>"$parent/logs/source-$package.log" 2>&1) || {
+    tail -n 20 "$parent/logs/source-$package.log" >&2
+    say "failed: fetching the source of $package"
+    exit 1
+  }
+}
 
-if [ ! -f "$stamps/curl" ]; then
-  say "building libcurl (a few minutes)"
-  rm -rf "$cache/build-curl" && mkdir -p "$cache/build-curl"
-  cd "$cache/build-curl"
-  logged curl "$curl_src/configure" --host=$host_triplet CC="$cc" --prefix="$prefix" \
-    --without-ssl --disable-sspi --disable-ldap --without-libpsl --without-brotli \
-    --without-zstd --without-nghttp2 --without-libidn2 --without-zlib --disable-manual \
-    --enable-shared --disable-static
-  logged curl make -j"$jobs"
-  logged curl make install
-  touch "$stamps/curl"
-fi
+# Builds component NAME unless it is complete. Each component has a lock of its own: a second
+# run waits for the first to end with it and then finds it complete.
+build_component() {
+  local name="$1" dir
+  dir="$(component_dir "$name")"
+  mkdir -p "$parent/components"
+  exec 9>"$dir.lock"
+  if ! flock -n 9; then
+    say "another run builds $name; waiting for it to end"
+    flock 9
+  fi
+  if [ -f "$dir/complete" ]; then
+    exec 9>&-
+    return
+  fi
+  # shellcheck disable=SC2046
+  fetch_source $(source_of "$name")
+  local pattern
+  pattern="$(source_of "$name" | cut -d' ' -f2)"
+  src="$(echo "$parent"/src/$pattern)"
+  src="${src%/}"
+  prefix="$dir/prefix"
+  toolchain_file="$dir/mingw.cmake"
+  rm -rf "$dir" && mkdir -p "$dir/build" "$prefix"
+  write_toolchain_file "$toolchain_file" "$prefix"
+  local log="$parent/logs/$name-$(key_of "$name").log"
+  : >"$log"
+  say "building $name (log: $log)"
+  local begun=$(date +%s)
+  # The recipe runs with errexit in force (a condition around it would switch errexit off).
+  local status
+  set +e
+  (
+    set -e
+    cd "$dir/build"
+    recipe_"$name"
+  ) >>"$log" 2>&1
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    say "failed: $name (whole log: $log)"
+    exit 1
+  fi
+  rm -rf "$dir/build"
+  echo "$(($(date +%s) - begun))" >"$dir/seconds"
+  touch "$dir/complete"
+  exec 9>&-
+  say "built $name in $(cat "$dir/seconds") s"
+}
 
-if [ ! -f "$stamps/icu" ]; then
-  say "building ICU for this machine, then for Windows (about 13 minutes)"
-  rm -rf "$cache/build-icu-host" "$cache/build-icu" && mkdir -p "$cache/build-icu-host" "$cache/build-icu"
-  cd "$cache/build-icu-host"
-  logged icu-host "$icu_src/configure" --disable-tests --disable-samples --disable-extras
-  logged icu-host make -j"$jobs"
-  cd "$cache/build-icu"
-  logged icu "$icu_src/configure" --host=$host_triplet CC="$cc" CXX="$cxx" --prefix="$prefix" \
-    --with-cross-build="$cache/build-icu-host" --disable-tests --disable-samples \
-    --disable-extras --disable-tools
-  logged icu make -j"$jobs"
-  logged icu make install
-  touch "$stamps/icu"
-fi
+# The CMake toolchain file for MinGW-w64 whose root path holds the sysroot and ROOT.
+write_toolchain_file() {
+  cat >"$1" <<CMAKE
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $cc)
+set(CMAKE_CXX_COMPILER $cxx)
+set(CMAKE_RC_COMPILER $host_triplet-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$host_triplet $2)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+CMAKE
+}
 
-if [ ! -f "$stamps/qt" ]; then
-  say "configuring Qt for Windows"
-  rm -rf "$cache/build-qt" && mkdir -p "$cache/build-qt"
-  cd "$cache/build-qt"
-  logged qt "$qt_src/configure" -prefix "$prefix" -release -shared -xplatform win32-g++ \
-    -qt-host-path /usr -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-zstd \
-    -no-feature-vulkan -no-feature-direct2d -no-feature-directwrite -no-feature-directwrite3 \
-    -no-feature-tabletevent -no-feature-sql -no-feature-network -no-feature-xml \
-    -no-feature-concurrent -no-feature-printsupport -qt-zlib -qt-libpng -no-libjpeg -qt-pcre \
-    -qt-harfbuzz -qt-freetype -qt-doubleconversion -- -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-  say "building Qt for Windows (about an hour on two cores; progress in $logs/qt.log)"
-  logged qt cmake --build . --parallel "$jobs"
-  logged qt cmake --install .
-  touch "$stamps/qt"
+if [ -n "${only:-}" ]; then
+  build_component "$only"
+  exit
 fi
+for c in "${components[@]}"; do
+  build_component "$c"
+done
 
-# The build trees are not needed once installed.
-rm -rf "$cache/build-curl" "$cache/build-icu" "$cache/build-icu-host" "$cache/build-qt"
-touch "$stamps/complete"
-say "Windows toolchain ready in $prefix"
+# The prefix of the build: every component's files, linked, not copied; under a lock, so that
+# two runs do not put it together at once.
+exec 8>"$parent/lock"
+flock 8
+if [ -f "$cache/stamps/complete" ]; then
+  echo "Windows toolchain ready in $prefix_all" >&2
+  exit 0
+fi
+rm -rf "$cache" && mkdir -p "$prefix_all" "$cache/stamps"
+for c in "${components[@]}"; do
+  cp -al "$(component_dir "$c")/prefix/." "$prefix_all/"
+done
+write_toolchain_file "$cache/mingw.cmake" "$prefix_all"
+touch "$cache/stamps/complete"
+say "Windows toolchain ready in $prefix_all"
