@@ -117,7 +117,6 @@ TEST(Form1, FileDialogsAreConfigured) {
         EXPECT_TRUE(s.hideReadOnly);
         EXPECT_TRUE(s.resizable);
         EXPECT_FALSE(s.fileMustExist);
-        // Replacing a file asks first.
         EXPECT_EQ(s.overwritePrompt, c.kind == quillet::FileDialogComponent::Kind::Save);
         EXPECT_TRUE(s.initialDir.empty());
     }
