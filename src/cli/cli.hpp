@@ -32,6 +32,7 @@ struct Invocation {
     bool jobsGiven = false;    // --jobs was given (scan has a default of its own)
     int timeoutSeconds = 0;    // every request's time-out; 0: the default
     bool onlyChanged = false;  // push leaves a telephone that holds the directory alone
+    bool allowEmpty = false;   // push and restore may wipe a telephone with an empty directory
     int port = 80;             // the port scan asks
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
     CommandLineLogin credentials;

@@ -62,7 +62,8 @@ struct Session {
 
     // What a write to address does besides posting: keeps what the telephone held (telling
     // log where), and leaves an unchanged telephone alone with --only-changed. When the
-    // previous directory cannot be kept, nothing is sent and failure says why.
+    // previous directory cannot be kept, or an empty directory would wipe the telephone's entries
+    // without --allow-empty, nothing is sent and failure says why.
     WriteSafety Safety(const std::string& address, const LogSink& log,
                        std::optional<FailureReport>& failure) const;
 

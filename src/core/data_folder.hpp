@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace quillet {
 
@@ -18,5 +19,9 @@ std::optional<std::string> ProcessEnvironment(const char* name);
 // "%LOCALAPPDATA%\quillet" on Windows. Empty when the environment names no such folder.
 // One file per platform (data_folder_posix.cpp, data_folder_windows.cpp) holds the rule.
 std::string UserDataFolder(const EnvironmentLookup& environment = ProcessEnvironment);
+
+// Makes folder and each missing folder above it the user's alone (mode 0700; on Windows the
+// profile's own rights apply). Folders that exist are left as they are. error says why not.
+void CreatePrivateFolders(const std::string& folder, std::error_code& error);
 
 }  // namespace quillet
