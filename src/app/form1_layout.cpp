@@ -218,8 +218,6 @@ void TForm1::CreateDialogs() {
 
     quillet::FileDialogSettings save = open;
     save.title = "Schrijf naar bestand";
-    // Replacing a file asks first, as saves do everywhere else.
-    save.overwritePrompt = true;
     open.moreFilters = {{"Contacten", "*.vcf *.vcard *.csv", ""}};
     open.places = {{quillet::HistoryRoot(), "Vorige inhoud van toestellen"}};
     save.moreFilters = {{"CSV", "*.csv", "csv"}, {"vCard", "*.vcf", "vcf"}};

@@ -208,7 +208,7 @@ TEST_F(FileButtons, AKeptVersionIsNeverSavedOverAndItsPlaceIsThereFromTheStart) 
     FillGrid();
     dialogs_.saveAnswer = QString::fromStdString(PathOf("eigen.qlf"));
     form_->Button4->click();
-    EXPECT_TRUE(dialogs_.settingsSeen.back().overwritePrompt);
+    EXPECT_FALSE(dialogs_.settingsSeen.back().overwritePrompt);
     const std::string kept = quillet::PhoneHistory(root, 50).Keep("10.0.0.5", form_->GridCells());
     const std::string keptBytes = ReadFileBytes(kept);
     dialogs_.openAnswer = QString::fromStdString(kept);

@@ -117,7 +117,7 @@ TEST(Form1, FileDialogsAreConfigured) {
         EXPECT_TRUE(s.hideReadOnly);
         EXPECT_TRUE(s.resizable);
         EXPECT_FALSE(s.fileMustExist);
-        EXPECT_EQ(s.overwritePrompt, c.kind == quillet::FileDialogComponent::Kind::Save);
+        EXPECT_FALSE(s.overwritePrompt);
         EXPECT_TRUE(s.initialDir.empty());
     }
 }
