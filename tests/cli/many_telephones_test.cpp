@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "cli/cli.hpp"
@@ -197,20 +198,21 @@ TEST_F(ManyTelephonesTest, EachTelephoneOfAListSaysInOneLineHowItEnded) {
 
     const Result r = RunCli({"-k", "load", QUILLET_SAMPLE_DIRECTORY, "push", list, "verify", list});
     EXPECT_EQ(r.status, 1);
-    std::vector<std::string> lines = Lines(r.err);
+    const std::vector<std::string> lines = Lines(r.err);
     ASSERT_EQ(lines.size(), 9u) << r.err;  // the load's line, 3 + 1 for each step
-    std::sort(lines.begin() + 1, lines.begin() + 4);
-    std::sort(lines.begin() + 5, lines.begin() + 8);
-    const std::string refused = dead + ": refused the connection or is out of reach";
-    EXPECT_EQ(
-        std::vector(lines.begin() + 1, lines.begin() + 4),
-        (std::vector<std::string>{phones[0] + ": written", phones[1] + ": written", refused}));
+    // The result lines of one step, in any order: the telephones end as they end.
+    const auto results = [&lines](size_t first) {
+        std::multiset<std::string> step(lines.begin() + first, lines.begin() + first + 3);
+        return step;
+    };
+    EXPECT_EQ(results(1),
+              (std::multiset<std::string>{phones[0] + ": written", phones[1] + ": written",
+                                          dead + ": refused the connection or is out of reach"}));
     EXPECT_TRUE(lines[4].starts_with("push " + list + ": 2 of 3 telephones succeeded; failed: "));
     const std::string holds = ": holds the directory (13 entries)";
-    EXPECT_EQ(std::vector(lines.begin() + 5, lines.begin() + 8),
-              (std::vector<std::string>{phones[0] + holds, phones[1] + holds,
-                                        dead + ": gave no answer earlier in this run; not tried "
-                                               "again"}));
+    EXPECT_EQ(results(5), (std::multiset<std::string>{
+                              phones[0] + holds, phones[1] + holds,
+                              dead + ": gave no answer earlier in this run; not tried again"}));
 
     // One telephone on its own keeps its log, and verify says what it found.
     const Result one = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "verify", phones[0]});
