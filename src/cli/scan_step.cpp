@@ -62,7 +62,8 @@ constexpr StepDefinition kSteps[] = {
     {"scan", ArgumentKind::Text,
      "  scan NETWORK    find the telephones on 10.0.0.0/24, 10.0.0.10-10.0.0.60 or\n"
      "                  the networks in @FILE (at most a /16) with one GET of the\n"
-     "                  directory page each; their addresses go to standard output\n"
+     "                  directory page each; their addresses go to standard output,\n"
+     "                  those that ask for a password too\n"
      "                    quillet-cli scan 10.0.0.0/24 > phones.txt\n",
      Scan, nullptr, CheckNetwork},
 };
