@@ -9,10 +9,12 @@ Examples are the lines of README.md's ```sh blocks and the tab-indented lines of
 pages' EXAMPLES sections whose command is quillet-cli, quillet-phone-sim, curl or seq. The
 telephone addresses 10.0.0.N they use stand for real telephones: each is run with the address
 of a simulated telephone instead, a scan of 10.0.0.0/24 with 127.0.0.0/24 (and --port), and the
-fixed ports 8922 and 9000-9099 with free ones. Examples that read an address-book server
-(example.org) are left out here. A simulated telephone an example starts is stopped after its
-block.
+fixed ports 8922 and 9000-9099 with free ones. An address-book server (example.org) is run
+with Radicale (CardDAV, plain HTTP) or slapd (LDAP) on 127.0.0.1, when both are installed;
+otherwise those examples are left out. A simulated telephone an example starts is stopped after
+its block.
 """
+import base64
 import os
 import re
 import select
@@ -23,6 +25,7 @@ import sys
 import tempfile
 import termios
 import time
+import urllib.request
 
 SOURCE, CLI, SIM = sys.argv[1:4]
 COMMANDS = ("quillet-cli", "quillet-phone-sim", "curl", "seq")
@@ -176,24 +179,110 @@ def command_of(line):
     return ""
 
 
-def runnable(line):
-    """An example this test runs: a command of Quillet's, or one used with it, that needs no
-    address-book server (example.org)."""
+def runnable(line, servers=True):
+    """An example this test runs: a command of Quillet's, or one used with it; one that reads
+    an address-book server (example.org) only with the servers."""
     return (not line.lstrip().startswith("#") and command_of(line) in COMMANDS
-            and "example.org" not in line)
+            and (servers or "example.org" not in line))
+
+
+def wait_for_port(port, proc, what):
+    deadline = time.monotonic() + LISTENING_TIMEOUT
+    while time.monotonic() < deadline:
+        if proc.poll() is not None:
+            raise RuntimeError(f"{what} stopped at once")
+        with socket.socket() as probe:
+            if probe.connect_ex(("127.0.0.1", port)) == 0:
+                return
+        time.sleep(0.1)
+    raise RuntimeError(f"{what} does not listen")
+
+
+BOOK_USER, BOOK_PASSWORD = "alice", "secret"
+CARDS = [("receptie", "Receptie", "200", ""), ("jan", "Jan de Vries", "0201234567", "Klant"),
+         ("zoe", "Zo\u00eb Brouwer", "0612345678", "Klant,Leverancier")]
+PEOPLE = [("Sanne Bakker", "0201111111"), ("Daan Visser", "0202222222")]
+
+
+def start_radicale(folder):
+    """Radicale with alice's address book of CARDS; the process and its port."""
+    os.makedirs(folder)
+    port = free_ports(1)
+    with open(os.path.join(folder, "users"), "w") as f:
+        f.write(f"{BOOK_USER}:{BOOK_PASSWORD}\n")
+    with open(os.path.join(folder, "config"), "w") as f:
+        f.write(f"[server]\nhosts = 127.0.0.1:{port}\n[auth]\ntype = htpasswd\n"
+                f"htpasswd_filename = {folder}/users\nhtpasswd_encryption = plain\n"
+                f"[storage]\nfilesystem_folder = {folder}/collections\n"
+                "[rights]\ntype = owner_only\n[web]\ntype = none\n[logging]\nlevel = warning\n")
+    proc = subprocess.Popen(["radicale", "--config", os.path.join(folder, "config")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_port(port, proc, "radicale")
+    login = base64.b64encode(f"{BOOK_USER}:{BOOK_PASSWORD}".encode()).decode()
+
+    def send(method, path, body, kind):
+        request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=body.encode(),
+                                         method=method,
+                                         headers={"Authorization": "Basic " + login,
+                                                  "Content-Type": kind})
+        urllib.request.urlopen(request).close()
+
+    book = f"/{BOOK_USER}/kantoor/"
+    send("MKCOL", book, '<?xml version="1.0" encoding="utf-8"?><mkcol xmlns="DAV:" '
+         'xmlns:C="urn:ietf:params:xml:ns:carddav"><set><prop><resourcetype><collection/>'
+         "<C:addressbook/></resourcetype></prop></set></mkcol>", "application/xml")
+    for uid, name, number, categories in CARDS:
+        card = (f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:{uid}\r\nFN:{name}\r\nN:{name};;;;\r\n"
+                f"TEL;TYPE=WORK:{number}\r\n"
+                + (f"CATEGORIES:{categories}\r\n" if categories else "") + "END:VCARD\r\n")
+        send("PUT", f"{book}{uid}.vcf", card, "text/vcard")
+    return proc, port
+
+
+def start_slapd(folder):
+    """slapd holding PEOPLE under ou=people,dc=example,dc=org; the process and its port."""
+    os.makedirs(os.path.join(folder, "db"))
+    port = free_ports(1)
+    with open(os.path.join(folder, "slapd.conf"), "w") as f:
+        f.write("include /etc/ldap/schema/core.schema\ninclude /etc/ldap/schema/cosine.schema\n"
+                "include /etc/ldap/schema/inetorgperson.schema\n"
+                f"pidfile {folder}/slapd.pid\nmodulepath /usr/lib/ldap\nmoduleload back_mdb\n"
+                'database mdb\nmaxsize 10485760\nsuffix "dc=example,dc=org"\n'
+                'rootdn "cn=admin,dc=example,dc=org"\nrootpw admin\n'
+                f"directory {folder}/db\naccess to * by * read\n")
+    address = f"ldap://127.0.0.1:{port}/"
+    proc = subprocess.Popen(["slapd", "-f", os.path.join(folder, "slapd.conf"), "-h", address,
+                             "-d", "0"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_port(port, proc, "slapd")
+    ldif = ("dn: dc=example,dc=org\nobjectClass: dcObject\nobjectClass: organization\n"
+            "o: Example\ndc: example\n\n"
+            "dn: ou=people,dc=example,dc=org\nobjectClass: organizationalUnit\nou: people\n\n")
+    for name, number in PEOPLE:
+        ldif += (f"dn: cn={name},ou=people,dc=example,dc=org\nobjectClass: inetOrgPerson\n"
+                 f"cn: {name}\nsn: {name}\ntelephoneNumber: {number}\n\n")
+    subprocess.run(["ldapadd", "-x", "-H", address, "-D", "cn=admin,dc=example,dc=org", "-w",
+                    "admin"], input=ldif.encode(), check=True, stdout=subprocess.DEVNULL)
+    return proc, port
 
 
 class Loopback:
     """Where an example's addresses and ports go instead."""
 
-    def __init__(self, telephones):
+    def __init__(self, telephones, radicale=None, slapd=None):
         self.telephones = telephones  # "10.0.0.5" -> "127.0.0.1:PORT"
+        self.radicale = radicale      # its port, or None without the servers
+        self.slapd = slapd
         self.single = free_ports(1)
         self.group = free_ports(100)
         self.scan_port = telephones["10.0.0.5"].rsplit(":", 1)[1]
 
     def apply(self, line):
         line = line.replace(INSTALLED_SAMPLE, SAMPLE)
+        if self.radicale:
+            # The server's root: the current user's address books are found from there.
+            line = re.sub(r"https://(\w+@)?[\w.]+\.example\.org/[^\s]*",
+                          lambda m: f"http://{m.group(1) or ''}127.0.0.1:{self.radicale}/", line)
+            line = re.sub(r"ldap://ldap\.example\.org/", f"ldap://127.0.0.1:{self.slapd}/", line)
         line = re.sub(r"\b8922\b", str(self.single), line)
         line = re.sub(r"\b90(\d\d)\b", lambda m: str(self.group + int(m.group(1))), line)
         if re.search(r"\bscan\b", line):
@@ -216,12 +305,12 @@ def prepare(work, loopback):
                     os.path.join(work, "contacts.csv")], check=True)
 
 
-def run_blocks(blocks, loopback, env, work):
+def run_blocks(blocks, loopback, env, work, with_servers):
     for block in blocks:
         sims = []
         try:
             for where, text in block:
-                if not runnable(text):
+                if not runnable(text, with_servers):
                     continue
                 line = loopback.apply(text)
                 if command_of(line) == "quillet-phone-sim":
@@ -241,13 +330,14 @@ def run_blocks(blocks, loopback, env, work):
 
 def main():
     tmp = tempfile.mkdtemp(prefix="quillet-examples-")
-    telephones_proc = None
+    servers = []
     try:
         home = os.path.join(tmp, "home")
         os.makedirs(home)
         netrc = os.path.join(home, ".netrc")
         with open(netrc, "w") as f:
-            f.write("machine 127.0.0.1 login admin password geheim\n")
+            # The address book's login; the simulated telephones ask for none.
+            f.write(f"machine 127.0.0.1 login {BOOK_USER} password {BOOK_PASSWORD}\n")
         os.chmod(netrc, 0o600)
         env = dict(os.environ)
         for name in ("QUILLET_PASSWORD", "QUILLET_ADDRESSBOOK_PASSWORD", "QUILLET_HISTORY_KEEP"):
@@ -265,22 +355,30 @@ def main():
         man = os.path.join(SOURCE, "packaging", "man")
         for page in sorted(os.listdir(man)):
             sources.append((page, man_blocks(os.path.join(man, page))))
+        with_servers = all(shutil.which(p) for p in ("radicale", "slapd", "ldapadd"))
+        if not with_servers:
+            print("radicale, slapd or ldapadd missing: address-book examples not run")
         text = "\n".join(t for _, blocks in sources for block in blocks for _, t in block
-                         if runnable(t))
+                         if runnable(t, with_servers))
         names = sorted(set(re.findall(TELEPHONE, text)) | {"10.0.0.5"},
                        key=lambda a: int(a.rsplit(".", 1)[1]))
-        telephones_proc, addresses = start_sim(f"'{SIM}' --count {len(names)}", env, tmp,
-                                               len(names))
-        loopback = Loopback(dict(zip(names, addresses)))
+        telephones, addresses = start_sim(f"'{SIM}' --count {len(names)}", env, tmp, len(names))
+        servers.append(telephones)
+        radicale = slapd = None
+        if with_servers:
+            proc, radicale = start_radicale(os.path.join(tmp, "radicale"))
+            servers.append(proc)
+            proc, slapd = start_slapd(os.path.join(tmp, "slapd"))
+            servers.append(proc)
+        loopback = Loopback(dict(zip(names, addresses)), radicale, slapd)
         for name, blocks in sources:
             if not blocks:
                 continue
             work = os.path.join(tmp, "work-" + name)
             prepare(work, loopback)
-            run_blocks(blocks, loopback, env, work)
+            run_blocks(blocks, loopback, env, work, with_servers)
     finally:
-        if telephones_proc:
-            stop([telephones_proc])
+        stop(servers)
         shutil.rmtree(tmp, ignore_errors=True)
     for failure in failures:
         print(failure, file=sys.stderr)
