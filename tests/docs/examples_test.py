@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Runs the command examples of README.md and the manual pages, as written, against simulated
-telephones on 127.0.0.1, so that an example that breaks fails the suite.
+"""Runs the command examples of README.md, the manual pages and the systemd example, as
+written, against simulated telephones on 127.0.0.1, so that an example that breaks fails the
+suite.
 
 usage: examples_test.py SOURCE_DIR QUILLET_CLI QUILLET_PHONE_SIM
 
 Examples are the lines of README.md's ```sh blocks and the tab-indented lines of the manual
-pages' EXAMPLES sections whose command is quillet-cli, quillet-phone-sim, curl or seq. The
+pages' EXAMPLES sections, and the ExecStart line of the systemd example (%h: the home folder),
+whose command is quillet-cli, quillet-phone-sim, curl or seq. The
 telephone addresses 10.0.0.N they use stand for real telephones: each is run with the address
 of a simulated telephone instead, a scan of 10.0.0.0/24 with 127.0.0.0/24 (and --port), and the
 fixed ports 8922 and 9000-9099 with free ones. An address-book server (example.org) is run
@@ -38,6 +40,7 @@ PASSWORD = b"geheim"
 TELEPHONE = r"(?<![\d.-])10\.0\.0\.\d+(?![\d/-])"
 
 failures = []
+ran = []  # where each example that ran is written
 
 
 def readme_blocks(path):
@@ -52,6 +55,18 @@ def readme_blocks(path):
                 block = None
             elif block is not None:
                 block.append((f"{os.path.basename(path)}:{number}", line))
+    return blocks
+
+
+def service_blocks(path, home):
+    """A systemd unit's ExecStart line, with %h as the home folder and the program on PATH."""
+    blocks = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if line.startswith("ExecStart="):
+                command = line.strip().removeprefix("ExecStart=").replace("%h", home)
+                command = re.sub(r"^/usr/bin/", "", command)
+                blocks.append([(f"{os.path.basename(path)}:{number}", command)])
     return blocks
 
 
@@ -292,11 +307,16 @@ class Loopback:
         return re.sub(TELEPHONE, lambda m: self.telephones[m.group(0)], line)
 
 
+def prepare_list(path, loopback):
+    with open(path, "w") as f:
+        f.write(f"{loopback.telephones['10.0.0.5']}   # receptie\n"
+                f"{loopback.telephones['10.0.0.6']}\n")
+
+
 def prepare(work, loopback):
     """The files the examples take as the reader's own."""
     os.makedirs(work)
-    with open(os.path.join(work, "phones.txt"), "w") as f:
-        f.write(f"{loopback.telephones['10.0.0.5']}   # receptie\n{loopback.telephones['10.0.0.6']}\n")
+    prepare_list(os.path.join(work, "phones.txt"), loopback)
     for name in ("office.qlf", "phonebook.qlf", "a.qlf", "new.qlf", "backup.qlf"):
         shutil.copy(SAMPLE, os.path.join(work, name))
     subprocess.run([CLI, "--quiet", "load", SAMPLE, "export", os.path.join(work, "team.vcf")],
@@ -317,8 +337,10 @@ def run_blocks(blocks, loopback, env, work, with_servers):
                     line = re.sub(r"\s+#\s.*$", "", line).rstrip().removesuffix("&").rstrip()
                     m = re.search(r"--count\s+(\d+)", line)
                     sims.append(start_sim(line, env, work, int(m.group(1)) if m else 1)[0])
+                    ran.append(where)
                     continue
                 status, err = run_line(line, env, work)
+                ran.append(where)
                 # diff tells by its status whether the two differ.
                 allowed = (0, 1) if re.search(r"\bdiff\b", line) else (0,)
                 if status not in allowed:
@@ -355,6 +377,10 @@ def main():
         man = os.path.join(SOURCE, "packaging", "man")
         for page in sorted(os.listdir(man)):
             sources.append((page, man_blocks(os.path.join(man, page))))
+        systemd = os.path.join(SOURCE, "packaging", "systemd")
+        for unit in sorted(os.listdir(systemd)):
+            if unit.endswith(".service"):
+                sources.append((unit, service_blocks(os.path.join(systemd, unit), home)))
         with_servers = all(shutil.which(p) for p in ("radicale", "slapd", "ldapadd"))
         if not with_servers:
             print("radicale, slapd or ldapadd missing: address-book examples not run")
@@ -371,6 +397,9 @@ def main():
             proc, slapd = start_slapd(os.path.join(tmp, "slapd"))
             servers.append(proc)
         loopback = Loopback(dict(zip(names, addresses)), radicale, slapd)
+        # The list the scheduled example writes to.
+        os.makedirs(os.path.join(home, ".config", "quillet"))
+        prepare_list(os.path.join(home, ".config", "quillet", "phones.txt"), loopback)
         for name, blocks in sources:
             if not blocks:
                 continue
@@ -382,7 +411,8 @@ def main():
         shutil.rmtree(tmp, ignore_errors=True)
     for failure in failures:
         print(failure, file=sys.stderr)
-    print(f"{len(failures)} examples failed" if failures else "every example ran")
+    print(f"{len(failures)} of {len(ran)} examples failed" if failures
+          else f"every example ran: {len(ran)} of " + ", ".join(sorted({w.split(':')[0] for w in ran})))
     return 1 if failures else 0
 
 
