@@ -67,3 +67,5 @@ install(FILES ${quillet_fonts} DESTINATION fonts)
 install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION fonts
         RENAME DejaVu-copyright.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# The sample directory the README's first steps load.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/examples/kantoor.qlf DESTINATION examples)

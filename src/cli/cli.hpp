@@ -28,6 +28,7 @@ struct Invocation {
     bool version = false;
     bool keepGoing = false;
     bool quiet = false;        // only failures: a run that succeeds prints nothing
+    bool verbose = false;      // an address list shows every telephone's log lines
     int jobs = 8;              // telephones worked on at once for an address list
     bool jobsGiven = false;    // --jobs was given (scan has a default of its own)
     int timeoutSeconds = 0;    // every request's time-out; 0: the default

@@ -75,6 +75,10 @@ constexpr OptionDefinition kOptions[] = {
      Flag<&I::allowEmpty>},
     {"port", '\0', "N", "the port scan asks (default 80)", Number<1, kMaxPort, &I::port>},
     {"quiet", 'q', "", "write only failures: a run that succeeds prints nothing", Flag<&I::quiet>},
+    {"verbose", 'v', "",
+     "@FILE: every telephone's log lines, each after its\n"
+     "address (default: one result line per telephone)",
+     Flag<&I::verbose>},
     {"timeout", '\0', "SECONDS", "time-out of every request (default 30; scan: 2)",
      Number<1, kMaxTimeoutSeconds, &I::timeoutSeconds>},
     {"user", '\0', "NAME",

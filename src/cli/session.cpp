@@ -21,6 +21,7 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
     : out(output),
       err(errors),
       quiet(settings.quiet),
+      verbose(settings.verbose),
       jobs(settings.jobs),
       onlyChanged(settings.onlyChanged),
       port(settings.port),

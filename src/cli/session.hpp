@@ -43,6 +43,7 @@ struct Session {
     LineSink outSink{out};  // result lines of the steps on many telephones
     ConsoleText console;    // names in printed lines as standard output needs them
     const bool quiet;
+    const bool verbose;  // --verbose: an address list shows every telephone's log
     const int jobs;
     const bool onlyChanged;  // --only-changed
     const int port;          // --port, for scan

@@ -258,7 +258,8 @@ TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) 
     const Result many =
         RunCli({"--only-changed", "load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
     EXPECT_EQ(many.status, 0) << many.err;
-    EXPECT_NE(many.err.find("[" + same + "] unchanged"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find(same + ": unchanged\n"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find(other + ": written\n"), std::string::npos) << many.err;
     EXPECT_EQ(Lines(many.err).back(), "push @" + list + ": 1 of 2 telephones written, 1 unchanged");
     EXPECT_EQ(Posts(0, 1), 1);
     EXPECT_EQ(Posts(1, 1), 1);
@@ -339,11 +340,45 @@ TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
     const std::string networks = File("networks.txt", "# lab\n127.0.0.6-127.0.0.8\n");
     const Result fromFile = RunCli({"--port", port, "scan", "@" + networks});
     EXPECT_EQ(fromFile.out, second + "\n");
+    // Across ranges: the last address of the first and the first address of the second.
+    const std::string two = File("two.txt", "127.0.0.1-127.0.0.2\r\n127.0.0.7-127.0.0.9\r\n");
+    const Result twoRanges = RunCli({"--port", port, "scan", "@" + two});
+    EXPECT_EQ(twoRanges.out, first + "\n" + second + "\n");
+    EXPECT_EQ(Lines(twoRanges.err).back(),
+              "scan @" + two + ": 2 telephones found among 5 addresses");
     // Quiet, a scan that finds telephones lists them and says nothing else.
     const Result quiet = RunCli({"--quiet", "--port", port, "scan", "@" + networks});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, second + "\n");
     EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(SafetyNetTest, ScanListsTelephonesThatAskForAPassword) {
+    const std::string open = Start({"--bind", "127.0.0.2"});
+    const std::string port = std::to_string(sims_.back()->Port());
+    const std::string locked =
+        Start({"--bind", "127.0.0.3", "--port", port, "--user", "admin", "--password", "geheim"});
+
+    const Result r = RunCli({"--port", port, "scan", "127.0.0.2-127.0.0.3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, open + "\n" + locked + "\n");
+    EXPECT_NE(r.err.find(locked + " asks for a user name and password\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Lines(r.err).back(),
+              "scan 127.0.0.2-127.0.0.3: 2 telephones found among 2 addresses; 1 asks for a user "
+              "name and password");
+    EXPECT_EQ(r.err.find("geheim"), std::string::npos);
+
+    // Found, though only with a password: the scan succeeded, and the list serves the next step.
+    const Result only = RunCli({"--port", port, "scan", "127.0.0.3"});
+    EXPECT_EQ(only.status, 0) << only.err;
+    EXPECT_EQ(only.out, locked + "\n");
+    const std::string list = File("locked.txt", only.out);
+    ::setenv("QUILLET_PASSWORD", "geheim", 1);
+    const Result push =
+        RunCli({"--user", "admin", "load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
+    ::unsetenv("QUILLET_PASSWORD");
+    EXPECT_EQ(push.status, 0) << push.err;
 }
 
 TEST_F(SafetyNetTest, ScanWithoutTelephonesFailsAndTooLargeANetworkIsAUsageError) {
