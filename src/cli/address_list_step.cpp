@@ -2,35 +2,34 @@
 // A step on every telephone of an address list: worker threads take the telephones in turn,
 // each with its own connection, form and log; the directory is only read meanwhile.
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <thread>
 
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
+#include "office/telephone_run.hpp"
 #include "phonelink/curl_library.hpp"
 
 namespace quillet::cli {
 namespace {
 
-struct Outcome {
-    bool ok = false;
-    std::string reason;      // why it failed: the words of its failure report
-    bool unchanged = false;  // a write found the directory there already
-};
+using office::TelephoneOutcome;
+using office::TelephoneState;
 
-Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
+// A failure's reason: the words of its failure report.
+TelephoneOutcome Failed(std::string reason) { return {TelephoneState::Failed, std::move(reason)}; }
+
+TelephoneOutcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
     const std::string prefix = "[" + ShownAddress(address) + "] ";
     StepLog log(s.sink, prefix, s.quiet);
     const auto refuse = [&log](const FailureReport& failure) {
         log.Line(failure.Message());
         log.ShowHeld();
-        return Outcome{false, failure.words};
+        return Failed(failure.words);
     };
-    if (!IsSingleAddress(address)) return refuse(NotAnAddressFailure());
+    if (!office::IsSingleAddress(address)) return refuse(NotAnAddressFailure());
     if (s.unanswered.Contains(address)) return refuse(NoAnswerBeforeFailure(ShownAddress(address)));
 
     HttpContext ctx = s.ctx;  // the run's credentials and time-out
@@ -52,22 +51,21 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
         failure = RaisedFailure(ErrorBoxText(e.what()));
         log.Line("quillet-cli: " + failure->Message());
     }
-    if (ok) return {true, {}, unchanged};
+    if (ok) return {unchanged ? TelephoneState::Unchanged : TelephoneState::Done, {}};
     if (!failure && lastRequest) failure = s.RequestFailureAt(address, *lastRequest);
     if (!failure) failure = RaisedFailure("failed");
     if (failure->Unanswered()) s.unanswered.Add(address);
     log.ShowHeld();
-    return {false, failure->words};
+    return Failed(failure->words);
 }
 
 // "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"; a write
 // with --only-changed: "push @phones.txt: 28 of 30 telephones written, 2 unchanged".
 std::string Summary(const Step& step, const std::vector<std::string>& addresses,
-                    const std::vector<Outcome>& outcomes, bool onlyChanged) {
-    const auto unchanged = std::count_if(outcomes.begin(), outcomes.end(),
-                                         [](const Outcome& outcome) { return outcome.unchanged; });
-    const auto succeeded = std::count_if(outcomes.begin(), outcomes.end(),
-                                         [](const Outcome& outcome) { return outcome.ok; });
+                    const std::vector<TelephoneOutcome>& outcomes, bool onlyChanged) {
+    const office::RunCounts counts = office::CountOutcomes(outcomes);
+    const size_t unchanged = counts.unchanged;
+    const size_t succeeded = counts.done + counts.unchanged;
     std::string text = std::string(step.definition->name) + " " + step.argument + ": ";
     if (onlyChanged && step.definition->writes) {
         text += std::to_string(succeeded - unchanged) + " of " + std::to_string(outcomes.size()) +
@@ -78,7 +76,7 @@ std::string Summary(const Step& step, const std::vector<std::string>& addresses,
     }
     const char* separator = "; failed: ";
     for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].ok) continue;
+        if (outcomes[i].Succeeded()) continue;
         text += separator + ShownAddress(addresses[i]) + " (" + outcomes[i].reason + ")";
         separator = ", ";
     }
@@ -89,7 +87,7 @@ std::string Summary(const Step& step, const std::vector<std::string>& addresses,
 
 bool RunOnAddressList(Session& session, const Step& step) {
     const std::string file = step.argument.substr(1);
-    const std::vector<std::string> addresses = ReadAddressList(file);
+    const std::vector<std::string> addresses = office::ReadAddressList(file);
     if (addresses.empty()) {
         session.Error("no addresses in " + file);
         return false;
@@ -107,28 +105,14 @@ bool RunOnAddressList(Session& session, const Step& step) {
     // libcurl's global set-up runs here, before any thread could race another to it.
     PrepareCurlForThreads();
 
-    std::vector<Outcome> outcomes(addresses.size());
-    std::atomic<size_t> next{0};
     const TelephoneRun run = step.definition->onTelephone;
-    const auto work = [&] {
-        for (size_t i = next++; i < addresses.size(); i = next++) {
-            // Nothing may leave a thread: it would end the program.
-            try {
-                outcomes[i] = RunOnTelephone(session, run, addresses[i]);
-            } catch (const std::exception& e) {
-                outcomes[i] = {false, e.what()};
-            }
-        }
-    };
-    {
-        const size_t count = std::min(addresses.size(), static_cast<size_t>(session.jobs));
-        std::vector<std::jthread> workers;
-        workers.reserve(count);
-        for (size_t k = 0; k < count; ++k) workers.emplace_back(work);
-    }  // joins every worker
+    const std::vector<TelephoneOutcome> outcomes = office::RunOnTelephones(
+        addresses.size(), session.jobs,
+        [&](size_t i) { return RunOnTelephone(session, run, addresses[i]); });
 
-    const bool all = std::all_of(outcomes.begin(), outcomes.end(),
-                                 [](const Outcome& outcome) { return outcome.ok; });
+    const bool all =
+        std::all_of(outcomes.begin(), outcomes.end(),
+                    [](const TelephoneOutcome& outcome) { return outcome.Succeeded(); });
     // Quiet, the summary is written only when it names a telephone that failed.
     if (!all || !session.quiet) {
         session.sink.Write("", Summary(step, addresses, outcomes, session.onlyChanged));

@@ -8,6 +8,7 @@
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
 #include "core/regular_file.hpp"
+#include "office/kept_write.hpp"
 
 namespace quillet::cli {
 
@@ -52,18 +53,12 @@ FailureReport Session::RequestFailureAt(const std::string& address,
 
 WriteSafety Session::Safety(const std::string& address, const LogSink& log,
                             std::optional<FailureReport>& failure) const {
-    WriteSafety safety;
-    safety.onlyChanged = onlyChanged;
-    safety.beforePost = [this, address, log, &failure](const PhonebookGrid& held) {
-        try {
-            log("Previous directory of the telephone kept in " + history.Keep(address, held));
-            return true;
-        } catch (const FileError& e) {
-            failure = NotKeptFailure(e.what());
-            return false;
-        }
-    };
-    return safety;
+    return office::KeepFirst(
+        history, address, onlyChanged,
+        [log](const std::string& file) {
+            log("Previous directory of the telephone kept in " + file);
+        },
+        [&failure](const std::string& why) { failure = NotKeptFailure(why); });
 }
 
 void Session::Error(const std::string& text) { sink.Write("", "quillet-cli: " + text); }

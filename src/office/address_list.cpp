@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/address_list.hpp"
+#include "office/address_list.hpp"
 
 #include <unordered_set>
 
 #include "core/phone_address.hpp"
 #include "core/regular_file.hpp"
 
-namespace quillet::cli {
+namespace quillet::office {
 
 std::vector<std::string> ParseAddressList(std::string_view text) {
     std::vector<std::string> addresses;
@@ -45,4 +45,4 @@ bool UnansweredAddresses::Contains(const std::string& address) const {
     return addresses_.contains(address);
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::office

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillet::cli {
+namespace quillet::office {
 
 // The addresses of a list's text: one a line (LF, CR LF or CR), blanks and tabs around each
 // trimmed; blank lines, lines starting with "#" and addresses listed before, however spelled
@@ -37,4 +37,4 @@ private:
     std::set<std::string> addresses_;
 };
 
-}  // namespace quillet::cli
+}  // namespace quillet::office
