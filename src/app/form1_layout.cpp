@@ -19,6 +19,7 @@
 #include "app/form1.hpp"
 #include "app/grid_find.hpp"
 #include "app/grid_undo.hpp"
+#include "app/office/more_menu.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
 #include "core/phone_history.hpp"
@@ -114,6 +115,7 @@ void TForm1::CreateComponents() {
     CreateDialogs();
     CreateMenu();
     CreateEditActions();
+    quillet::AddMoreMenu(*this);
     SetTabOrder();
 }
 
@@ -139,6 +141,10 @@ void TForm1::CreateTopPanel(QWidget* parent) {
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("Laad uit bestand"), {264, 40, 129, 25});
     Button4 =
         MakeButton(Panel1, "Button4", QStringLiteral("Schrijf naar bestand"), {400, 40, 137, 25});
+
+    // Right of the four buttons, moving none of them.
+    MoreButton = MakeButton(Panel1, "MoreButton", QStringLiteral("&Meer"), {544, 8, 65, 25});
+    MoreButton->setAccessibleName(QStringLiteral("Meer"));
 
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunCommand([this] { Button1Click(); }); });
@@ -296,6 +302,9 @@ void TForm1::SetTabOrder() {
     QWidget::setTabOrder(C_File, Button3);
     QWidget::setTabOrder(Button3, Button4);
     QWidget::setTabOrder(Button4, Grid);
+    // "Meer" comes after the grid, so the order from the address to the grid stays as it was;
+    // Alt+M reaches it from anywhere.
+    QWidget::setTabOrder(Grid, MoreButton);
 }
 
 void TForm1::PlaceRightAnchored() {

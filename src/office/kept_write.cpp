@@ -24,4 +24,36 @@ WriteSafety KeepFirst(const PhoneHistory& history, const std::string& address, b
     return safety;
 }
 
+TelephoneWrite WriteKeepingFirst(HttpContext ctx, const PhonebookGrid& grid,
+                                 const std::string& address, const PhoneHistory& history,
+                                 bool onlyChanged) {
+    TelephoneWrite write;
+    std::string lastLine;
+    std::string notKeptWhy;
+    ctx.log = [&lastLine, log = ctx.log](const std::string& text) {
+        lastLine = text;
+        if (log) log(text);
+    };
+    ctx.answered = [&write, answered = ctx.answered](long status) {
+        if (status == kHttpUnauthorized) write.askedForPassword = true;
+        if (answered) answered(status);
+    };
+    PhoneForm form;
+    const WriteSafety safety =
+        KeepFirst(history, address, onlyChanged, {},
+                  [&notKeptWhy](const std::string& why) { notKeptWhy = why; });
+    switch (PushDirectory(ctx, grid, form, address, safety)) {
+        case WriteResult::Written:
+            write.outcome.state = TelephoneState::Done;
+            break;
+        case WriteResult::Unchanged:
+            write.outcome.state = TelephoneState::Unchanged;
+            break;
+        case WriteResult::Failed:
+            write.outcome = {TelephoneState::Failed, notKeptWhy.empty() ? lastLine : notKeptWhy};
+            break;
+    }
+    return write;
+}
+
 }  // namespace quillet::office

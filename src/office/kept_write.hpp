@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/phone_history.hpp"
+#include "office/telephone_run.hpp"
 #include "phonelink/phonebook_link.hpp"
 
 namespace quillet::office {
@@ -18,5 +19,16 @@ namespace quillet::office {
 WriteSafety KeepFirst(const PhoneHistory& history, const std::string& address, bool onlyChanged,
                       std::function<void(const std::string& file)> kept,
                       std::function<void(const std::string& why)> notKept);
+
+struct TelephoneWrite {
+    TelephoneOutcome outcome;
+    bool askedForPassword = false;  // the telephone answered 401 to the credentials it got
+};
+
+// Writes grid to the telephone at address with KeepFirst, for one telephone of many: ctx's
+// log gets the lines of the write as usual, and a failure's reason is its last line.
+TelephoneWrite WriteKeepingFirst(HttpContext ctx, const PhonebookGrid& grid,
+                                 const std::string& address, const PhoneHistory& history,
+                                 bool onlyChanged);
 
 }  // namespace quillet::office
