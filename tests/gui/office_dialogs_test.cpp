@@ -119,6 +119,7 @@ TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
     QStringList entries;
     for (QAction* action : form.MoreMenu->actions()) entries << action->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Schrijf naar meerdere toestellen..."),
+                                    QStringLiteral("Importeren uit adresboek..."),
                                     QStringLiteral("Vorige inhoud...")}));
     // Keyboard: a tab stop after the grid, and Alt+M.
     EXPECT_TRUE(form.MoreButton->focusPolicy() & Qt::TabFocus);

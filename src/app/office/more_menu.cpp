@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/form1.hpp"
+#include "app/office/addressbook_dialog.hpp"
 #include "app/office/history_dialog.hpp"
 #include "app/office/multi_write_dialog.hpp"
 
@@ -41,6 +42,8 @@ void AddMoreMenu(TForm1& form) {
     };
     add("MultiWrite", QStringLiteral("Schrijf naar meerdere toestellen..."),
         [](TForm1& f) { ShowOnce<MultiWriteDialog>(f, "MultiWriteDialog"); });
+    add("AddressBookImport", QStringLiteral("Importeren uit adresboek..."),
+        [](TForm1& f) { ShowOnce<AddressBookDialog>(f, "AddressBookDialog"); });
     add("EarlierContents", QStringLiteral("Vorige inhoud..."),
         [](TForm1& f) { ShowOnce<HistoryDialog>(f, "HistoryDialog"); });
 }
