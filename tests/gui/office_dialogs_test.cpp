@@ -120,7 +120,8 @@ TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
     for (QAction* action : form.MoreMenu->actions()) entries << action->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Schrijf naar meerdere toestellen..."),
                                     QStringLiteral("Importeren uit adresboek..."),
-                                    QStringLiteral("Vorige inhoud...")}));
+                                    QStringLiteral("Vorige inhoud..."), QString(),
+                                    QStringLiteral("&Taal")}));
     // Keyboard: a tab stop after the grid, and Alt+M.
     EXPECT_TRUE(form.MoreButton->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(form.MoreButton->text(), QStringLiteral("&Meer"));

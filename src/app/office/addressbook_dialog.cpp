@@ -2,6 +2,7 @@
 #include "app/office/addressbook_dialog.hpp"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,16 +31,24 @@ constexpr char kUserValue[] = "AddressBookUser";
 constexpr char kCategoryValue[] = "AddressBookCategory";
 
 // The Dutch words for a failure the user can act on; nothing for one whose own text says it.
-std::optional<std::string> DutchWords(AddressBookError::Kind kind) {
+QString Words(const char* text) {
+    return QCoreApplication::translate("quillet::AddressBookDialog", text);
+}
+
+std::optional<QString> FailureWords(AddressBookError::Kind kind) {
     switch (kind) {
         case AddressBookError::Kind::SignIn:
-            return "Het adresboek aanvaardt de gebruikersnaam en het wachtwoord niet, of vraagt "
-                   "erom.";
+            return Words(QT_TRANSLATE_NOOP("quillet::AddressBookDialog",
+                                           "Het adresboek aanvaardt de gebruikersnaam en het "
+                                           "wachtwoord niet, of vraagt erom."));
         case AddressBookError::Kind::Certificate:
-            return "Het certificaat van het adresboek kon niet worden gecontroleerd; er is niets "
-                   "gelezen.";
+            return Words(QT_TRANSLATE_NOOP("quillet::AddressBookDialog",
+                                           "Het certificaat van het adresboek kon niet worden "
+                                           "gecontroleerd; er is niets gelezen."));
         case AddressBookError::Kind::Unreachable:
-            return "Het adresboek is niet bereikbaar. Controleer het adres en het netwerk.";
+            return Words(QT_TRANSLATE_NOOP(
+                "quillet::AddressBookDialog",
+                "Het adresboek is niet bereikbaar. Controleer het adres en het netwerk."));
         case AddressBookError::Kind::Shrink:
         case AddressBookError::Kind::Other:
             break;
@@ -60,25 +69,24 @@ struct AddressBookDialog::Outcome {
 
 AddressBookDialog::AddressBookDialog(TForm1& form)
     : QDialog(&form), form_(form), store_(std::make_unique<CredentialStore>()) {
-    setWindowTitle(QStringLiteral("Importeren uit adresboek"));
+    setWindowTitle(tr("Importeren uit adresboek"));
     setModal(false);
-    const auto field = [this](const char* name, const char* accessible) {
+    const auto field = [this](const char* name, const QString& accessible) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setAccessibleName(QString::fromUtf8(accessible));
+        edit->setAccessibleName(accessible);
         return edit;
     };
-    Address = field("Address", "Adres van het adresboek");
-    Address->setPlaceholderText(
-        QStringLiteral("https://server/adresboek/ of ldap://server/ou=..."));
+    Address = field("Address", tr("Adres van het adresboek"));
+    Address->setPlaceholderText(tr("https://server/adresboek/ of ldap://server/ou=..."));
     Address->setMinimumWidth(360);
-    User = field("User", "Gebruikersnaam");
-    Password = field("Password", "Wachtwoord");
+    User = field("User", tr("Gebruikersnaam"));
+    Password = field("Password", tr("Wachtwoord"));
     Password->setEchoMode(QLineEdit::Password);
-    Remember = new QCheckBox(QStringLiteral("Wachtwoord &onthouden"), this);
+    Remember = new QCheckBox(tr("Wachtwoord &onthouden"), this);
     Remember->setObjectName(QStringLiteral("Remember"));
-    Category = field("Category", "Categorie");
-    Import = new QPushButton(QStringLiteral("&Importeren"), this);
+    Category = field("Category", tr("Categorie"));
+    Import = new QPushButton(tr("&Importeren"), this);
     Import->setObjectName(QStringLiteral("Import"));
     Import->setDefault(true);
     Status = new QLabel(this);
@@ -86,11 +94,11 @@ AddressBookDialog::AddressBookDialog(TForm1& form)
     Status->setWordWrap(true);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("&Adres:"), Address);
-    fields->addRow(QStringLiteral("&Gebruiker:"), User);
-    fields->addRow(QStringLiteral("&Wachtwoord:"), Password);
+    fields->addRow(tr("&Adres:"), Address);
+    fields->addRow(tr("&Gebruiker:"), User);
+    fields->addRow(tr("&Wachtwoord:"), Password);
     fields->addRow(QString(), Remember);
-    fields->addRow(QStringLiteral("&Categorie:"), Category);
+    fields->addRow(tr("&Categorie:"), Category);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Import);
@@ -137,7 +145,9 @@ void AddressBookDialog::ImportClick() {
     const std::string address = Address->text().trimmed().toStdString();
     const std::optional<SourceAddress> source = ReadSourceAddress(address);
     if (!source) {
-        form_.FormDialogs().ShowError(kAppTitle, "Geen adres van een adresboek: " + address);
+        form_.FormDialogs().ShowError(kAppTitle, tr("Geen adres van een adresboek: %1")
+                                                     .arg(QString::fromStdString(address))
+                                                     .toStdString());
         return;
     }
     AddressBookOptions options;
@@ -163,7 +173,7 @@ void AddressBookDialog::ImportClick() {
 void AddressBookDialog::Start(AddressBookOptions options) {
     if (worker_.joinable()) worker_.join();
     Import->setEnabled(false);
-    Status->setText(QStringLiteral("Bezig met lezen van het adresboek..."));
+    Status->setText(tr("Bezig met lezen van het adresboek..."));
     PrepareCurlForThreads();
     auto outcome = std::make_shared<Outcome>();
     outcome->grid = form_.GridCells();
@@ -205,7 +215,7 @@ void AddressBookDialog::Finished(const std::shared_ptr<Outcome>& outcome,
                 }
             }
         });
-        Status->setText(QStringLiteral("Geïmporteerd: zie het logboek."));
+        Status->setText(tr("Geïmporteerd: zie het logboek."));
         emit ImportEnded();
         return;
     }
@@ -213,26 +223,28 @@ void AddressBookDialog::Finished(const std::shared_ptr<Outcome>& outcome,
     if (outcome->kind == AddressBookError::Kind::Shrink && !options.allowShrink) {
         if (form_.FormDialogs().AskYesNo(
                 kAppTitle,
-                "Het adresboek gaf minder dan de helft van de vermeldingen van de vorige keer. "
-                "Toch gebruiken?")) {
+                tr("Het adresboek gaf minder dan de helft van de vermeldingen van de vorige keer. "
+                   "Toch gebruiken?")
+                    .toStdString())) {
             options.allowShrink = true;
             Start(std::move(options));
             return;
         }
-        Status->setText(QStringLiteral("Niet gebruikt: het telefoonboek is niet gewijzigd."));
+        Status->setText(tr("Niet gebruikt: het telefoonboek is niet gewijzigd."));
         emit ImportEnded();
         return;
     }
     form_.Log(outcome->why);
-    std::string text;
+    QString text;
     if (outcome->nothing) {
-        text = "Het adresboek gaf geen vermeldingen; het telefoonboek is niet gewijzigd.";
-    } else if (const auto words = DutchWords(outcome->kind)) {
+        text = tr("Het adresboek gaf geen vermeldingen; het telefoonboek is niet gewijzigd.");
+    } else if (const auto words = FailureWords(outcome->kind)) {
         text = *words;
     } else {
-        text = "Importeren uit het adresboek is mislukt: " + outcome->why;
+        text = tr("Importeren uit het adresboek is mislukt: %1")
+                   .arg(QString::fromStdString(outcome->why));
     }
-    form_.FormDialogs().ShowError(kAppTitle, text);
+    form_.FormDialogs().ShowError(kAppTitle, text.toStdString());
     emit ImportEnded();
 }
 

@@ -54,31 +54,29 @@ QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp12
 }  // namespace
 
 HistoryDialog::HistoryDialog(TForm1& form) : QDialog(&form), form_(form) {
-    setWindowTitle(QStringLiteral("Vorige inhoud"));
+    setWindowTitle(tr("Vorige inhoud"));
     setModal(false);
     resize(720, 520);
 
     Telephones = new QListWidget(this);
     Telephones->setObjectName(QStringLiteral("Telephones"));
-    Telephones->setAccessibleName(QStringLiteral("Toestellen met vorige inhoud"));
-    auto* telephonesLabel = new QLabel(QStringLiteral("T&oestellen:"), this);
+    Telephones->setAccessibleName(tr("Toestellen met vorige inhoud"));
+    auto* telephonesLabel = new QLabel(tr("T&oestellen:"), this);
     telephonesLabel->setBuddy(Telephones);
     Address = new QLineEdit(this);
     Address->setObjectName(QStringLiteral("Address"));
-    Address->setAccessibleName(QStringLiteral("Adres van het toestel"));
-    auto* addressLabel = new QLabel(QStringLiteral("&Adres:"), this);
+    Address->setAccessibleName(tr("Adres van het toestel"));
+    auto* addressLabel = new QLabel(tr("&Adres:"), this);
     addressLabel->setBuddy(Address);
-    Versions = MakeTable(
-        this, "Versions", QStringLiteral("Versies"),
-        {QStringLiteral("Nr."), QStringLiteral("Datum en tijd"), QStringLiteral("Vermeldingen")});
-    auto* versionsLabel = new QLabel(QStringLiteral("&Versies (nieuwste eerst):"), this);
+    Versions = MakeTable(this, "Versions", tr("Versies"),
+                         {tr("Nr."), tr("Datum en tijd"), tr("Vermeldingen")});
+    auto* versionsLabel = new QLabel(tr("&Versies (nieuwste eerst):"), this);
     versionsLabel->setBuddy(Versions);
-    Compare = MakeButton(this, "Compare", QStringLiteral("Verschi&llen"));
-    Load = MakeButton(this, "Load", QStringLiteral("&Laden"));
-    Restore = MakeButton(this, "Restore", QStringLiteral("&Terugzetten naar toestel"));
-    Differences = MakeTable(this, "Differences", QStringLiteral("Verschillen"),
-                            {QStringLiteral("Vermelding"), QStringLiteral("Voor (versie)"),
-                             QStringLiteral("Na (toestel nu)")});
+    Compare = MakeButton(this, "Compare", tr("Verschi&llen"));
+    Load = MakeButton(this, "Load", tr("&Laden"));
+    Restore = MakeButton(this, "Restore", tr("&Terugzetten naar toestel"));
+    Differences = MakeTable(this, "Differences", tr("Verschillen"),
+                            {tr("Vermelding"), tr("Voor (versie)"), tr("Na (toestel nu)")});
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
 
@@ -143,8 +141,7 @@ void HistoryDialog::Refresh() {
         Telephones->setCurrentRow(0);
     }
     ShowVersions();
-    if (Telephones->count() == 0)
-        Status->setText(QStringLiteral("Er is nog geen vorige inhoud bewaard."));
+    if (Telephones->count() == 0) Status->setText(tr("Er is nog geen vorige inhoud bewaard."));
 }
 
 void HistoryDialog::ShowVersions() {
@@ -158,9 +155,9 @@ void HistoryDialog::ShowVersions() {
         const KeptVersion& v = versions[static_cast<size_t>(row)];
         Versions->setItem(row, 0, new QTableWidgetItem(QString::number(v.number)));
         Versions->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(v.time)));
-        Versions->setItem(row, 2,
-                          new QTableWidgetItem(v.entries < 0 ? QStringLiteral("onleesbaar")
-                                                             : QString::number(v.entries)));
+        Versions->setItem(
+            row, 2,
+            new QTableWidgetItem(v.entries < 0 ? tr("onleesbaar") : QString::number(v.entries)));
     }
     if (!versions.empty()) Versions->selectRow(0);
 }
@@ -182,7 +179,7 @@ void HistoryDialog::CompareClick() {
     now.InitLayout();
     Differences->setRowCount(0);
     if (!form_.FetchDirectoryFrom(Address->text().trimmed(), now)) {
-        Status->setText(QStringLiteral("Het toestel kon niet worden gelezen; zie het logboek."));
+        Status->setText(tr("Het toestel kon niet worden gelezen; zie het logboek."));
         return;
     }
     const std::vector<EntryDifference> differences = CompareDirectories(kept, now);
@@ -193,12 +190,11 @@ void HistoryDialog::CompareClick() {
         Differences->setItem(row, 1, new QTableWidgetItem(FromCp1252(d.a)));
         Differences->setItem(row, 2, new QTableWidgetItem(FromCp1252(d.b)));
     }
-    Status->setText(
-        differences.empty()
-            ? QStringLiteral("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
-            : QStringLiteral("%1 vermelding(en) verschillen van versie %2.")
-                  .arg(differences.size())
-                  .arg(number));
+    Status->setText(differences.empty()
+                        ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
+                        : tr("%1 vermelding(en) verschillen van versie %2.")
+                              .arg(differences.size())
+                              .arg(number));
 }
 
 void HistoryDialog::LoadClick() {
@@ -206,8 +202,11 @@ void HistoryDialog::LoadClick() {
     if (number == 0) return;
     // One undo step: the window's command runner wraps this handler.
     const KeptVersion version = History().Load(ChosenAddress(), number, form_.GridCells());
-    form_.Log(Utf8ToCp1252("Versie " + std::to_string(number) + " van " +
-                           ShownAddress(ChosenAddress()) + " (" + version.time + ") geladen"));
+    form_.Log(Utf8ToCp1252(tr("Versie %1 van %2 (%3) geladen")
+                               .arg(number)
+                               .arg(QString::fromStdString(ShownAddress(ChosenAddress())),
+                                    QString::fromStdString(version.time))
+                               .toStdString()));
 }
 
 void HistoryDialog::RestoreClick() {
@@ -216,13 +215,17 @@ void HistoryDialog::RestoreClick() {
     PhonebookGrid kept;
     const KeptVersion version = History().Load(ChosenAddress(), number, kept);
     const std::string question =
-        "Versie " + std::to_string(number) + " (" + version.time + ", " +
-        std::to_string(version.entries) + " vermeldingen) terugzetten naar " +
-        ShownAddress(ChosenAddress()) + "? Wat het toestel nu heeft wordt eerst bewaard.";
+        tr("Versie %1 (%2, %3 vermeldingen) terugzetten naar %4? Wat het toestel nu heeft wordt "
+           "eerst bewaard.")
+            .arg(number)
+            .arg(QString::fromStdString(version.time))
+            .arg(version.entries)
+            .arg(QString::fromStdString(ShownAddress(ChosenAddress())))
+            .toStdString();
     if (!form_.FormDialogs().AskYesNo(kAppTitle, question)) return;
     const bool written = form_.WriteDirectoryTo(Address->text().trimmed(), kept);
-    Status->setText(written ? QStringLiteral("Versie %1 is teruggezet.").arg(number)
-                            : QStringLiteral("Terugzetten is mislukt; zie het logboek."));
+    Status->setText(written ? tr("Versie %1 is teruggezet.").arg(number)
+                            : tr("Terugzetten is mislukt; zie het logboek."));
     Refresh();
 }
 

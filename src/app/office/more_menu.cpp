@@ -2,13 +2,18 @@
 #include "app/office/more_menu.hpp"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <string_view>
 
 #include "app/form1.hpp"
 #include "app/office/addressbook_dialog.hpp"
 #include "app/office/history_dialog.hpp"
 #include "app/office/multi_write_dialog.hpp"
+#include "app/office/office_settings.hpp"
+#include "core/cp1252.hpp"
 
 namespace quillet {
 namespace {
@@ -27,6 +32,35 @@ void ShowOnce(TForm1& form, const char* name) {
     dialog->activateWindow();
 }
 
+QString Words(const char* text) { return QCoreApplication::translate("quillet::MoreMenu", text); }
+
+// "Taal": Nederlands or English, kept with the settings and used from the next start.
+void AddLanguageMenu(TForm1& form) {
+    QMenu* languages =
+        form.MoreMenu->addMenu(Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "&Taal")));
+    languages->setObjectName(QStringLiteral("LanguageMenu"));
+    auto* group = new QActionGroup(languages);
+    for (const auto& [code, name] : kLanguages) {
+        QAction* action = languages->addAction(QString::fromUtf8(name));
+        action->setObjectName(QStringLiteral("Language_") + QString::fromLatin1(code));
+        action->setCheckable(true);
+        // The choice as stored when the menu opens: the store is set after the menu is made.
+        QObject::connect(languages, &QMenu::aboutToShow, action, [&form, action, code = code] {
+            const QString current = form.Office().Value(kLanguageValue);
+            action->setChecked(current == QLatin1String(code) ||
+                               (current.isEmpty() && code == std::string_view(kDutch)));
+        });
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, &form, [&form, code = code, name = name] {
+            form.Office().SetValue(kLanguageValue, QString::fromLatin1(code));
+            form.Log(Utf8ToCp1252(
+                Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Taal: %1 (vanaf de volgende start)"))
+                    .arg(QString::fromUtf8(name))
+                    .toStdString()));
+        });
+    }
+}
+
 }  // namespace
 
 void AddMoreMenu(TForm1& form) {
@@ -40,12 +74,16 @@ void AddMoreMenu(TForm1& form) {
                          [&form, open] { form.RunCommand([&form, open] { open(form); }); });
         return action;
     };
-    add("MultiWrite", QStringLiteral("Schrijf naar meerdere toestellen..."),
+    add("MultiWrite",
+        Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Schrijf naar meerdere toestellen...")),
         [](TForm1& f) { ShowOnce<MultiWriteDialog>(f, "MultiWriteDialog"); });
-    add("AddressBookImport", QStringLiteral("Importeren uit adresboek..."),
+    add("AddressBookImport",
+        Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Importeren uit adresboek...")),
         [](TForm1& f) { ShowOnce<AddressBookDialog>(f, "AddressBookDialog"); });
-    add("EarlierContents", QStringLiteral("Vorige inhoud..."),
+    add("EarlierContents", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Vorige inhoud...")),
         [](TForm1& f) { ShowOnce<HistoryDialog>(f, "HistoryDialog"); });
+    form.MoreMenu->addSeparator();
+    AddLanguageMenu(form);
 }
 
 }  // namespace quillet

@@ -48,59 +48,58 @@ QString Shown(const std::string& address) { return QString::fromStdString(ShownA
 QString MultiWriteDialog::StateWord(office::TelephoneState state) {
     switch (state) {
         case office::TelephoneState::Waiting:
-            return QStringLiteral("wachten");
+            return tr("wachten");
         case office::TelephoneState::Busy:
-            return QStringLiteral("bezig");
+            return tr("bezig");
         case office::TelephoneState::Done:
-            return QStringLiteral("geschreven");
+            return tr("geschreven");
         case office::TelephoneState::Unchanged:
-            return QStringLiteral("ongewijzigd");
+            return tr("ongewijzigd");
         case office::TelephoneState::Failed:
-            return QStringLiteral("mislukt");
+            return tr("mislukt");
     }
     return {};
 }
 
 MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
-    setWindowTitle(QStringLiteral("Schrijf naar meerdere toestellen"));
+    setWindowTitle(tr("Schrijf naar meerdere toestellen"));
     setModal(false);
     resize(640, 520);
 
     Addresses = new QPlainTextEdit(this);
     Addresses->setObjectName(QStringLiteral("Addresses"));
-    Addresses->setAccessibleName(QStringLiteral("Toestellen"));
-    Addresses->setPlaceholderText(QStringLiteral("Eén toestel per regel, bv. 10.0.0.5"));
+    Addresses->setAccessibleName(tr("Toestellen"));
+    Addresses->setPlaceholderText(tr("Eén toestel per regel, bv. 10.0.0.5"));
     Addresses->setTabChangesFocus(true);
     Addresses->setPlainText(form.Office().Value(kListValue).replace(QLatin1Char(' '), '\n'));
-    auto* addressesLabel = new QLabel(QStringLiteral("&Toestellen (één per regel):"), this);
+    auto* addressesLabel = new QLabel(tr("&Toestellen (één per regel):"), this);
     addressesLabel->setBuddy(Addresses);
 
-    AddRecent = new QPushButton(QStringLiteral("&Recente adressen toevoegen"), this);
-    AddFromFile = new QPushButton(QStringLiteral("Uit &bestand toevoegen..."), this);
+    AddRecent = new QPushButton(tr("&Recente adressen toevoegen"), this);
+    AddFromFile = new QPushButton(tr("Uit &bestand toevoegen..."), this);
     ScanRange = new QLineEdit(form.Office().Value(kRangeValue), this);
-    ScanRange->setAccessibleName(QStringLiteral("Netwerk"));
-    ScanRange->setPlaceholderText(QStringLiteral("10.0.0.0/24 of 10.0.0.10-10.0.0.60"));
+    ScanRange->setAccessibleName(tr("Netwerk"));
+    ScanRange->setPlaceholderText(tr("10.0.0.0/24 of 10.0.0.10-10.0.0.60"));
     ScanPort = new QSpinBox(this);
-    ScanPort->setAccessibleName(QStringLiteral("Poort"));
+    ScanPort->setAccessibleName(tr("Poort"));
     ScanPort->setRange(1, 65535);
     ScanPort->setValue(80);
-    Scan = new QPushButton(QStringLiteral("&Zoeken op het netwerk..."), this);
-    OnlyChanged = new QCheckBox(QStringLiteral("Alleen &gewijzigde"), this);
+    Scan = new QPushButton(tr("&Zoeken op het netwerk..."), this);
+    OnlyChanged = new QCheckBox(tr("Alleen &gewijzigde"), this);
     OnlyChanged->setChecked(true);
     Jobs = new QSpinBox(this);
-    Jobs->setAccessibleName(QStringLiteral("Tegelijk"));
+    Jobs->setAccessibleName(tr("Tegelijk"));
     Jobs->setRange(1, kMostJobs);
     Jobs->setValue(kDefaultJobs);
-    Write = new QPushButton(QStringLiteral("&Schrijven"), this);
-    Stop = new QPushButton(QStringLiteral("S&toppen"), this);
+    Write = new QPushButton(tr("&Schrijven"), this);
+    Stop = new QPushButton(tr("S&toppen"), this);
     Stop->setEnabled(false);
     Progress = new QProgressBar(this);
-    Progress->setAccessibleName(QStringLiteral("Voortgang"));
+    Progress->setAccessibleName(tr("Voortgang"));
     Progress->setValue(0);
     Rows = new QTableWidget(0, 3, this);
-    Rows->setAccessibleName(QStringLiteral("Toestellen en hun toestand"));
-    Rows->setHorizontalHeaderLabels(
-        {QStringLiteral("Toestel"), QStringLiteral("Toestand"), QStringLiteral("Melding")});
+    Rows->setAccessibleName(tr("Toestellen en hun toestand"));
+    Rows->setHorizontalHeaderLabels({tr("Toestel"), tr("Toestand"), tr("Melding")});
     Rows->horizontalHeader()->setStretchLastSection(true);
     Rows->verticalHeader()->hide();
     Rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,9 +123,9 @@ MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     listButtons->addWidget(AddFromFile);
     listButtons->addStretch();
     auto* scanRow = new QHBoxLayout;
-    auto* scanLabel = new QLabel(QStringLiteral("&Netwerk:"), this);
+    auto* scanLabel = new QLabel(tr("&Netwerk:"), this);
     scanLabel->setBuddy(ScanRange);
-    auto* portLabel = new QLabel(QStringLiteral("&Poort:"), this);
+    auto* portLabel = new QLabel(tr("&Poort:"), this);
     portLabel->setBuddy(ScanPort);
     scanRow->addWidget(scanLabel);
     scanRow->addWidget(ScanRange, 1);
@@ -134,7 +133,7 @@ MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     scanRow->addWidget(ScanPort);
     scanRow->addWidget(Scan);
     auto* writeRow = new QHBoxLayout;
-    auto* jobsLabel = new QLabel(QStringLiteral("T&egelijk:"), this);
+    auto* jobsLabel = new QLabel(tr("T&egelijk:"), this);
     jobsLabel->setBuddy(Jobs);
     writeRow->addWidget(OnlyChanged);
     writeRow->addWidget(jobsLabel);
@@ -194,11 +193,11 @@ void MultiWriteDialog::AddRecentClick() {
 
 void MultiWriteDialog::AddFromFileClick() {
     FileDialogSettings settings;
-    settings.title = "Toestellen uit bestand";
-    settings.filterDescription = "Lijst van toestellen";
+    settings.title = tr("Toestellen uit bestand").toStdString();
+    settings.filterDescription = tr("Lijst van toestellen").toStdString();
     settings.filterPattern = "*.txt *.lst";
     settings.fileMustExist = true;
-    settings.moreFilters = {{"Alle bestanden", "*", ""}};
+    settings.moreFilters = {{tr("Alle bestanden").toStdString(), "*", ""}};
     const auto file = form_.FormDialogs().RunOpenDialog(settings, {});
     if (file) AppendAddresses(office::ReadAddressList(file->toStdString()));
 }
@@ -208,19 +207,22 @@ void MultiWriteDialog::ScanClick() {
     const std::string range = ScanRange->text().trimmed().toStdString();
     const auto ranges = office::ScanRanges(range);
     if (const auto* why = std::get_if<std::string>(&ranges)) {
-        form_.FormDialogs().ShowError(kAppTitle, "Netwerk " + range + ": " + *why);
+        form_.FormDialogs().ShowError(
+            kAppTitle, tr("Netwerk %1: %2")
+                           .arg(QString::fromStdString(range), QString::fromStdString(*why))
+                           .toStdString());
         return;
     }
     form_.Office().SetValue(kRangeValue, ScanRange->text().trimmed());
     Scan->setEnabled(false);
-    Summary->setText(QStringLiteral("Zoeken op %1...").arg(ScanRange->text().trimmed()));
+    Summary->setText(tr("Zoeken op %1...").arg(ScanRange->text().trimmed()));
     PrepareCurlForThreads();
     const ScanSettings settings{ScanPort->value(), 64, 2000};
     scanner_ = std::jthread([this, list = std::get<std::vector<AddressRange>>(ranges), settings] {
         const ScanResult result = ScanNetwork(list, settings, [](const FoundTelephone&) {});
         std::vector<std::string> found;
         for (const FoundTelephone& telephone : result.found) found.push_back(telephone.address);
-        const QString text = QStringLiteral("%1 toestel(len) gevonden tussen %2 adressen")
+        const QString text = tr("%1 toestel(len) gevonden tussen %2 adressen")
                                  .arg(result.found.size())
                                  .arg(result.asked);
         QMetaObject::invokeMethod(
@@ -240,12 +242,15 @@ void MultiWriteDialog::WriteClick() {
     const std::vector<std::string> addresses =
         office::ParseAddressList(Addresses->toPlainText().toStdString());
     if (addresses.empty()) {
-        form_.FormDialogs().ShowError(kAppTitle, "Er staan geen toestellen in de lijst.");
+        form_.FormDialogs().ShowError(kAppTitle,
+                                      tr("Er staan geen toestellen in de lijst.").toStdString());
         return;
     }
     for (const std::string& address : addresses) {
         if (!office::IsSingleAddress(address)) {
-            form_.FormDialogs().ShowError(kAppTitle, "Geen adres van een toestel: " + address);
+            form_.FormDialogs().ShowError(kAppTitle, tr("Geen adres van een toestel: %1")
+                                                         .arg(QString::fromStdString(address))
+                                                         .toStdString());
             return;
         }
     }
@@ -254,8 +259,10 @@ void MultiWriteDialog::WriteClick() {
     // One question for all telephones: an empty directory empties every one of them.
     if (EntriesInUse(grid) == 0 &&
         !form_.FormDialogs().AskYesNo(
-            kAppTitle, "Het telefoonboek is leeg: schrijven wist alle namen op " +
-                           std::to_string(addresses.size()) + " toestel(len). Toch schrijven?")) {
+            kAppTitle, tr("Het telefoonboek is leeg: schrijven wist alle namen op %1 toestel(len). "
+                          "Toch schrijven?")
+                           .arg(addresses.size())
+                           .toStdString())) {
         return;
     }
     QStringList remembered;
@@ -354,7 +361,7 @@ void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
     if (!asking.empty() && !stop_) {
         SignInRequest request = form_.SignIn().Request(addresses_[asking.front()], retried_);
         if (asking.size() > 1) {
-            request.address += " (en " + std::to_string(asking.size() - 1) + " andere)";
+            request.address += tr(" (en %1 andere)").arg(asking.size() - 1).toStdString();
         }
         if (const auto answer = form_.SignIn().Ask(request)) {
             retried_ = true;
@@ -366,28 +373,28 @@ void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
     finished_ = true;
     SetBusy(false);
     const office::RunCounts counts = office::CountOutcomes(outcomes_);
-    QString text = QStringLiteral("%1 van %2 toestellen geschreven, %3 ongewijzigd, %4 mislukt")
+    QString text = tr("%1 van %2 toestellen geschreven, %3 ongewijzigd, %4 mislukt")
                        .arg(counts.done)
                        .arg(counts.total)
                        .arg(counts.unchanged)
                        .arg(counts.failed);
-    if (counts.notStarted > 0) text += QStringLiteral(", %1 niet gestart").arg(counts.notStarted);
+    if (counts.notStarted > 0) text += tr(", %1 niet gestart").arg(counts.notStarted);
     Summary->setText(text);
-    form_.Log(Utf8ToCp1252("Schrijf naar meerdere toestellen: " + text.toStdString()));
+    form_.Log(Utf8ToCp1252(tr("Schrijf naar meerdere toestellen: %1").arg(text).toStdString()));
     emit RunEnded();
 }
 
 void MultiWriteDialog::StopClick() {
     stop_ = true;
     Stop->setEnabled(false);
-    Summary->setText(QStringLiteral("Stoppen: de toestellen die bezig zijn maken het af..."));
+    Summary->setText(tr("Stoppen: de toestellen die bezig zijn maken het af..."));
 }
 
 void MultiWriteDialog::SetBusy(bool busy) {
     Write->setEnabled(!busy);
     Stop->setEnabled(busy);
     Addresses->setReadOnly(busy);
-    if (busy) Summary->setText(QStringLiteral("Bezig met schrijven..."));
+    if (busy) Summary->setText(tr("Bezig met schrijven..."));
 }
 
 }  // namespace quillet

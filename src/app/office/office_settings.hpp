@@ -9,10 +9,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QWidget;
 
 namespace quillet {
+
+// The window's language: its value in the settings, "nl" (the default) or "en".
+inline constexpr char kLanguageValue[] = "Language";
+inline constexpr char kDutch[] = "nl";
+inline constexpr char kEnglish[] = "en";
+// Each language's code and its name in its own words.
+inline constexpr std::pair<const char*, const char*> kLanguages[] = {{kDutch, "Nederlands"},
+                                                                     {kEnglish, "English"}};
 
 class OfficeSettings {
 public:
