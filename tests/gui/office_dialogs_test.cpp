@@ -3,6 +3,8 @@
 // telephones on 127.0.0.1 and the real history folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,6 +271,31 @@ TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
     quillet::PhonebookGrid newest;
     quillet::PhoneHistory(quillet::HistoryRoot(), 50).Load(phone, 1, newest);
     EXPECT_EQ(newest.Cell(1, 1), "Tweede");
+}
+
+// What a screen reader says for each control of the office dialogs: a name for every one the
+// keyboard reaches.
+TEST_F(OfficeDialogs, EveryControlOfTheDialogsHasANameForScreenReaders) {
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    for (const char* action : {"MultiWrite", "AddressBookImport", "EarlierContents"}) {
+        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+    const QList<QDialog*> opened = form.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(opened.size(), 3);
+    for (QDialog* dialog : opened) {
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(dialog)) continue;
+            // A spin box's or a combo box's own editor speaks for its box.
+            if (qobject_cast<QAbstractSpinBox*>(control->parentWidget())) continue;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(spoken->text(QAccessible::Name).isEmpty())
+                << dialog->windowTitle().toStdString() << ": "
+                << control->metaObject()->className();
+        }
+    }
 }
 
 }  // namespace
