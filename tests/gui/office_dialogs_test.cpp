@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "app/form1.hpp"
+#include "app/form1_settings.hpp"
 #include "app/office/history_dialog.hpp"
 #include "app/office/multi_write_dialog.hpp"
 #include "core/phone_history.hpp"
@@ -271,6 +272,57 @@ TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
     quillet::PhonebookGrid newest;
     quillet::PhoneHistory(quillet::HistoryRoot(), 50).Load(phone, 1, newest);
     EXPECT_EQ(newest.Cell(1, 1), "Tweede");
+}
+
+// "Zoeken op het netwerk..." adds the telephones a range holds; a range that is not one is
+// said, and nothing is asked.
+TEST_F(OfficeDialogs, SearchingTheNetworkAddsTheTelephonesFound) {
+    const std::string phone = StartGroup(1)[0];
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    dialog->ScanRange->setText(QStringLiteral("127.0.0.0/33"));
+    QTest::mouseClick(dialog->Scan, Qt::LeftButton);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialog->Scan->isEnabled());
+
+    dialog->Addresses->setPlainText(QStringLiteral("10.0.0.5"));
+    dialog->ScanRange->setText(QStringLiteral("127.0.0.1-127.0.0.1"));
+    dialog->ScanPort->setValue(sims_.back()->Port());
+    QSignalSpy ended(dialog, &MultiWriteDialog::ScanEnded);
+    QTest::mouseClick(dialog->Scan, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kRunWaitMs));
+    EXPECT_EQ(dialog->Addresses->toPlainText().toStdString(), "10.0.0.5\n" + phone);
+    // Found again: listed once.
+    QTest::mouseClick(dialog->Scan, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kRunWaitMs));
+    EXPECT_EQ(dialog->Addresses->toPlainText().toStdString(), "10.0.0.5\n" + phone);
+}
+
+// The list, the dialog's place and the scan range come back at the next start; a password in
+// an address is not kept.
+TEST_F(OfficeDialogs, TheListAndThePlaceAreRememberedWithoutPasswords) {
+    const std::string store = (tmp_.path() / "settings").string();
+    const std::string phone = StartGroup(1)[0];
+    AnsweringDialogs dialogs;
+    QRect place;
+    {
+        TForm1 form(dialogs, quillet::SettingsComponent(QString::fromStdString(store)));
+        FillGrid(form, "Kantoor");
+        auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+        ASSERT_NE(dialog, nullptr);
+        dialog->setGeometry(200, 150, 700, 560);
+        dialog->Addresses->setPlainText(QString::fromStdString("admin:geheim@" + phone));
+        WriteAndWait(*dialog);
+        dialog->hide();
+        place = dialog->geometry();
+    }
+    TForm1 again(dialogs, quillet::SettingsComponent(QString::fromStdString(store)));
+    auto* dialog = Open<MultiWriteDialog>(again, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Addresses->toPlainText().toStdString(), "admin@" + phone);
+    EXPECT_EQ(dialog->geometry().size(), place.size());
 }
 
 // What a screen reader says for each control of the office dialogs: a name for every one the
