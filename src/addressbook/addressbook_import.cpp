@@ -81,8 +81,9 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     if (!options.allowShrink && cache.entries > 0 && cache.category == options.category &&
         given * 2 < cache.entries) {
         throw AddressBookError("the address book gave " + std::to_string(given) + " entries, " +
-                               std::to_string(cache.entries) +
-                               " last time: not used; --allow-shrink takes it");
+                                   std::to_string(cache.entries) +
+                                   " last time: not used; --allow-shrink takes it",
+                               AddressBookError::Kind::Shrink);
     }
     FillDirectory(grid, entries, report);
     if (log) log(ImportLogLine(report, source->url));

@@ -142,19 +142,22 @@ DavAnswer DavHttp::Send(const std::string& method, const std::string& url, const
             h.error[0] && !stopped ? std::string(h.error) : h.curl.easy_strerror(code);
         if (IsCertificateFailure(code)) {
             throw AddressBookError("the certificate of the address book at " + host_ +
-                                   " did not verify (" + detail +
-                                   "); give the CA that signed it with --cacert FILE");
+                                       " did not verify (" + detail +
+                                       "); give the CA that signed it with --cacert FILE",
+                                   AddressBookError::Kind::Certificate);
         }
         throw AddressBookError("the address book at " + host_ + " could not be read: Error: " +
-                               std::to_string(static_cast<int>(code)) + " - " + detail);
+                                   std::to_string(static_cast<int>(code)) + " - " + detail,
+                               AddressBookError::Kind::Unreachable);
     }
     h.curl.easy_getinfo(h.easy.get(), CURLINFO_RESPONSE_CODE, &answer.status);
     if (answer.status == kHttpUnauthorized) {
         throw AddressBookError(
             "the address book at " + host_ +
-            (h.signsIn ? " did not accept the user name and password"
-                       : " asks for a user name and password (give user@ in the address, or "
-                         "--netrc)"));
+                (h.signsIn ? " did not accept the user name and password"
+                           : " asks for a user name and password (give user@ in the address, or "
+                             "--netrc)"),
+            AddressBookError::Kind::SignIn);
     }
     // A server that takes Basic alone gets it from now on without first asking for it.
     long offered = 0;

@@ -104,7 +104,8 @@ private:
         const std::string detail = diagnostic && *diagnostic ? std::string(diagnostic) : "";
         if (code == LDAP_INVALID_CREDENTIALS) {
             throw AddressBookError("the address book at " + source_.host +
-                                   " did not accept the user name and password");
+                                       " did not accept the user name and password",
+                                   AddressBookError::Kind::SignIn);
         }
         // A diagnostic with a failed connection comes from the TLS layer: the server was reached.
         const bool tlsFailed = source_.scheme == "ldaps" && !detail.empty() &&
@@ -113,15 +114,20 @@ private:
         // fails with a code GnuTLS has no text for.
         if (tlsFailed && (Contains(detail, "certif") || detail == "(unknown error code)")) {
             throw AddressBookError("the certificate of the address book at " + source_.host +
-                                   " did not verify (" + detail +
-                                   "); give the CA that signed it with --cacert FILE");
+                                       " did not verify (" + detail +
+                                       "); give the CA that signed it with --cacert FILE",
+                                   AddressBookError::Kind::Certificate);
         }
         if (tlsFailed) {
             throw AddressBookError("the address book at " + source_.host +
                                    " did not complete a TLS connection (" + detail + ")");
         }
-        throw AddressBookError("the address book at " + source_.host + " " + what + ": " +
-                               f_.err2string(code) + (detail.empty() ? "" : " (" + detail + ")"));
+        const bool down =
+            code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR || code == LDAP_TIMEOUT;
+        throw AddressBookError(
+            "the address book at " + source_.host + " " + what + ": " + f_.err2string(code) +
+                (detail.empty() ? "" : " (" + detail + ")"),
+            down ? AddressBookError::Kind::Unreachable : AddressBookError::Kind::Other);
     }
 
     void Connect(const LDAPURLDesc& url) {

@@ -12,9 +12,21 @@
 
 namespace quillet {
 
-// A failure of an address-book import, in words for the user.
+// A failure of an address-book import, in words for the user, and what kind of failure it is,
+// for a face that words it in its own language.
 class AddressBookError : public std::runtime_error {
-    using runtime_error::runtime_error;
+public:
+    // SignIn: the server asks for, or refused, the user name and password. Certificate: its
+    // certificate did not verify. Unreachable: no answer, or the connection failed. Shrink: far
+    // fewer entries than the last run, not used.
+    enum class Kind { Other, SignIn, Certificate, Unreachable, Shrink };
+
+    explicit AddressBookError(const std::string& text, Kind kind = Kind::Other)
+        : runtime_error(text), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 enum class SourceKind { CardDav, Ldap };

@@ -2,6 +2,7 @@
 #include "app/dialogs.hpp"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,10 +80,13 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
 
 // The message box's icon says what kind of message it is: a screen reader says it by name.
 void NameIcon(QMessageBox& box) {
-    const QString name = box.icon() == QMessageBox::Critical   ? QStringLiteral("Fout")
-                         : box.icon() == QMessageBox::Warning  ? QStringLiteral("Waarschuwing")
-                         : box.icon() == QMessageBox::Question ? QStringLiteral("Vraag")
-                                                               : QStringLiteral("Informatie");
+    const QString name = box.icon() == QMessageBox::Critical
+                             ? QCoreApplication::translate("quillet::Dialogs", "Fout")
+                         : box.icon() == QMessageBox::Warning
+                             ? QCoreApplication::translate("quillet::Dialogs", "Waarschuwing")
+                         : box.icon() == QMessageBox::Question
+                             ? QCoreApplication::translate("quillet::Dialogs", "Vraag")
+                             : QCoreApplication::translate("quillet::Dialogs", "Informatie");
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (!label->pixmap().isNull()) label->setAccessibleName(name);
     }
@@ -119,10 +123,13 @@ bool QtDialogs::AskYesNo(const std::string& caption, const std::string& text) {
 UnsavedAnswer QtDialogs::AskUnsaved(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::NoButton, parent_);
-    QPushButton* save = box.addButton(QStringLiteral("Opslaan..."), QMessageBox::AcceptRole);
+    QPushButton* save = box.addButton(QCoreApplication::translate("quillet::Dialogs", "Opslaan..."),
+                                      QMessageBox::AcceptRole);
     QPushButton* discard =
-        box.addButton(QStringLiteral("Niet opslaan"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+        box.addButton(QCoreApplication::translate("quillet::Dialogs", "Niet opslaan"),
+                      QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(
+        QCoreApplication::translate("quillet::Dialogs", "Annuleren"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     NameIcon(box);

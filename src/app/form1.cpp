@@ -12,6 +12,7 @@
 
 #include "app/file_dialog_component.hpp"
 #include "app/grid_undo.hpp"
+#include "app/office/office_settings.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/recent_items.hpp"
 #include "app/screen_fit.hpp"
@@ -48,7 +49,8 @@ TForm1::TForm1(quillet::Dialogs& dialogs, const LoadedHook& loaded, QWidget* par
     : QMainWindow(parent),
       dialogs_(dialogs),
       signIn_(std::make_unique<quillet::SignInFlow>(dialogs,
-                                                    std::make_unique<quillet::CredentialStore>())) {
+                                                    std::make_unique<quillet::CredentialStore>())),
+      office_(std::make_unique<quillet::OfficeSettings>()) {
     CreateComponents();
 
     move(kDefaultLeft, kDefaultTop);
@@ -147,6 +149,38 @@ void TForm1::Button2Click() {
                    quillet::WriteResult::Failed;
         });
     if (written) saved_.Take(cells_);
+}
+
+void TForm1::SetOfficeSettings(std::unique_ptr<quillet::OfficeSettings> settings) {
+    office_ = std::move(settings);
+}
+
+bool TForm1::WriteDirectoryTo(const QString& address, const quillet::PhonebookGrid& grid) {
+    quillet::PhoneForm form;
+    transfer_ = {};
+    const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
+                                 [&](const quillet::HttpContext& link, const std::string& used) {
+                                     const quillet::TransferGuard guard(*this, transfer_);
+                                     const std::string typed = quillet::Utf8ToCp1252(used);
+                                     return quillet::PushDirectory(link, grid, form, typed,
+                                                                   KeepPrevious(typed)) !=
+                                            quillet::WriteResult::Failed;
+                                 });
+    if (transfer_.closeRequested) close();
+    return ok;
+}
+
+bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid) {
+    quillet::PhoneForm form;
+    transfer_ = {};
+    const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
+                                 [&](const quillet::HttpContext& link, const std::string& used) {
+                                     const quillet::TransferGuard guard(*this, transfer_);
+                                     return quillet::FetchDirectory(link, grid, form,
+                                                                    quillet::Utf8ToCp1252(used));
+                                 });
+    if (transfer_.closeRequested) close();
+    return ok;
 }
 
 bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {

@@ -36,6 +36,7 @@ namespace quillet {
 class FileDialogComponent;
 class GridFind;
 class GridUndo;
+class OfficeSettings;
 class PhonebookModel;
 
 // The application's title: its name and the caption of every error box.
@@ -95,6 +96,9 @@ public:
     QAction* EditRedo = nullptr;
     QAction* EditFind = nullptr;
     QAction* EditFindNext = nullptr;
+    // "Meer" at the right of the top panel's buttons: the office's dialogs and the language.
+    QPushButton* MoreButton = nullptr;
+    QMenu* MoreMenu = nullptr;
 
     // Window state shared by the commands.
     quillet::PhoneForm Phone;  // the telephone's form, as the last page read told it
@@ -112,6 +116,17 @@ public:
     quillet::Dialogs& FormDialogs() { return dialogs_; }
     // Signs in to telephones that ask for a password, with the keyring behind it.
     quillet::SignInFlow& SignIn() { return *signIn_; }
+    // What the office dialogs remember; kept for this run until the settings component sets
+    // the store.
+    quillet::OfficeSettings& Office() { return *office_; }
+    void SetOfficeSettings(std::unique_ptr<quillet::OfficeSettings> settings);
+
+    // Writes grid to the telephone at address as "Schrijf naar toestel" writes the window's
+    // grid: signed in when the telephone asks, what it held kept first. True when written.
+    bool WriteDirectoryTo(const QString& address, const quillet::PhonebookGrid& grid);
+    // Reads the directory of the telephone at address into grid as "Haal op van toestel" reads
+    // it, signed in when the telephone asks. True when read.
+    bool FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid);
 
     // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
     // LogW, then handles every waiting event.
@@ -208,6 +223,7 @@ private:
     quillet::TransferState transfer_;
     QString lastFolderOutsideHistory_;  // empty until a file outside it was loaded or saved
     std::unique_ptr<quillet::SignInFlow> signIn_;
+    std::unique_ptr<quillet::OfficeSettings> office_;
     // Declared after cells_ so it is destroyed first: it is the store's observer.
     std::unique_ptr<quillet::PhonebookModel> model_;
 };

@@ -19,6 +19,7 @@
 #include "app/form1.hpp"
 #include "app/grid_find.hpp"
 #include "app/grid_undo.hpp"
+#include "app/office/more_menu.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
 #include "core/phone_history.hpp"
@@ -114,31 +115,33 @@ void TForm1::CreateComponents() {
     CreateDialogs();
     CreateMenu();
     CreateEditActions();
+    quillet::AddMoreMenu(*this);
     SetTabOrder();
 }
 
 void TForm1::CreateTopPanel(QWidget* parent) {
     Panel1 = MakePanel(parent, "Panel1", kTopPanelHeight, kGreen);
-    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Toestel IP:"), {16, 16, 51, 13});
-    Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Bestand:"), {16, 40, 42, 13});
+    Label1 = MakeLabel(Panel1, "Label1", tr("Toestel IP:"), {16, 16, 51, 13});
+    Label2 = MakeLabel(Panel1, "Label2", tr("Bestand:"), {16, 40, 42, 13});
     FitWidth(Label1);
     FitWidth(Label2);
 
     C_IPList = MakeComboBox(Panel1, "C_IPList", {80, 8, 169, 21});
-    C_IPList->setToolTip(QStringLiteral("IP-adres van het Toestel  (bv: 10..0.2.173)"));
-    Button1 =
-        MakeButton(Panel1, "Button1", QStringLiteral("Haal op van toestel"), {264, 8, 129, 25});
-    Button2 =
-        MakeButton(Panel1, "Button2", QStringLiteral("Schrijf naar toestel"), {400, 8, 137, 25});
+    C_IPList->setToolTip(tr("IP-adres van het Toestel  (bv: 10..0.2.173)"));
+    Button1 = MakeButton(Panel1, "Button1", tr("Haal op van toestel"), {264, 8, 129, 25});
+    Button2 = MakeButton(Panel1, "Button2", tr("Schrijf naar toestel"), {400, 8, 137, 25});
     C_File = MakeComboBox(Panel1, "C_File", {80, 40, 169, 21});
     // A screen reader names each box by its label.
     Label1->setBuddy(C_IPList);
     Label2->setBuddy(C_File);
-    C_IPList->setAccessibleName(QStringLiteral("Toestel IP"));
-    C_File->setAccessibleName(QStringLiteral("Bestand"));
-    Button3 = MakeButton(Panel1, "Button3", QStringLiteral("Laad uit bestand"), {264, 40, 129, 25});
-    Button4 =
-        MakeButton(Panel1, "Button4", QStringLiteral("Schrijf naar bestand"), {400, 40, 137, 25});
+    C_IPList->setAccessibleName(tr("Toestel IP"));
+    C_File->setAccessibleName(tr("Bestand"));
+    Button3 = MakeButton(Panel1, "Button3", tr("Laad uit bestand"), {264, 40, 129, 25});
+    Button4 = MakeButton(Panel1, "Button4", tr("Schrijf naar bestand"), {400, 40, 137, 25});
+
+    // Right of the four buttons, moving none of them.
+    MoreButton = MakeButton(Panel1, "MoreButton", tr("&Meer"), {544, 8, 65, 25});
+    MoreButton->setAccessibleName(tr("Meer"));
 
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunCommand([this] { Button1Click(); }); });
@@ -154,7 +157,7 @@ void TForm1::CreateGrid(QWidget* parent) {
     model_ = std::make_unique<quillet::PhonebookModel>(cells_);
     model_->SetPhoneForm(&Phone);
     Grid = new quillet::PhonebookView(*model_, cells_, parent);
-    Grid->setAccessibleName(QStringLiteral("Telefoonboek"));
+    Grid->setAccessibleName(tr("Telefoonboek"));
     // A mouse press reaches GridMouseDown; a right click then opens PUMenu.
     connect(Grid, &quillet::PhonebookView::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
@@ -167,7 +170,7 @@ void TForm1::CreateGrid(QWidget* parent) {
 void TForm1::CreateLog(QWidget* parent) {
     LogW = new QPlainTextEdit(parent);
     LogW->setObjectName(QStringLiteral("LogW"));
-    LogW->setAccessibleName(QStringLiteral("Logboek"));
+    LogW->setAccessibleName(tr("Logboek"));
     LogW->setFixedHeight(kLogHeight);
     LogW->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     LogW->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -195,9 +198,8 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
     const QImage picture = logo.read();
     if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));
 
-    StaticText1 =
-        MakeLabel(Panel3, "StaticText1", QStringLiteral("Quillet - beheer van het telefoonboek"),
-                  {360, 16, 172, 17});
+    StaticText1 = MakeLabel(Panel3, "StaticText1", tr("Quillet - beheer van het telefoonboek"),
+                            {360, 16, 172, 17});
     StaticText2 = MakeLabel(Panel3, "StaticText2",
                             QStringLiteral("E-mail: support@quillet.invalid"), {416, 40, 112, 17});
     FitWidth(StaticText1);
@@ -207,7 +209,7 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
 
 void TForm1::CreateDialogs() {
     quillet::FileDialogSettings open;
-    open.title = "Laad uit bestand";
+    open.title = tr("Laad uit bestand").toStdString();
     open.filterDescription = "Quillet File";
     open.filterPattern = "*.qlf";
     open.defaultExt = "qlf";
@@ -217,9 +219,9 @@ void TForm1::CreateDialogs() {
     open.overwritePrompt = false;
 
     quillet::FileDialogSettings save = open;
-    save.title = "Schrijf naar bestand";
-    open.moreFilters = {{"Contacten", "*.vcf *.vcard *.csv", ""}};
-    open.places = {{quillet::HistoryRoot(), "Vorige inhoud van toestellen"}};
+    save.title = tr("Schrijf naar bestand").toStdString();
+    open.moreFilters = {{tr("Contacten").toStdString(), "*.vcf *.vcard *.csv", ""}};
+    open.places = {{quillet::HistoryRoot(), tr("Vorige inhoud van toestellen").toStdString()}};
     save.moreFilters = {{"CSV", "*.csv", "csv"}, {"vCard", "*.vcf", "vcf"}};
 
     using Kind = quillet::FileDialogComponent::Kind;
@@ -240,12 +242,12 @@ void TForm1::CreateMenu() {
                 [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
         return action;
     };
-    RowInsert = add("RowInsert", QStringLiteral("Rij Invoegen"), &TForm1::RowInsertClick);
-    RowCopy = add("RowCopy", QStringLiteral("Rij Kopiëren"), &TForm1::RowCopyClick);
-    RowPaste = add("RowPaste", QStringLiteral("Rij Plakken"), &TForm1::RowPasteClick);
-    RowDelete = add("RowDelete", QStringLiteral("Rij Verwijderen"), &TForm1::RowDeleteClick);
-    Cleanup = add("Cleanup", QStringLiteral("Lege rijen opschonen"), &TForm1::CleanupClick);
-    GridSort = add("GridSort", QStringLiteral("Sorteren"), &TForm1::GridSortClick);
+    RowInsert = add("RowInsert", tr("Rij Invoegen"), &TForm1::RowInsertClick);
+    RowCopy = add("RowCopy", tr("Rij Kopiëren"), &TForm1::RowCopyClick);
+    RowPaste = add("RowPaste", tr("Rij Plakken"), &TForm1::RowPasteClick);
+    RowDelete = add("RowDelete", tr("Rij Verwijderen"), &TForm1::RowDeleteClick);
+    Cleanup = add("Cleanup", tr("Lege rijen opschonen"), &TForm1::CleanupClick);
+    GridSort = add("GridSort", tr("Sorteren"), &TForm1::GridSortClick);
 }
 
 void TForm1::CreateEditActions() {
@@ -296,6 +298,9 @@ void TForm1::SetTabOrder() {
     QWidget::setTabOrder(C_File, Button3);
     QWidget::setTabOrder(Button3, Button4);
     QWidget::setTabOrder(Button4, Grid);
+    // "Meer" comes after the grid, so the order from the address to the grid stays as it was;
+    // Alt+M reaches it from anywhere.
+    QWidget::setTabOrder(Grid, MoreButton);
 }
 
 void TForm1::PlaceRightAnchored() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/office/office_settings.hpp"
 #include "app/remembered_users.hpp"
 #include "settings/auto_registry.hpp"
 
@@ -31,6 +32,7 @@ TForm1::LoadedHook SettingsComponent(const QString& storeFolder) {
         quillet->Loaded();
         // The user names telephones accepted are kept in the same store.
         form.SignIn().SetUsers(std::make_unique<RememberedUsers>(storeFolder));
+        form.SetOfficeSettings(std::make_unique<OfficeSettings>(storeFolder));
     };
 }
 

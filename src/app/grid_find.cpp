@@ -27,7 +27,8 @@ GridFind::GridFind(PhonebookGrid& grid, PhonebookView& view, Dialogs& dialogs, Q
     : QObject(parent), grid_(grid), view_(view), dialogs_(dialogs) {}
 
 void GridFind::Find() {
-    const std::optional<QString> text = dialogs_.AskText("Zoeken", "Zoek naar:", text_);
+    const std::optional<QString> text =
+        dialogs_.AskText(tr("Zoeken").toStdString(), tr("Zoek naar:").toStdString(), text_);
     if (!text || text->isEmpty()) return;
     text_ = *text;
     SelectNext();

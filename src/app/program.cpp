@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include "app/form1_settings.hpp"
+#include "app/office/office_settings.hpp"
 
 namespace quillet {
 namespace {
@@ -24,13 +25,24 @@ void AddBundledFonts() {
     }
 }
 
-// Runs before the window exists, so the window takes the application's icon and font.
-QtDialogs& NamedApplication(QtDialogs& dialogs, QTranslator& qtTexts) {
+// The window's texts in the language chosen in "Meer", Dutch when none was: English loads the
+// program's English translation and leaves Qt's own texts in English.
+void InstallLanguage(QTranslator& qtTexts, QTranslator& appTexts) {
+    if (OfficeSettings(QString()).Value(kLanguageValue) == QLatin1String(kEnglish) &&
+        appTexts.load(QStringLiteral(":/i18n/quillet_en.qm"))) {
+        QCoreApplication::installTranslator(&appTexts);
+        return;
+    }
+    // Without the translations installed Qt's texts stay English; the program still runs.
+    InstallDutchQtTexts(qtTexts);
+}
+
+// Runs before the window exists, so the window takes the application's icon, font and texts.
+QtDialogs& NamedApplication(QtDialogs& dialogs, QTranslator& qtTexts, QTranslator& appTexts) {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     AddBundledFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
-    // Without the translations installed Qt's texts stay English; the program still runs.
-    InstallDutchQtTexts(qtTexts);
+    InstallLanguage(qtTexts, appTexts);
     return dialogs;
 }
 
@@ -43,7 +55,7 @@ bool InstallDutchQtTexts(QTranslator& translator) {
     return loaded && QCoreApplication::installTranslator(&translator);
 }
 
-Program::Program() : form_(NamedApplication(dialogs_, qtTexts_), SettingsComponent()) {
+Program::Program() : form_(NamedApplication(dialogs_, qtTexts_, appTexts_), SettingsComponent()) {
     dialogs_.SetParent(&form_);
 }
 

@@ -17,8 +17,9 @@ bool InstallDutchQtTexts(QTranslator& translator);
 class Program {
 public:
     // Needs a QApplication. Names the application "Quillet", sets the program icon, puts Qt's
-    // own texts (dialogs, edit menus, buttons) in Dutch whatever the system's language, and
-    // builds the window, whose settings component restores the last run's place and boxes.
+    // own texts (dialogs, edit menus, buttons) in Dutch whatever the system's language (or the
+    // window and Qt's texts in English, when English was chosen in "Meer"), and builds the
+    // window, whose settings component restores the last run's place and boxes.
     Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -26,8 +27,9 @@ public:
     TForm1& Window() { return form_; }
 
 private:
-    QTranslator qtTexts_;  // installed while the program lives
-    QtDialogs dialogs_;    // declared first: the window keeps a reference to it
+    QTranslator qtTexts_;   // installed while the program lives
+    QTranslator appTexts_;  // the window's English texts, when English is chosen
+    QtDialogs dialogs_;     // declared first: the window keeps a reference to it
     TForm1 form_;
 };
 

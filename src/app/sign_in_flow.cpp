@@ -62,4 +62,19 @@ bool SignInFlow::Run(const std::string& address, const HttpContext& link, const 
     }
 }
 
+SignInRequest SignInFlow::Request(const std::string& address, bool retry) {
+    SignInRequest request;
+    request.address = ShownAddress(address);
+    request.user = ReadUserInfo(address).user;
+    if (request.user.empty()) request.user = users_->Lookup(address);
+    request.retry = retry;
+    request.keyringAvailable = store_->Available();
+    return request;
+}
+
+void SignInFlow::Accepted(const std::string& address, const SignInAnswer& answer) {
+    users_->Remember(address, answer.user);
+    if (answer.remember) store_->Store(address, answer);
+}
+
 }  // namespace quillet

@@ -46,6 +46,21 @@ public:
     // the stored ones). Returns the last attempt's result.
     bool Run(const std::string& address, const HttpContext& link, const Attempt& attempt);
 
+    // For work that signs in on other threads (many telephones at once); call these on the
+    // window's thread. The credentials stored for the address, if any.
+    std::optional<Credentials> Stored(const std::string& address) {
+        return store_->Lookup(address);
+    }
+    // The user and the previous answer's state for the sign-in question of address.
+    SignInRequest Request(const std::string& address, bool retry);
+    // Asks the sign-in question (Annuleren: nothing).
+    std::optional<SignInAnswer> Ask(const SignInRequest& request) {
+        return dialogs_.AskCredentials(request);
+    }
+    // After the telephone at address accepted answer: its user is remembered, and the
+    // credentials are stored in the keyring when the user asked for that.
+    void Accepted(const std::string& address, const SignInAnswer& answer);
+
 private:
     Dialogs& dialogs_;
     std::unique_ptr<CredentialStore> store_;

@@ -2,29 +2,29 @@
 // A step on every telephone of an address list: worker threads take the telephones in turn,
 // each with its own connection, form and log; the directory is only read meanwhile.
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <thread>
 
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
+#include "office/telephone_run.hpp"
 #include "phonelink/curl_library.hpp"
 
 namespace quillet::cli {
 namespace {
 
-struct Outcome {
-    bool ok = false;
-    std::string reason;      // why it failed: the words of its failure report
-    bool unchanged = false;  // a write found the directory there already
-    std::string found;       // what a step that succeeded found, when it says more
-};
+using office::TelephoneOutcome;
+using office::TelephoneState;
+
+// A failure's reason: the words of its failure report.
+TelephoneOutcome Failed(std::string reason) {
+    return {TelephoneState::Failed, std::move(reason), {}};
+}
 
 // The telephone's log is held unless --verbose; quiet, a failed telephone shows it.
-Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
+TelephoneOutcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
     const std::string prefix = "[" + ShownAddress(address) + "] ";
     StepLog log(s.sink, prefix, !s.verbose);
     const auto showHeld = [&s, &log] {
@@ -33,9 +33,9 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     const auto refuse = [&log, &showHeld](const FailureReport& failure) {
         log.Line(failure.Message());
         showHeld();
-        return Outcome{false, failure.words, false, {}};
+        return Failed(failure.words);
     };
-    if (!IsSingleAddress(address)) return refuse(NotAnAddressFailure());
+    if (!office::IsSingleAddress(address)) return refuse(NotAnAddressFailure());
     if (s.unanswered.Contains(address)) return refuse(NoAnswerBeforeFailure(ShownAddress(address)));
 
     HttpContext ctx = s.ctx;  // the run's credentials and time-out
@@ -58,22 +58,23 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
         failure = RaisedFailure(ErrorBoxText(e.what()));
         log.Line("quillet-cli: " + failure->Message());
     }
-    if (ok) return {true, {}, unchanged, found};
+    if (ok) return {unchanged ? TelephoneState::Unchanged : TelephoneState::Done, {}, found};
     if (!failure && lastRequest) failure = s.RequestFailureAt(address, *lastRequest);
     if (!failure) failure = RaisedFailure("failed");
     if (failure->Unanswered()) s.unanswered.Add(address);
     showHeld();
-    return {false, failure->words, false, {}};
+    return Failed(failure->words);
 }
 
 // "10.0.0.5: written", "10.0.0.9: refused the connection or is out of reach".
-std::string ResultLine(const Step& step, const std::string& address, const Outcome& outcome) {
+std::string ResultLine(const Step& step, const std::string& address,
+                       const TelephoneOutcome& outcome) {
     std::string result = outcome.reason;
-    if (outcome.ok) {
-        result = !outcome.found.empty()     ? outcome.found
-                 : !step.definition->writes ? "succeeded"
-                 : outcome.unchanged        ? "unchanged"
-                                            : "written";
+    if (outcome.Succeeded()) {
+        result = !outcome.found.empty()                       ? outcome.found
+                 : !step.definition->writes                   ? "succeeded"
+                 : outcome.state == TelephoneState::Unchanged ? "unchanged"
+                                                              : "written";
     }
     return ShownAddress(address) + ": " + result;
 }
@@ -81,11 +82,10 @@ std::string ResultLine(const Step& step, const std::string& address, const Outco
 // "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"; a write
 // with --only-changed: "push @phones.txt: 28 of 30 telephones written, 2 unchanged".
 std::string Summary(const Step& step, const std::vector<std::string>& addresses,
-                    const std::vector<Outcome>& outcomes, bool onlyChanged) {
-    const auto unchanged = std::count_if(outcomes.begin(), outcomes.end(),
-                                         [](const Outcome& outcome) { return outcome.unchanged; });
-    const auto succeeded = std::count_if(outcomes.begin(), outcomes.end(),
-                                         [](const Outcome& outcome) { return outcome.ok; });
+                    const std::vector<TelephoneOutcome>& outcomes, bool onlyChanged) {
+    const office::RunCounts counts = office::CountOutcomes(outcomes);
+    const size_t unchanged = counts.unchanged;
+    const size_t succeeded = counts.done + counts.unchanged;
     std::string text = std::string(step.definition->name) + " " + step.argument + ": ";
     if (onlyChanged && step.definition->writes) {
         text += std::to_string(succeeded - unchanged) + " of " + std::to_string(outcomes.size()) +
@@ -96,7 +96,7 @@ std::string Summary(const Step& step, const std::vector<std::string>& addresses,
     }
     const char* separator = "; failed: ";
     for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].ok) continue;
+        if (outcomes[i].Succeeded()) continue;
         text += separator + ShownAddress(addresses[i]) + " (" + outcomes[i].reason + ")";
         separator = ", ";
     }
@@ -107,7 +107,7 @@ std::string Summary(const Step& step, const std::vector<std::string>& addresses,
 
 bool RunOnAddressList(Session& session, const Step& step) {
     const std::string file = step.argument.substr(1);
-    const std::vector<std::string> addresses = ReadAddressList(file);
+    const std::vector<std::string> addresses = office::ReadAddressList(file);
     if (addresses.empty()) {
         session.Error("no addresses in " + file);
         return false;
@@ -125,36 +125,23 @@ bool RunOnAddressList(Session& session, const Step& step) {
     // libcurl's global set-up runs here, before any thread could race another to it.
     PrepareCurlForThreads();
 
-    std::vector<Outcome> outcomes(addresses.size());
-    std::atomic<size_t> next{0};
     const TelephoneRun run = step.definition->onTelephone;
-    const auto work = [&] {
-        for (size_t i = next++; i < addresses.size(); i = next++) {
-            // Nothing may leave a thread: it would end the program.
+    const std::vector<TelephoneOutcome> outcomes = office::RunOnTelephones(
+        addresses.size(), session.jobs,
+        [&](size_t i) { return RunOnTelephone(session, run, addresses[i]); },
+        // By default each telephone says in one line how it ended, as it ends.
+        [&](size_t i, const TelephoneOutcome& outcome) {
+            if (outcome.state == TelephoneState::Busy || session.quiet || session.verbose) return;
             try {
-                outcomes[i] = RunOnTelephone(session, run, addresses[i]);
-            } catch (const std::exception& e) {
-                outcomes[i] = {false, e.what(), false, {}};
-            }
-            // By default each telephone says in one line how it ended, as it ends.
-            try {
-                if (!session.quiet && !session.verbose) {
-                    session.sink.Write("", ResultLine(step, addresses[i], outcomes[i]));
-                }
+                session.sink.Write("", ResultLine(step, addresses[i], outcome));
             } catch (const std::exception&) {
                 // The summary still names the telephone.
             }
-        }
-    };
-    {
-        const size_t count = std::min(addresses.size(), static_cast<size_t>(session.jobs));
-        std::vector<std::jthread> workers;
-        workers.reserve(count);
-        for (size_t k = 0; k < count; ++k) workers.emplace_back(work);
-    }  // joins every worker
+        });
 
-    const bool all = std::all_of(outcomes.begin(), outcomes.end(),
-                                 [](const Outcome& outcome) { return outcome.ok; });
+    const bool all =
+        std::all_of(outcomes.begin(), outcomes.end(),
+                    [](const TelephoneOutcome& outcome) { return outcome.Succeeded(); });
     // Quiet, the summary is written only when it names a telephone that failed.
     if (!all || !session.quiet) {
         session.sink.Write("", Summary(step, addresses, outcomes, session.onlyChanged));

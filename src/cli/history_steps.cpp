@@ -8,6 +8,7 @@
 #include "core/directory_check.hpp"
 #include "core/phone_address.hpp"
 #include "core/phonebook_file.hpp"
+#include "office/compare_sides.hpp"
 #include "phonelink/phonebook_link.hpp"
 
 namespace quillet::cli {
@@ -37,45 +38,18 @@ bool Restore(Session& s, const Step& step) {
                          s.Safety(step.argument, s.ctx.log, s.failure)) != WriteResult::Failed;
 }
 
-// "ADDRESS#N": the address and the version, when the text ends in "#" and a number.
-std::optional<std::pair<std::string, int>> KeptVersionName(const std::string& text) {
-    const size_t hash = text.rfind('#');
-    if (hash == std::string::npos || hash == 0 || hash + 1 == text.size() ||
-        hash + 7 < text.size() ||
-        text.find_first_not_of("0123456789", hash + 1) != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::pair{text.substr(0, hash), std::stoi(text.substr(hash + 1))};
-}
-
-bool IsPhonebookFileName(const std::string& text) {
-    return text.size() > 4 && SameText(std::string_view(text).substr(text.size() - 4), ".qlf");
-}
-
-// Reads one side of a diff: a .qlf file, a kept version "ADDRESS#N" or a telephone.
-bool ReadSide(Session& s, const std::string& side, PhonebookGrid& grid) {
-    grid.InitLayout();
-    if (IsPhonebookFileName(side)) {
-        LoadPhonebookFile(grid, side);
-        return true;
-    }
-    if (const auto kept = KeptVersionName(side)) {
-        s.history.Load(kept->first, kept->second, grid);
-        return true;
-    }
-    PhoneForm form;
-    return FetchDirectory(s.ctx, grid, form, side);
-}
-
 // How a side is named in the lines: a telephone without its password.
 std::string SideWords(const std::string& side) {
-    return IsPhonebookFileName(side) ? side : ShownAddress(side);
+    return office::IsPhonebookFileName(side) ? side : ShownAddress(side);
 }
 
 bool Diff(Session& s, const Step& step) {
     PhonebookGrid a;
     PhonebookGrid b;
-    if (!ReadSide(s, step.argument, a) || !ReadSide(s, step.second, b)) return false;
+    if (!office::ReadSide(s.ctx, s.history, step.argument, a) ||
+        !office::ReadSide(s.ctx, s.history, step.second, b)) {
+        return false;
+    }
     const std::vector<EntryDifference> differences = CompareDirectories(a, b);
     const std::string aWords = SideWords(step.argument) + " has ";
     const std::string bWords = SideWords(step.second) + " has ";

@@ -5,7 +5,7 @@
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
 #include "core/network_range.hpp"
-#include "core/regular_file.hpp"
+#include "office/scan_ranges.hpp"
 #include "phonelink/network_scan.hpp"
 
 namespace quillet::cli {
@@ -19,15 +19,7 @@ std::string CheckNetwork(const std::string& argument) {
 }
 
 bool Scan(Session& s, const Step& step) {
-    std::variant<std::vector<AddressRange>, std::string> ranges;
-    if (step.argument.starts_with('@')) {
-        ranges = ParseNetworkList(ReadRegularFile(step.argument.substr(1)));
-    } else if (const auto parsed = ParseNetwork(step.argument);
-               const auto* range = std::get_if<AddressRange>(&parsed)) {
-        ranges = std::vector{*range};
-    } else {
-        ranges = std::get<std::string>(parsed);
-    }
+    const auto ranges = office::ScanRanges(step.argument);
     if (const auto* why = std::get_if<std::string>(&ranges)) {
         s.Error("scan " + step.argument + ": " + *why);
         return false;

@@ -8,6 +8,7 @@
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
 #include "core/regular_file.hpp"
+#include "office/kept_write.hpp"
 
 namespace quillet::cli {
 
@@ -53,21 +54,16 @@ FailureReport Session::RequestFailureAt(const std::string& address,
 
 WriteSafety Session::Safety(const std::string& address, const LogSink& log,
                             std::optional<FailureReport>& failure) const {
-    WriteSafety safety;
-    safety.onlyChanged = onlyChanged;
+    WriteSafety safety = office::KeepFirst(
+        history, address, onlyChanged,
+        [log](const std::string& file) {
+            log("Previous directory of the telephone kept in " + file);
+        },
+        [&failure](const std::string& why) { failure = NotKeptFailure(why); });
     safety.mayWipe = [this, address, &failure](int heldEntries) {
         if (settings.allowEmpty) return true;
         failure = WipesFailure(ShownAddress(address), heldEntries);
         return false;
-    };
-    safety.beforePost = [this, address, log, &failure](const PhonebookGrid& held) {
-        try {
-            log("Previous directory of the telephone kept in " + history.Keep(address, held));
-            return true;
-        } catch (const FileError& e) {
-            failure = NotKeptFailure(e.what());
-            return false;
-        }
     };
     return safety;
 }

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "cli/address_list.hpp"
 #include "cli/cli.hpp"
 #include "cli/console.hpp"
 #include "cli/failure_report.hpp"
@@ -15,10 +14,13 @@
 #include "core/phone_form.hpp"
 #include "core/phone_history.hpp"
 #include "core/phonebook_grid.hpp"
+#include "office/address_list.hpp"
 #include "phonelink/http_request.hpp"
 #include "phonelink/phonebook_link.hpp"
 
 namespace quillet::cli {
+
+using office::UnansweredAddresses;
 
 struct Session {
     // settings: quiet, jobs, time-out and the other options of the run.

@@ -7,11 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli/address_list.hpp"
 #include "cli/line_sink.hpp"
+#include "office/address_list.hpp"
 
 namespace quillet::cli {
 namespace {
+
+using office::IsSingleAddress;
+using office::ParseAddressList;
 
 using Strings = std::vector<std::string>;
 

@@ -116,7 +116,8 @@ class AccessibleNames(unittest.TestCase):
                          ("push button", "Schrijf naar toestel"),
                          ("push button", "Laad uit bestand"),
                          ("push button", "Schrijf naar bestand"),
-                         ("table", "Telefoonboek"), ("text", "Logboek"), ("image", "Quillet")]:
+                         ("table", "Telefoonboek"), ("text", "Logboek"), ("image", "Quillet"),
+                         ("push button", "Meer")]:
             self.assertIn(expected, found)
         self.assertEqual(unnamed(self.frame), [])
 

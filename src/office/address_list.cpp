@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/address_list.hpp"
+#include "office/address_list.hpp"
 
 #include <unordered_set>
 
@@ -7,7 +7,7 @@
 #include "core/regular_file.hpp"
 #include "core/text.hpp"
 
-namespace quillet::cli {
+namespace quillet::office {
 
 std::vector<std::string> ParseAddressList(std::string_view text) {
     std::vector<std::string> addresses;
@@ -46,4 +46,4 @@ bool UnansweredAddresses::Contains(const std::string& address) const {
     return addresses_.contains(address);
 }
 
-}  // namespace quillet::cli
+}  // namespace quillet::office

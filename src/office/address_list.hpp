@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillet::cli {
+namespace quillet::office {
 
 // The addresses of a list's text: one a line (LF, CR LF or CR), blanks and tabs around each
 // trimmed, a comment after an address dropped ("10.0.0.5   # receptie", WithoutComment); blank
@@ -38,4 +38,4 @@ private:
     std::set<std::string> addresses_;
 };
 
-}  // namespace quillet::cli
+}  // namespace quillet::office

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Importeren uit adresboek...": the grid filled from a CardDAV or LDAP address book, as
+// quillet-cli's "import URL" fills it, in one undo step. The server is read on a thread of its
+// own; the window stays usable.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "addressbook/addressbook_import.hpp"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TForm1;
+
+namespace quillet {
+
+class CredentialStore;
+
+class AddressBookDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddressBookDialog(TForm1& form);
+    ~AddressBookDialog() override;
+
+    QLineEdit* Address = nullptr;
+    QLineEdit* User = nullptr;
+    QLineEdit* Password = nullptr;
+    QCheckBox* Remember = nullptr;  // "Wachtwoord onthouden": in the keyring only
+    QLineEdit* Category = nullptr;
+    QPushButton* Import = nullptr;
+    QLabel* Status = nullptr;
+
+    // Another keyring store, e.g. one of a test's own.
+    void SetStore(std::unique_ptr<CredentialStore> store);
+
+signals:
+    // An import has ended, whether it filled the grid or not.
+    void ImportEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // How a read ended: the entries read into grid, or why not.
+    struct Outcome;
+    void ImportClick();
+    void Start(AddressBookOptions options);
+    void Finished(const std::shared_ptr<Outcome>& outcome, AddressBookOptions options);
+
+    TForm1& form_;
+    std::unique_ptr<CredentialStore> store_;
+    std::jthread worker_;
+};
+
+}  // namespace quillet

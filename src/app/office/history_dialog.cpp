@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/office/history_dialog.hpp"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/form1.hpp"
+#include "app/office/office_settings.hpp"
+#include "core/cp1252.hpp"
+#include "core/directory_check.hpp"
+#include "core/phone_address.hpp"
+#include "core/phone_history.hpp"
+#include "office/kept_telephones.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr char kName[] = "History";
+
+PhoneHistory History() {
+    return PhoneHistory(HistoryRoot(), HistoryKeepCount(ProcessEnvironment(kHistoryKeepVariable)));
+}
+
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& accessibleName,
+                        const QStringList& headers) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setAccessibleName(accessibleName);
+    table->setHorizontalHeaderLabels(headers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setTabKeyNavigation(false);
+    return table;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+}  // namespace
+
+HistoryDialog::HistoryDialog(TForm1& form) : QDialog(&form), form_(form) {
+    setWindowTitle(tr("Vorige inhoud"));
+    setModal(false);
+    resize(720, 520);
+
+    Telephones = new QListWidget(this);
+    Telephones->setObjectName(QStringLiteral("Telephones"));
+    Telephones->setAccessibleName(tr("Toestellen met vorige inhoud"));
+    auto* telephonesLabel = new QLabel(tr("T&oestellen:"), this);
+    telephonesLabel->setBuddy(Telephones);
+    Address = new QLineEdit(this);
+    Address->setObjectName(QStringLiteral("Address"));
+    Address->setAccessibleName(tr("Adres van het toestel"));
+    auto* addressLabel = new QLabel(tr("&Adres:"), this);
+    addressLabel->setBuddy(Address);
+    Versions = MakeTable(this, "Versions", tr("Versies"),
+                         {tr("Nr."), tr("Datum en tijd"), tr("Vermeldingen")});
+    auto* versionsLabel = new QLabel(tr("&Versies (nieuwste eerst):"), this);
+    versionsLabel->setBuddy(Versions);
+    Compare = MakeButton(this, "Compare", tr("Verschi&llen"));
+    Load = MakeButton(this, "Load", tr("&Laden"));
+    Restore = MakeButton(this, "Restore", tr("&Terugzetten naar toestel"));
+    Differences = MakeTable(this, "Differences", tr("Verschillen"),
+                            {tr("Vermelding"), tr("Voor (versie)"), tr("Na (toestel nu)")});
+    Status = new QLabel(this);
+    Status->setObjectName(QStringLiteral("Status"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(telephonesLabel);
+    left->addWidget(Telephones, 1);
+    auto* right = new QVBoxLayout;
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(addressLabel);
+    addressRow->addWidget(Address, 1);
+    right->addLayout(addressRow);
+    right->addWidget(versionsLabel);
+    right->addWidget(Versions, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Compare);
+    buttons->addWidget(Load);
+    buttons->addWidget(Restore);
+    buttons->addStretch();
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 2);
+    layout->addWidget(Differences, 1);
+    layout->addWidget(Status);
+
+    connect(Telephones, &QListWidget::currentTextChanged, this, [this](const QString& folder) {
+        Address->setText(QString::fromStdString(office::AddressOfKeptFolder(folder.toStdString())));
+        ShowVersions();
+    });
+    connect(Compare, &QPushButton::clicked, this,
+            [this] { form_.RunCommand([this] { CompareClick(); }); });
+    connect(Load, &QPushButton::clicked, this,
+            [this] { form_.RunCommand([this] { LoadClick(); }); });
+    connect(Restore, &QPushButton::clicked, this,
+            [this] { form_.RunCommand([this] { RestoreClick(); }); });
+    form.Office().RestorePlace(*this, kName);
+}
+
+void HistoryDialog::showEvent(QShowEvent* event) {
+    Refresh();
+    QDialog::showEvent(event);
+}
+
+void HistoryDialog::hideEvent(QHideEvent* event) {
+    form_.Office().KeepPlace(*this, kName);
+    QDialog::hideEvent(event);
+}
+
+void HistoryDialog::Refresh() {
+    const QString chosen =
+        Telephones->currentItem() ? Telephones->currentItem()->text() : QString();
+    Telephones->clear();
+    for (const std::string& folder : office::KeptTelephones(HistoryRoot())) {
+        Telephones->addItem(QString::fromStdString(folder));
+    }
+    const auto found = Telephones->findItems(chosen, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        Telephones->setCurrentItem(found.front());
+    } else if (Telephones->count() > 0) {
+        Telephones->setCurrentRow(0);
+    }
+    ShowVersions();
+    if (Telephones->count() == 0) Status->setText(tr("Er is nog geen vorige inhoud bewaard."));
+}
+
+void HistoryDialog::ShowVersions() {
+    Versions->setRowCount(0);
+    Differences->setRowCount(0);
+    const std::string address = ChosenAddress();
+    if (address.empty()) return;
+    const std::vector<KeptVersion> versions = History().List(address);
+    Versions->setRowCount(static_cast<int>(versions.size()));
+    for (int row = 0; row < static_cast<int>(versions.size()); ++row) {
+        const KeptVersion& v = versions[static_cast<size_t>(row)];
+        Versions->setItem(row, 0, new QTableWidgetItem(QString::number(v.number)));
+        Versions->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(v.time)));
+        Versions->setItem(
+            row, 2,
+            new QTableWidgetItem(v.entries < 0 ? tr("onleesbaar") : QString::number(v.entries)));
+    }
+    if (!versions.empty()) Versions->selectRow(0);
+}
+
+int HistoryDialog::ChosenVersion() const {
+    const int row = Versions->currentRow();
+    const QTableWidgetItem* item = row < 0 ? nullptr : Versions->item(row, 0);
+    return item ? item->text().toInt() : 0;
+}
+
+std::string HistoryDialog::ChosenAddress() const { return Address->text().trimmed().toStdString(); }
+
+void HistoryDialog::CompareClick() {
+    const int number = ChosenVersion();
+    if (number == 0) return;
+    PhonebookGrid kept;
+    History().Load(ChosenAddress(), number, kept);
+    PhonebookGrid now;
+    now.InitLayout();
+    Differences->setRowCount(0);
+    if (!form_.FetchDirectoryFrom(Address->text().trimmed(), now)) {
+        Status->setText(tr("Het toestel kon niet worden gelezen; zie het logboek."));
+        return;
+    }
+    const std::vector<EntryDifference> differences = CompareDirectories(kept, now);
+    Differences->setRowCount(static_cast<int>(differences.size()));
+    for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
+        const EntryDifference& d = differences[static_cast<size_t>(row)];
+        Differences->setItem(row, 0, new QTableWidgetItem(QString::number(d.entry)));
+        Differences->setItem(row, 1, new QTableWidgetItem(FromCp1252(d.a)));
+        Differences->setItem(row, 2, new QTableWidgetItem(FromCp1252(d.b)));
+    }
+    Status->setText(differences.empty()
+                        ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
+                        : tr("%1 vermelding(en) verschillen van versie %2.")
+                              .arg(differences.size())
+                              .arg(number));
+}
+
+void HistoryDialog::LoadClick() {
+    const int number = ChosenVersion();
+    if (number == 0) return;
+    // One undo step: the window's command runner wraps this handler.
+    const KeptVersion version = History().Load(ChosenAddress(), number, form_.GridCells());
+    form_.Log(Utf8ToCp1252(tr("Versie %1 van %2 (%3) geladen")
+                               .arg(number)
+                               .arg(QString::fromStdString(ShownAddress(ChosenAddress())),
+                                    QString::fromStdString(version.time))
+                               .toStdString()));
+}
+
+void HistoryDialog::RestoreClick() {
+    const int number = ChosenVersion();
+    if (number == 0) return;
+    PhonebookGrid kept;
+    const KeptVersion version = History().Load(ChosenAddress(), number, kept);
+    const std::string question =
+        tr("Versie %1 (%2, %3 vermeldingen) terugzetten naar %4? Wat het toestel nu heeft wordt "
+           "eerst bewaard.")
+            .arg(number)
+            .arg(QString::fromStdString(version.time))
+            .arg(version.entries)
+            .arg(QString::fromStdString(ShownAddress(ChosenAddress())))
+            .toStdString();
+    if (!form_.FormDialogs().AskYesNo(kAppTitle, question)) return;
+    const bool written = form_.WriteDirectoryTo(Address->text().trimmed(), kept);
+    Status->setText(written ? tr("Versie %1 is teruggezet.").arg(number)
+                            : tr("Terugzetten is mislukt; zie het logboek."));
+    Refresh();
+}
+
+}  // namespace quillet

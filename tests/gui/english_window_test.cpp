@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window in English and in Dutch: Dutch without a translation, English with the program's
+// own translation, chosen in "Meer" and used by the program from its next start. With
+// QUILLET_SCREENSHOT_DIR set, the window and each office dialog are saved there in both
+// languages (scripts/office-screenshots.sh).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTranslator>
+
+#include "app/form1.hpp"
+#include "app/office/addressbook_dialog.hpp"
+#include "app/office/history_dialog.hpp"
+#include "app/office/multi_write_dialog.hpp"
+#include "app/office/office_settings.hpp"
+#include "app/program.hpp"
+#include "gui/answering_dialogs.hpp"
+
+namespace {
+
+using quillet::testing::AnsweringDialogs;
+
+QStringList MenuTexts(const TForm1& form) {
+    QStringList texts;
+    for (QAction* action : form.MoreMenu->actions()) texts << action->text();
+    return texts;
+}
+
+// Opens every office dialog; saves them and the window when screenshots are asked for.
+void OpenEveryDialog(TForm1& form, const QString& language) {
+    form.resize(900, 500);
+    form.show();
+    for (const char* name : {"MultiWrite", "AddressBookImport", "EarlierContents"}) {
+        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    }
+    const QString folder = qEnvironmentVariable("QUILLET_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    const auto save = [&](QWidget* widget, const char* name) {
+        ASSERT_NE(widget, nullptr) << name;
+        widget->grab().save(
+            QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), language));
+    };
+    save(&form, "window");
+    save(form.findChild<quillet::MultiWriteDialog*>(), "multi-write");
+    save(form.findChild<quillet::AddressBookDialog*>(), "address-book");
+    save(form.findChild<quillet::HistoryDialog*>(), "earlier-contents");
+}
+
+TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
+    AnsweringDialogs dialogs;
+    {
+        TForm1 form(dialogs);
+        EXPECT_EQ(form.Button1->text(), QStringLiteral("Haal op van toestel"));
+        EXPECT_EQ(form.Label1->text(), QStringLiteral("Toestel IP:"));
+        EXPECT_EQ(form.RowCopy->text(), QString::fromUtf8("Rij Kopi\u00ebren"));
+        OpenEveryDialog(form, QStringLiteral("nl"));
+        EXPECT_EQ(form.findChild<quillet::MultiWriteDialog*>()->windowTitle(),
+                  QStringLiteral("Schrijf naar meerdere toestellen"));
+    }
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/i18n/quillet_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    {
+        TForm1 form(dialogs);
+        EXPECT_EQ(form.Button1->text(), QStringLiteral("Fetch from phone"));
+        EXPECT_EQ(form.Button4->text(), QStringLiteral("Write to file"));
+        EXPECT_EQ(form.RowCopy->text(), QStringLiteral("Copy Row"));
+        EXPECT_EQ(form.MoreButton->accessibleName(), QStringLiteral("More"));
+        EXPECT_EQ(MenuTexts(form).mid(0, 3),
+                  (QStringList{QStringLiteral("Write to several telephones..."),
+                               QStringLiteral("Import from address book..."),
+                               QStringLiteral("Earlier contents...")}));
+        OpenEveryDialog(form, QStringLiteral("en"));
+        auto* write = form.findChild<quillet::MultiWriteDialog*>();
+        EXPECT_EQ(write->windowTitle(), QStringLiteral("Write to several telephones"));
+        EXPECT_EQ(write->Write->text(), QStringLiteral("&Write"));
+        EXPECT_EQ(quillet::MultiWriteDialog::StateWord(quillet::office::TelephoneState::Unchanged),
+                  QStringLiteral("unchanged"));
+        EXPECT_EQ(form.findChild<quillet::HistoryDialog*>()->windowTitle(),
+                  QStringLiteral("Earlier contents"));
+    }
+    QCoreApplication::removeTranslator(&english);
+}
+
+// "Taal" keeps the choice; the program starts in it the next time.
+TEST(EnglishWindow, TheChosenLanguageIsKeptAndUsedAtTheNextStart) {
+    {
+        AnsweringDialogs dialogs;
+        TForm1 form(dialogs);
+        form.SetOfficeSettings(std::make_unique<quillet::OfficeSettings>(QString()));
+        form.MoreMenu->findChild<QAction*>(QStringLiteral("Language_en"))->trigger();
+        EXPECT_TRUE(form.LogW->toPlainText().endsWith(
+            QStringLiteral("Taal: English (vanaf de volgende start)")));
+        EXPECT_EQ(form.Button1->text(), QStringLiteral("Haal op van toestel"));
+    }
+    {
+        quillet::Program program;
+        EXPECT_EQ(program.Window().Button1->text(), QStringLiteral("Fetch from phone"));
+        auto* languages =
+            program.Window().MoreMenu->findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+        ASSERT_NE(languages, nullptr);
+        QMetaObject::invokeMethod(languages, "aboutToShow");
+        EXPECT_TRUE(languages->findChild<QAction*>(QStringLiteral("Language_en"))->isChecked());
+        EXPECT_FALSE(languages->findChild<QAction*>(QStringLiteral("Language_nl"))->isChecked());
+        program.Window().MoreMenu->findChild<QAction*>(QStringLiteral("Language_nl"))->trigger();
+    }
+    quillet::Program dutch;
+    EXPECT_EQ(dutch.Window().Button1->text(), QStringLiteral("Haal op van toestel"));
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The office's dialogs behind "Meer", driven as a user drives them, against simulated
+// telephones on 127.0.0.1 and the real history folder.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/form1.hpp"
+#include "app/form1_settings.hpp"
+#include "app/office/history_dialog.hpp"
+#include "app/office/multi_write_dialog.hpp"
+#include "core/phone_history.hpp"
+#include "gui/answering_dialogs.hpp"
+#include "support/phone_sim_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::HistoryDialog;
+using quillet::MultiWriteDialog;
+using quillet::test::PhoneSimProcess;
+using quillet::testing::AnsweringDialogs;
+
+constexpr int kRunWaitMs = 60000;
+
+// Each test keeps its versions in a history folder of its own.
+class OfficeDialogs : public ::testing::Test {
+protected:
+    OfficeDialogs() {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        oldData_ = data ? data : "";
+        ::setenv("XDG_DATA_HOME", (tmp_.path() / "data").c_str(), 1);
+    }
+    ~OfficeDialogs() override { ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1); }
+
+    // count telephones from one simulator; their addresses.
+    std::vector<std::string> StartGroup(int count, std::vector<std::string> args = {}) {
+        args.insert(args.end(), {"--count", std::to_string(count)});
+        sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args));
+        std::vector<std::string> addresses;
+        for (int i = 0; i < count; ++i) {
+            addresses.push_back("127.0.0.1:" + std::to_string(sims_.back()->Port() + i));
+        }
+        return addresses;
+    }
+
+    static void FillGrid(TForm1& form, const std::string& name) {
+        form.GridCells().SetCell(1, 1, name);
+        form.GridCells().SetCell(2, 1, "100");
+        form.GridCells().SetCell(1, 2, "Receptie");
+        form.GridCells().SetCell(2, 2, "200");
+    }
+
+    // Opens a dialog as the user does: "Meer", then its entry.
+    template <typename Dialog>
+    static Dialog* Open(TForm1& form, const char* action) {
+        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        auto* dialog = form.findChild<Dialog*>();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        return dialog;
+    }
+
+    static void WriteAndWait(MultiWriteDialog& dialog) {
+        QSignalSpy ended(&dialog, &MultiWriteDialog::RunEnded);
+        QTest::mouseClick(dialog.Write, Qt::LeftButton);
+        ASSERT_TRUE(ended.wait(kRunWaitMs)) << dialog.Summary->text().toStdString();
+    }
+
+    static QStringList States(const MultiWriteDialog& dialog) {
+        QStringList states;
+        for (int row = 0; row < dialog.Rows->rowCount(); ++row) {
+            states << dialog.Rows->item(row, 1)->text();
+        }
+        return states;
+    }
+
+    std::string HistoryFolder(const std::string& address) const {
+        return quillet::PhoneHistory(quillet::HistoryRoot(), 50).Folder(address);
+    }
+
+    static size_t Versions(const std::string& folder) {
+        if (!fs::exists(folder)) return 0;
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+
+    quillet::test::TempDir tmp_{"quillet-office-dialogs"};
+    std::string oldData_;
+    std::vector<std::unique_ptr<PhoneSimProcess>> sims_;
+};
+
+TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    EXPECT_EQ(form.MoreButton->x(), form.Button2->x() + form.Button2->width() + 7);
+    EXPECT_EQ(form.MoreButton->accessibleName(), QStringLiteral("Meer"));
+    EXPECT_EQ(form.MoreButton->menu(), form.MoreMenu);
+    EXPECT_EQ(form.Button2->geometry(), QRect(400, 8, 137, 25));
+    EXPECT_EQ(form.Button4->geometry(), QRect(400, 40, 137, 25));
+    QStringList entries;
+    for (QAction* action : form.MoreMenu->actions()) entries << action->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Schrijf naar meerdere toestellen..."),
+                                    QStringLiteral("Importeren uit adresboek..."),
+                                    QStringLiteral("Vorige inhoud..."), QString(),
+                                    QStringLiteral("&Taal")}));
+    // Keyboard: a tab stop after the grid, and Alt+M.
+    EXPECT_TRUE(form.MoreButton->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(form.MoreButton->text(), QStringLiteral("&Meer"));
+}
+
+// Five telephones with four at once (one more than a batch), one of them asking for a password:
+// each is written once, its previous directory kept; the sign-in is asked once. Written again
+// with "Alleen gewijzigde", every one is unchanged; an address that does not answer fails.
+TEST_F(OfficeDialogs, WritesEveryTelephoneOnceThenFindsThemUnchanged) {
+    std::vector<std::string> open = StartGroup(4);
+    const std::vector<std::string> locked =
+        StartGroup(1, {"--user", "admin", "--password", "geheim"});
+    AnsweringDialogs dialogs;
+    quillet::SignInAnswer answer;
+    answer.user = "admin";
+    answer.password = "geheim";
+    dialogs.signInAnswers = {answer};
+    TForm1 form(dialogs);
+    FillGrid(form, "Kantoor");
+    form.show();
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->OnlyChanged->isChecked());
+    dialog->Jobs->setValue(4);
+    // The same telephone twice, spelled differently, is written once.
+    dialog->Addresses->setPlainText(
+        QString::fromStdString(open[0] + "\n" + open[1] + "\n\n# comment\n" + locked[0] + "\n" +
+                               open[2] + "\n" + open[3] + "\nhttp://" + open[0] + "/\n"));
+    WriteAndWait(*dialog);
+    EXPECT_EQ(States(*dialog), QStringList(5, QStringLiteral("geschreven")))
+        << dialog->Summary->text().toStdString();
+    EXPECT_EQ(dialogs.signInRequests.size(), 1u);
+    EXPECT_EQ(dialog->Progress->value(), 5);
+    EXPECT_EQ(dialog->Progress->maximum(), 5);
+    for (const std::string& address : open) EXPECT_EQ(Versions(HistoryFolder(address)), 1u);
+    EXPECT_EQ(Versions(HistoryFolder(locked[0])), 1u);
+    EXPECT_TRUE(form.LogW->toPlainText().contains(
+        QStringLiteral("Schrijf naar meerdere toestellen: 5 van 5 toestellen geschreven, 0 "
+                       "ongewijzigd, 0 mislukt")))
+        << form.LogW->toPlainText().toStdString();
+
+    // Unchanged now; the telephone that asked signs in with the answer it accepted before
+    // only when the keyring kept it: here it asks again, and the same answer is used.
+    dialogs.signInAnswers.push_back(answer);
+    dialog->Addresses->appendPlainText(QStringLiteral("127.0.0.1:1"));
+    WriteAndWait(*dialog);
+    const QStringList states = States(*dialog);
+    ASSERT_EQ(states.size(), 6);
+    EXPECT_EQ(states.mid(0, 5), QStringList(5, QStringLiteral("ongewijzigd")));
+    EXPECT_EQ(states[5], QStringLiteral("mislukt"));
+    EXPECT_FALSE(dialog->Rows->item(5, 2)->text().isEmpty());
+    for (const std::string& address : open) EXPECT_EQ(Versions(HistoryFolder(address)), 1u);
+}
+
+// "Stoppen" starts no new telephone; the one being written ends as written.
+TEST_F(OfficeDialogs, StopLetsTheRunningTelephoneEndAndStartsNoOther) {
+    const std::vector<std::string> slow = StartGroup(4, {"--delay", "400"});
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    FillGrid(form, "Kantoor");
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Jobs->setValue(1);
+    QString list;
+    for (const std::string& address : slow) list += QString::fromStdString(address) + '\n';
+    dialog->Addresses->setPlainText(list);
+    QSignalSpy ended(dialog, &MultiWriteDialog::RunEnded);
+    QTest::mouseClick(dialog->Write, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return States(*dialog)[0] == QStringLiteral("bezig"); }));
+    EXPECT_TRUE(dialog->Stop->isEnabled());
+    EXPECT_FALSE(dialog->Write->isEnabled());
+    QTest::mouseClick(dialog->Stop, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kRunWaitMs));
+    EXPECT_EQ(States(*dialog), (QStringList{QStringLiteral("geschreven"), QStringLiteral("wachten"),
+                                            QStringLiteral("wachten"), QStringLiteral("wachten")}));
+    EXPECT_TRUE(dialog->Summary->text().endsWith(QStringLiteral("3 niet gestart")))
+        << dialog->Summary->text().toStdString();
+    EXPECT_EQ(Versions(HistoryFolder(slow[1])), 0u);
+    EXPECT_TRUE(dialog->Write->isEnabled());
+}
+
+// An empty grid empties every telephone: asked once for all; Nee writes nothing.
+TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForAllTelephones) {
+    const std::vector<std::string> phones = StartGroup(3);
+    AnsweringDialogs dialogs;
+    dialogs.yesNoAnswer = false;
+    TForm1 form(dialogs);
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Addresses->setPlainText(
+        QString::fromStdString(phones[0] + "\n" + phones[1] + "\n" + phones[2]));
+    QTest::mouseClick(dialog->Write, Qt::LeftButton);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_NE(dialogs.questions[0].text.find("3 toestel(len)"), std::string::npos);
+    EXPECT_EQ(dialog->Rows->rowCount(), 0);
+    EXPECT_FALSE(dialog->Running());
+    for (const std::string& address : phones) EXPECT_EQ(Versions(HistoryFolder(address)), 0u);
+}
+
+// The kept versions of a telephone, newest first; a version loaded as one undo step, compared
+// with the telephone, and written back after the question, keeping what it held first.
+TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
+    const std::string phone = StartGroup(1)[0];
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.C_IPList->setEditText(QString::fromStdString(phone));
+    FillGrid(form, "Eerste");
+    QTest::mouseClick(form.Button2, Qt::LeftButton);  // keeps the simulator's sample
+    FillGrid(form, "Tweede");
+    QTest::mouseClick(form.Button2, Qt::LeftButton);  // keeps "Eerste"
+
+    auto* dialog = Open<HistoryDialog>(form, "EarlierContents");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->Telephones->count(), 1);
+    EXPECT_EQ(dialog->Address->text().toStdString(), phone);
+    ASSERT_EQ(dialog->Versions->rowCount(), 2);
+    EXPECT_EQ(dialog->Versions->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->Versions->item(0, 2)->text(), QStringLiteral("2"));
+    dialog->Versions->selectRow(0);  // "Eerste"
+
+    QTest::mouseClick(dialog->Compare, Qt::LeftButton);
+    ASSERT_EQ(dialog->Differences->rowCount(), 1) << dialog->Status->text().toStdString();
+    EXPECT_EQ(dialog->Differences->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(dialog->Differences->item(0, 1)->text().contains(QStringLiteral("Eerste")));
+    EXPECT_TRUE(dialog->Differences->item(0, 2)->text().contains(QStringLiteral("Tweede")));
+
+    QTest::mouseClick(dialog->Load, Qt::LeftButton);
+    EXPECT_EQ(form.GridCells().Cell(1, 1), "Eerste");
+    form.EditUndo->trigger();
+    EXPECT_EQ(form.GridCells().Cell(1, 1), "Tweede");
+
+    dialogs.yesNoAnswer = false;
+    QTest::mouseClick(dialog->Restore, Qt::LeftButton);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialog->Versions->rowCount(), 2);  // Nee: nothing written, nothing kept
+    dialogs.yesNoAnswer = true;
+    dialog->Versions->selectRow(0);
+    QTest::mouseClick(dialog->Restore, Qt::LeftButton);
+    ASSERT_EQ(dialog->Versions->rowCount(), 3) << form.LogW->toPlainText().toStdString();
+    // What it held ("Tweede") was kept first; the telephone now holds "Eerste".
+    quillet::PhonebookGrid now;
+    now.InitLayout();
+    ASSERT_TRUE(form.FetchDirectoryFrom(QString::fromStdString(phone), now));
+    EXPECT_EQ(now.Cell(1, 1), "Eerste");
+    quillet::PhonebookGrid newest;
+    quillet::PhoneHistory(quillet::HistoryRoot(), 50).Load(phone, 1, newest);
+    EXPECT_EQ(newest.Cell(1, 1), "Tweede");
+}
+
+// "Zoeken op het netwerk..." adds the telephones a range holds; a range that is not one is
+// said, and nothing is asked.
+TEST_F(OfficeDialogs, SearchingTheNetworkAddsTheTelephonesFound) {
+    const std::string phone = StartGroup(1)[0];
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    dialog->ScanRange->setText(QStringLiteral("127.0.0.0/33"));
+    QTest::mouseClick(dialog->Scan, Qt::LeftButton);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialog->Scan->isEnabled());
+
+    dialog->Addresses->setPlainText(QStringLiteral("10.0.0.5"));
+    dialog->ScanRange->setText(QStringLiteral("127.0.0.1-127.0.0.1"));
+    dialog->ScanPort->setValue(sims_.back()->Port());
+    QSignalSpy ended(dialog, &MultiWriteDialog::ScanEnded);
+    QTest::mouseClick(dialog->Scan, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kRunWaitMs));
+    EXPECT_EQ(dialog->Addresses->toPlainText().toStdString(), "10.0.0.5\n" + phone);
+    // Found again: listed once.
+    QTest::mouseClick(dialog->Scan, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kRunWaitMs));
+    EXPECT_EQ(dialog->Addresses->toPlainText().toStdString(), "10.0.0.5\n" + phone);
+}
+
+// The list, the dialog's place and the scan range come back at the next start; a password in
+// an address is not kept.
+TEST_F(OfficeDialogs, TheListAndThePlaceAreRememberedWithoutPasswords) {
+    const std::string store = (tmp_.path() / "settings").string();
+    const std::string phone = StartGroup(1)[0];
+    AnsweringDialogs dialogs;
+    QRect place;
+    {
+        TForm1 form(dialogs, quillet::SettingsComponent(QString::fromStdString(store)));
+        FillGrid(form, "Kantoor");
+        auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+        ASSERT_NE(dialog, nullptr);
+        dialog->setGeometry(200, 150, 700, 560);
+        dialog->Addresses->setPlainText(QString::fromStdString("admin:geheim@" + phone));
+        WriteAndWait(*dialog);
+        dialog->hide();
+        place = dialog->geometry();
+    }
+    TForm1 again(dialogs, quillet::SettingsComponent(QString::fromStdString(store)));
+    auto* dialog = Open<MultiWriteDialog>(again, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Addresses->toPlainText().toStdString(), "admin@" + phone);
+    EXPECT_EQ(dialog->geometry().size(), place.size());
+}
+
+// What a screen reader says for each control of the office dialogs: a name for every one the
+// keyboard reaches.
+TEST_F(OfficeDialogs, EveryControlOfTheDialogsHasANameForScreenReaders) {
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    for (const char* action : {"MultiWrite", "AddressBookImport", "EarlierContents"}) {
+        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+    const QList<QDialog*> opened = form.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(opened.size(), 3);
+    for (QDialog* dialog : opened) {
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(dialog)) continue;
+            // A spin box's or a combo box's own editor speaks for its box.
+            if (qobject_cast<QAbstractSpinBox*>(control->parentWidget())) continue;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(spoken->text(QAccessible::Name).isEmpty())
+                << dialog->windowTitle().toStdString() << ": "
+                << control->metaObject()->className();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,564 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="nl">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Toestel IP:</source>
+        <translation>Phone IP:</translation>
+    </message>
+    <message>
+        <source>Bestand:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>IP-adres van het Toestel  (bv: 10..0.2.173)</source>
+        <translation>IP address of the telephone (e.g. 10.0.2.173)</translation>
+    </message>
+    <message>
+        <source>Haal op van toestel</source>
+        <translation>Fetch from phone</translation>
+    </message>
+    <message>
+        <source>Schrijf naar toestel</source>
+        <translation>Write to phone</translation>
+    </message>
+    <message>
+        <source>Toestel IP</source>
+        <translation>Phone IP</translation>
+    </message>
+    <message>
+        <source>Bestand</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Laad uit bestand</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <source>Schrijf naar bestand</source>
+        <translation>Write to file</translation>
+    </message>
+    <message>
+        <source>&amp;Meer</source>
+        <translation>&amp;More</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Telefoonboek</source>
+        <translation>Phonebook</translation>
+    </message>
+    <message>
+        <source>Logboek</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Quillet - beheer van het telefoonboek</source>
+        <translation>Quillet - phonebook management</translation>
+    </message>
+    <message>
+        <source>Contacten</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>Vorige inhoud van toestellen</source>
+        <translation>Earlier contents of telephones</translation>
+    </message>
+    <message>
+        <source>Rij Invoegen</source>
+        <translation>Insert Row</translation>
+    </message>
+    <message>
+        <source>Rij Kopiëren</source>
+        <translation>Copy Row</translation>
+    </message>
+    <message>
+        <source>Rij Plakken</source>
+        <translation>Paste Row</translation>
+    </message>
+    <message>
+        <source>Rij Verwijderen</source>
+        <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>Lege rijen opschonen</source>
+        <translation>Remove empty rows</translation>
+    </message>
+    <message>
+        <source>Sorteren</source>
+        <translation>Sort</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::AddressBookDialog</name>
+    <message>
+        <source>Het adresboek aanvaardt de gebruikersnaam en het wachtwoord niet, of vraagt erom.</source>
+        <translation>The address book does not accept the user name and password, or asks for them.</translation>
+    </message>
+    <message>
+        <source>Het certificaat van het adresboek kon niet worden gecontroleerd; er is niets gelezen.</source>
+        <translation>The address book's certificate could not be verified; nothing was read.</translation>
+    </message>
+    <message>
+        <source>Het adresboek is niet bereikbaar. Controleer het adres en het netwerk.</source>
+        <translation>The address book cannot be reached. Check the address and the network.</translation>
+    </message>
+    <message>
+        <source>Importeren uit adresboek</source>
+        <translation>Import from address book</translation>
+    </message>
+    <message>
+        <source>Adres van het adresboek</source>
+        <translation>Address of the address book</translation>
+    </message>
+    <message>
+        <source>https://server/adresboek/ of ldap://server/ou=...</source>
+        <translation>https://server/addressbook/ or ldap://server/ou=...</translation>
+    </message>
+    <message>
+        <source>Gebruikersnaam</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>Wachtwoord</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Wachtwoord &amp;onthouden</source>
+        <translation>&amp;Remember password</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>&amp;Importeren</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;Adres:</source>
+        <translation>&amp;Address:</translation>
+    </message>
+    <message>
+        <source>&amp;Gebruiker:</source>
+        <translation>&amp;User:</translation>
+    </message>
+    <message>
+        <source>&amp;Wachtwoord:</source>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>&amp;Categorie:</source>
+        <translation>&amp;Category:</translation>
+    </message>
+    <message>
+        <source>Geen adres van een adresboek: %1</source>
+        <translation>Not an address-book address: %1</translation>
+    </message>
+    <message>
+        <source>Bezig met lezen van het adresboek...</source>
+        <translation>Reading the address book...</translation>
+    </message>
+    <message>
+        <source>Geïmporteerd: zie het logboek.</source>
+        <translation>Imported: see the log.</translation>
+    </message>
+    <message>
+        <source>Het adresboek gaf minder dan de helft van de vermeldingen van de vorige keer. Toch gebruiken?</source>
+        <translation>The address book gave fewer than half the entries of last time. Use it anyway?</translation>
+    </message>
+    <message>
+        <source>Niet gebruikt: het telefoonboek is niet gewijzigd.</source>
+        <translation>Not used: the phonebook is unchanged.</translation>
+    </message>
+    <message>
+        <source>Het adresboek gaf geen vermeldingen; het telefoonboek is niet gewijzigd.</source>
+        <translation>The address book gave no entries; the phonebook is unchanged.</translation>
+    </message>
+    <message>
+        <source>Importeren uit het adresboek is mislukt: %1</source>
+        <translation>Importing from the address book failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::Dialogs</name>
+    <message>
+        <source>Fout</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Waarschuwing</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Vraag</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Informatie</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Opslaan...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>Niet opslaan</source>
+        <translation>Don't save</translation>
+    </message>
+    <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::GridFind</name>
+    <message>
+        <source>Zoeken</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Zoek naar:</source>
+        <translation>Find what:</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HistoryDialog</name>
+    <message>
+        <source>Vorige inhoud</source>
+        <translation>Earlier contents</translation>
+    </message>
+    <message>
+        <source>Toestellen met vorige inhoud</source>
+        <translation>Telephones with earlier contents</translation>
+    </message>
+    <message>
+        <source>T&amp;oestellen:</source>
+        <translation>Tele&amp;phones:</translation>
+    </message>
+    <message>
+        <source>Adres van het toestel</source>
+        <translation>Address of the telephone</translation>
+    </message>
+    <message>
+        <source>&amp;Adres:</source>
+        <translation>&amp;Address:</translation>
+    </message>
+    <message>
+        <source>Versies</source>
+        <translation>Versions</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Datum en tijd</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Vermeldingen</source>
+        <translation>Entries</translation>
+    </message>
+    <message>
+        <source>&amp;Versies (nieuwste eerst):</source>
+        <translation>&amp;Versions (newest first):</translation>
+    </message>
+    <message>
+        <source>Verschi&amp;llen</source>
+        <translation>&amp;Differences</translation>
+    </message>
+    <message>
+        <source>&amp;Laden</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>&amp;Terugzetten naar toestel</source>
+        <translation>&amp;Restore to telephone</translation>
+    </message>
+    <message>
+        <source>Verschillen</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>Vermelding</source>
+        <translation>Entry</translation>
+    </message>
+    <message>
+        <source>Voor (versie)</source>
+        <translation>Before (version)</translation>
+    </message>
+    <message>
+        <source>Na (toestel nu)</source>
+        <translation>After (telephone now)</translation>
+    </message>
+    <message>
+        <source>Er is nog geen vorige inhoud bewaard.</source>
+        <translation>No earlier contents have been kept yet.</translation>
+    </message>
+    <message>
+        <source>onleesbaar</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>Het toestel kon niet worden gelezen; zie het logboek.</source>
+        <translation>The telephone could not be read; see the log.</translation>
+    </message>
+    <message>
+        <source>Versie %1 is gelijk aan wat het toestel nu heeft.</source>
+        <translation>Version %1 equals what the telephone holds now.</translation>
+    </message>
+    <message>
+        <source>%1 vermelding(en) verschillen van versie %2.</source>
+        <translation>%1 entry(s) differ from version %2.</translation>
+    </message>
+    <message>
+        <source>Versie %1 van %2 (%3) geladen</source>
+        <translation>Version %1 of %2 (%3) loaded</translation>
+    </message>
+    <message>
+        <source>Versie %1 (%2, %3 vermeldingen) terugzetten naar %4? Wat het toestel nu heeft wordt eerst bewaard.</source>
+        <translation>Restore version %1 (%2, %3 entries) to %4? What the telephone holds now is kept first.</translation>
+    </message>
+    <message>
+        <source>Versie %1 is teruggezet.</source>
+        <translation>Version %1 has been restored.</translation>
+    </message>
+    <message>
+        <source>Terugzetten is mislukt; zie het logboek.</source>
+        <translation>Restoring failed; see the log.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::MoreMenu</name>
+    <message>
+        <source>&amp;Taal</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Taal: %1 (vanaf de volgende start)</source>
+        <translation>Language: %1 (from the next start)</translation>
+    </message>
+    <message>
+        <source>Schrijf naar meerdere toestellen...</source>
+        <translation>Write to several telephones...</translation>
+    </message>
+    <message>
+        <source>Importeren uit adresboek...</source>
+        <translation>Import from address book...</translation>
+    </message>
+    <message>
+        <source>Vorige inhoud...</source>
+        <translation>Earlier contents...</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::MultiWriteDialog</name>
+    <message>
+        <source>wachten</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>geschreven</source>
+        <translation>written</translation>
+    </message>
+    <message>
+        <source>ongewijzigd</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <source>mislukt</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>Schrijf naar meerdere toestellen</source>
+        <translation>Write to several telephones</translation>
+    </message>
+    <message>
+        <source>Toestellen</source>
+        <translation>Telephones</translation>
+    </message>
+    <message>
+        <source>Eén toestel per regel, bv. 10.0.0.5</source>
+        <translation>One telephone a line, e.g. 10.0.0.5</translation>
+    </message>
+    <message>
+        <source>&amp;Toestellen (één per regel):</source>
+        <translation>&amp;Telephones (one a line):</translation>
+    </message>
+    <message>
+        <source>&amp;Recente adressen toevoegen</source>
+        <translation>Add &amp;recent addresses</translation>
+    </message>
+    <message>
+        <source>Uit &amp;bestand toevoegen...</source>
+        <translation>Add from &amp;file...</translation>
+    </message>
+    <message>
+        <source>Netwerk</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>10.0.0.0/24 of 10.0.0.10-10.0.0.60</source>
+        <translation>10.0.0.0/24 or 10.0.0.10-10.0.0.60</translation>
+    </message>
+    <message>
+        <source>Poort</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>&amp;Zoeken op het netwerk...</source>
+        <translation>&amp;Search the network...</translation>
+    </message>
+    <message>
+        <source>Alleen &amp;gewijzigde</source>
+        <translation>&amp;Only changed</translation>
+    </message>
+    <message>
+        <source>Tegelijk</source>
+        <translation>At once</translation>
+    </message>
+    <message>
+        <source>&amp;Schrijven</source>
+        <translation>&amp;Write</translation>
+    </message>
+    <message>
+        <source>S&amp;toppen</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>Voortgang</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Toestellen en hun toestand</source>
+        <translation>Telephones and their state</translation>
+    </message>
+    <message>
+        <source>Toestel</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <source>Toestand</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Melding</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;Netwerk:</source>
+        <translation>&amp;Network:</translation>
+    </message>
+    <message>
+        <source>&amp;Poort:</source>
+        <translation>P&amp;ort:</translation>
+    </message>
+    <message>
+        <source>T&amp;egelijk:</source>
+        <translation>&amp;At once:</translation>
+    </message>
+    <message>
+        <source>Toestellen uit bestand</source>
+        <translation>Telephones from a file</translation>
+    </message>
+    <message>
+        <source>Lijst van toestellen</source>
+        <translation>List of telephones</translation>
+    </message>
+    <message>
+        <source>Alle bestanden</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Netwerk %1: %2</source>
+        <translation>Network %1: %2</translation>
+    </message>
+    <message>
+        <source>Zoeken op %1...</source>
+        <translation>Searching %1...</translation>
+    </message>
+    <message>
+        <source>%1 toestel(len) gevonden tussen %2 adressen</source>
+        <translation>%1 telephone(s) found among %2 addresses</translation>
+    </message>
+    <message>
+        <source>Er staan geen toestellen in de lijst.</source>
+        <translation>The list holds no telephones.</translation>
+    </message>
+    <message>
+        <source>Geen adres van een toestel: %1</source>
+        <translation>Not the address of a telephone: %1</translation>
+    </message>
+    <message>
+        <source>Het telefoonboek is leeg: schrijven wist alle namen op %1 toestel(len). Toch schrijven?</source>
+        <translation>The phonebook is empty: writing erases every name on %1 telephone(s). Write anyway?</translation>
+    </message>
+    <message>
+        <source> (en %1 andere)</source>
+        <translation> (and %1 more)</translation>
+    </message>
+    <message>
+        <source>%1 van %2 toestellen geschreven, %3 ongewijzigd, %4 mislukt</source>
+        <translation>%1 of %2 telephones written, %3 unchanged, %4 failed</translation>
+    </message>
+    <message>
+        <source>, %1 niet gestart</source>
+        <translation>, %1 not started</translation>
+    </message>
+    <message>
+        <source>Schrijf naar meerdere toestellen: %1</source>
+        <translation>Write to several telephones: %1</translation>
+    </message>
+    <message>
+        <source>Stoppen: de toestellen die bezig zijn maken het af...</source>
+        <translation>Stopping: the telephones being written finish first...</translation>
+    </message>
+    <message>
+        <source>Bezig met schrijven...</source>
+        <translation>Writing...</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::SignInDialog</name>
+    <message>
+        <source>Wachtwoord onthouden</source>
+        <translation>Remember password</translation>
+    </message>
+    <message>
+        <source>Aanmelden bij toestel</source>
+        <translation>Sign in to telephone</translation>
+    </message>
+    <message>
+        <source>Het toestel &lt;b&gt;%1&lt;/b&gt; heeft het wachtwoord niet aanvaard.&lt;br&gt;Geef de gebruikersnaam en het wachtwoord opnieuw.</source>
+        <translation>The telephone &lt;b&gt;%1&lt;/b&gt; did not accept the password.&lt;br&gt;Enter the user name and password again.</translation>
+    </message>
+    <message>
+        <source>Het toestel &lt;b&gt;%1&lt;/b&gt; vraagt een gebruikersnaam en wachtwoord.</source>
+        <translation>The telephone &lt;b&gt;%1&lt;/b&gt; asks for a user name and password.</translation>
+    </message>
+    <message>
+        <source>Gebruikersnaam</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>Wachtwoord</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Er is geen sleutelbos (zoals GNOME-sleutelbos of KWallet) bereikbaar: het wachtwoord kan niet veilig bewaard worden.</source>
+        <translation>No keyring (such as GNOME Keyring or KWallet) can be reached: the password cannot be kept safely.</translation>
+    </message>
+    <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>
