@@ -33,6 +33,24 @@ TEST(SourceAddress, PartsOfAddresses) {
          "ldap://ldap.example.org:389/ou=people,dc=example,dc=org?cn?sub?(cn=a@b)",
          "ldap.example.org", "u", ""},
         {"ldaps://h/", SourceKind::Ldap, "ldaps://h/", "h", "", ""},
+        // A password may hold "/", "?", "#", "@" and ":" as typed; none of it becomes a path.
+        {"https://alice:pa#ss@dav.example.com/", SourceKind::CardDav, "https://dav.example.com/",
+         "dav.example.com", "alice", "pa#ss"},
+        {"https://alice:pa?ss@dav.example.com/b/", SourceKind::CardDav,
+         "https://dav.example.com/b/", "dav.example.com", "alice", "pa?ss"},
+        {"https://bob:1x/2@dav.example.com", SourceKind::CardDav, "https://dav.example.com",
+         "dav.example.com", "bob", "1x/2"},
+        {"https://alice:p@s:s@dav.example.com/alice@example.com/", SourceKind::CardDav,
+         "https://dav.example.com/alice@example.com/", "dav.example.com", "alice", "p@s:s"},
+        {"ldap://cn=r:a/b?c#d@e@h/dc=x?cn?sub?(mail=*@x)", SourceKind::Ldap,
+         "ldap://h/dc=x?cn?sub?(mail=*@x)", "h", "cn=r", "a/b?c#d@e"},
+        // An "@" in the path after a host, with or without a port, is no user part.
+        {"http://127.0.0.1:5232/alice@example.com/", SourceKind::CardDav,
+         "http://127.0.0.1:5232/alice@example.com/", "127.0.0.1", "", ""},
+        {"https://dav.example.com/alice@example.com/", SourceKind::CardDav,
+         "https://dav.example.com/alice@example.com/", "dav.example.com", "", ""},
+        {"https://a@dav.example.com/a@example.com/", SourceKind::CardDav,
+         "https://dav.example.com/a@example.com/", "dav.example.com", "a", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
