@@ -48,10 +48,6 @@ std::optional<std::pair<std::string, int>> KeptVersionName(const std::string& te
     return std::pair{text.substr(0, hash), std::stoi(text.substr(hash + 1))};
 }
 
-bool IsPhonebookFileName(const std::string& text) {
-    return text.size() > 4 && SameText(std::string_view(text).substr(text.size() - 4), ".qlf");
-}
-
 // Reads one side of a diff: a .qlf file, a kept version "ADDRESS#N" or a telephone.
 bool ReadSide(Session& s, const std::string& side, PhonebookGrid& grid) {
     grid.InitLayout();
@@ -108,6 +104,10 @@ constexpr StepDefinition kSteps[] = {
 };
 
 }  // namespace
+
+bool IsPhonebookFileName(const std::string& text) {
+    return text.size() > 4 && SameText(std::string_view(text).substr(text.size() - 4), ".qlf");
+}
 
 std::span<const StepDefinition> HistorySteps() { return kSteps; }
 

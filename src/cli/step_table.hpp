@@ -31,6 +31,9 @@ inline bool NamesTelephone(ArgumentKind kind) {
     return kind == ArgumentKind::Address || kind == ArgumentKind::AddressVersion;
 }
 
+// Whether a text names a phonebook file (".qlf") rather than a telephone.
+bool IsPhonebookFileName(const std::string& text);
+
 // What a step on one telephone of a list gets: its own connection context and form, the
 // directory to read only, and where its result lines for standard output go (UTF-8). Several run at
 // once, one per telephone.
