@@ -84,10 +84,38 @@ TEST(Netrc, LoginByHost) {
     EXPECT_FALSE(NetrcLogin("machine a login b password c", "x"));
 }
 
+// A value is never a keyword, and a macro body ends at an empty line whatever the line ends.
+TEST(Netrc, TokensAreReadAsCurlReadsThem) {
+    struct Case {
+        const char* text;
+        const char* host;
+        std::optional<std::pair<std::string, std::string>> login;
+    };
+    const Case cases[] = {
+        {"machine a login u password default\nmachine h login v password w\n", "h",
+         std::pair{"v", "w"}},
+        {"machine a login u password default\n", "x", std::nullopt},
+        {"machine h login machine password machine\n", "h", std::pair{"machine", "machine"}},
+        {"machine a login u password login\nmachine h login v password w\n", "h",
+         std::pair{"v", "w"}},
+        {"macdef init\r\ncd /\r\n\r\nmachine h login v password w\r\n", "h", std::pair{"v", "w"}},
+        {"macdef init\ncd /\n\nmachine h login v password w\n", "h", std::pair{"v", "w"}},
+        {"# machine h login no password no\nMACHINE h LOGIN v PASSWORD w\n", "h",
+         std::pair{"v", "w"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto login = NetrcLogin(c.text, c.host);
+        ASSERT_EQ(login.has_value(), c.login.has_value());
+        if (!login) continue;
+        EXPECT_EQ(login->user, c.login->first);
+        EXPECT_EQ(login->password, c.login->second);
+    }
+}
+
 TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     SourceCache cache;
-    cache.entries = 80;
-    cache.category = "Klant";
+    cache.entries = {{"", 80}, {"klant", 12}};
     cache.books["http://h/b/"].syncToken = "tok 1\n";
     const std::string oddName("Zo\xC3\xAB 2\n\0 3:", 11);
     cache.books["http://h/b/"].cards["/b/1.vcf"] = {
