@@ -78,18 +78,18 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
         if (log) log(ImportLogLine(report, source->url));
         throw NothingImported(source->url);
     }
-    if (!options.allowShrink && cache.entries > 0 && cache.category == options.category &&
-        given * 2 < cache.entries) {
+    const std::string category = CategoryKey(options.category);
+    const auto last = cache.entries.find(category);
+    if (!options.allowShrink && last != cache.entries.end() && given * 2 < last->second) {
         throw AddressBookError("the address book gave " + std::to_string(given) + " entries, " +
-                               std::to_string(cache.entries) +
+                               std::to_string(last->second) +
                                " last time: not used; --allow-shrink takes it");
     }
     FillDirectory(grid, entries, report);
     if (log) log(ImportLogLine(report, source->url));
 
     if (!cacheFile.empty()) {
-        cache.entries = given;
-        cache.category = options.category;
+        cache.entries[category] = given;
         try {
             WriteSourceCache(cacheFile, cache);
         } catch (const FileError& e) {

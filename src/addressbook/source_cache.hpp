@@ -25,10 +25,14 @@ struct CachedBook {
 };
 
 struct SourceCache {
-    int entries = -1;                         // entries the last run gave; -1 when there was none
-    std::string category;                     // the category filter of that run
+    // Entries the last run with each category filter gave, by the filter in lower case ("" for
+    // none): a run with another filter neither meets nor replaces another's count.
+    std::map<std::string, int> entries;
     std::map<std::string, CachedBook> books;  // by the address book's URL
 };
+
+// The key of a category filter in SourceCache::entries.
+std::string CategoryKey(std::string_view category);
 
 // $XDG_CACHE_HOME/quillet, else $HOME/.cache/quillet; "" when neither is set.
 std::string DefaultCacheFolder();

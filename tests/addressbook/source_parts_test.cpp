@@ -128,8 +128,7 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     cache.books["http://h/b/"].cards["/b/empty.vcf"] = {"\"f\"", {}};
     const std::string text = SourceCacheText(cache);
     const SourceCache back = ParseSourceCache(text);
-    EXPECT_EQ(back.entries, 80);
-    EXPECT_EQ(back.category, "Klant");
+    EXPECT_EQ(back.entries, cache.entries);
     EXPECT_EQ(back.books.at("http://h/b/").syncToken, "tok 1\n");
     const CachedCard& card = back.books.at("http://h/b/").cards.at("/b/1.vcf");
     EXPECT_EQ(card.etag, "\"e\"");
@@ -144,18 +143,18 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
 
     for (size_t cut = 1; cut < text.size(); cut += 7) {
         const SourceCache truncated = ParseSourceCache(text.substr(0, cut));
-        EXPECT_TRUE(truncated.books.empty() || truncated.entries == 80) << cut;
+        EXPECT_TRUE(truncated.books.empty() || truncated.entries.at("") == 80) << cut;
     }
-    EXPECT_EQ(ParseSourceCache("quillet address book cache 2\nbook 99:x 0:\n").entries, -1);
-    EXPECT_EQ(ParseSourceCache("something else\n").entries, -1);
+    EXPECT_EQ(ParseSourceCache("quillet address book cache 2\nbook 99:x 0:\n").entries.size(), 0u);
+    EXPECT_EQ(ParseSourceCache("something else\n").entries.size(), 0u);
     // A contact record that does not add up, or one without a card, spoils the whole file.
     const std::string head = "quillet address book cache 2\nentries 2:80 0:\nbook 1:u 0:\n";
-    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n").entries, 80);
+    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n").entries.at(""), 80);
     for (const char* bad :
          {"contact 1:a 1:0\n", "card 1:c 0:\ncontact 1:a 1:2 1:x\n",
           "card 1:c 0:\ncontact 1:a 1:0 1:X 1:5\n", "card 1:c 0:\ncontact 1:a 1:0 1:M\n",
           "card 1:c 0:\ncontact 1:a 2:-1\n", "card 1:c 0:\ncontact\n"}) {
-        EXPECT_EQ(ParseSourceCache(head + bad).entries, -1) << bad;
+        EXPECT_EQ(ParseSourceCache(head + bad).entries.size(), 0u) << bad;
     }
 }
 
