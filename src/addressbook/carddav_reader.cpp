@@ -44,6 +44,34 @@ std::string SyncBody(const std::string& token) {
            "</d:sync-collection>";
 }
 
+// The href of a card as a key: what a server spells two ways (absolute or relative, a character
+// percent-encoded or not, hexadecimal digits in either case) names one card. Absolute, and
+// every "%XX" decoded but those of "/", "?", "#", "%" and control bytes, whose hexadecimal
+// digits are upper-cased.
+std::string NormalizedHref(const std::string& absolute) {
+    std::string key;
+    key.reserve(absolute.size());
+    for (size_t i = 0; i < absolute.size(); ++i) {
+        const int high =
+            absolute[i] == '%' && i + 2 < absolute.size() ? HexDigitValue(absolute[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(absolute[i + 2]) : -1;
+        if (low < 0) {
+            key += absolute[i];
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(high * 16 + low);
+        if (byte < 0x20 || byte == 0x7F || byte == '/' || byte == '?' || byte == '#' ||
+            byte == '%') {
+            key += '%';
+            key += AsciiUpper(absolute.substr(i + 1, 2));
+        } else {
+            key += static_cast<char>(byte);
+        }
+        i += 2;
+    }
+    return key;
+}
+
 std::string MultigetBody(const std::vector<std::string>& hrefs, size_t from, size_t to) {
     std::string body = std::string(kXmlHead) + "<c:addressbook-multiget" + kNamespaces +
                        "><d:prop><d:getetag/><c:address-data/></d:prop>";
@@ -67,10 +95,17 @@ struct Book {
     std::string url;
 };
 
-// What a sync report gave: the members changed (all of them without a token) and those deleted.
+// A listed member: its ETag, and its href as the server spelled it (to ask for it again).
+struct Listed {
+    std::string etag;
+    std::string href;
+};
+
+// What a sync report gave: the members changed (all of them without a token) and those deleted,
+// by their hrefs' keys.
 struct SyncChanges {
     std::string token;
-    std::map<std::string, std::string> listed;  // href -> ETag
+    std::map<std::string, Listed> listed;
     std::set<std::string> deleted;
 };
 
@@ -148,8 +183,12 @@ public:
 
     // The book's cards; cached holds the cache's state of the book and receives the new one.
     void ReadBook(const Book& book, CachedBook& cached) {
-        std::map<std::string, std::string> listed;  // href -> ETag of changed or all members
+        std::map<std::string, Listed> listed;  // changed or all members, by href key
         std::set<std::string> deleted;
+        // A cache written before hrefs were keyed keeps them as the server spelled them.
+        std::map<std::string, CachedCard> keyed;
+        for (auto& [href, card] : cached.cards) keyed[Key(book, href)] = std::move(card);
+        cached.cards = std::move(keyed);
         bool incremental = false;
         std::string token;
         std::string how;
@@ -165,7 +204,7 @@ public:
             if (!listing) throw Refused(book.url, "PROPFIND", status);
             for (const DavResource& r : listing->responses) {
                 if (r.collection || IsBookItself(book, r.href)) continue;
-                listed[r.href] = r.etag;
+                listed[Key(book, r.href)] = {r.etag, r.href};
             }
         }
 
@@ -181,8 +220,9 @@ public:
                 if (!listed.contains(href)) deleted.insert(href);
             }
         }
-        std::vector<std::string> wanted;
-        for (const auto& [href, etag] : listed) {
+        std::vector<std::string> wanted;  // as the server spelled them
+        for (const auto& [href, member] : listed) {
+            const std::string& etag = member.etag;
             const auto old = cached.cards.find(href);
             if (!incremental && old != cached.cards.end() && !etag.empty() &&
                 old->second.etag == etag) {
@@ -191,7 +231,7 @@ public:
                        now.cards[href].etag == etag) {
                 continue;
             } else {
-                wanted.push_back(href);
+                wanted.push_back(member.href);
             }
         }
         Fetch(book, wanted, now);
@@ -211,8 +251,13 @@ private:
     }
 
     bool IsBookItself(const Book& book, const std::string& href) const {
-        return http_.Resolve(book.url, href) == book.url ||
-               http_.Resolve(book.url, href) + "/" == book.url;
+        const std::string key = Key(book, href);
+        const std::string self = NormalizedHref(book.url);
+        return key == self || key + "/" == self;
+    }
+
+    std::string Key(const Book& book, const std::string& href) const {
+        return NormalizedHref(http_.Resolve(book.url, href));
     }
 
     AddressBookError Refused(const std::string& url, const std::string& what, long status) {
@@ -268,11 +313,11 @@ private:
             } else if (IsBookItself(book, r.href)) {
                 continue;
             } else if (r.status == kNotFound) {
-                changes.listed.erase(r.href);
-                changes.deleted.insert(r.href);
+                changes.listed.erase(Key(book, r.href));
+                changes.deleted.insert(Key(book, r.href));
             } else {
-                changes.deleted.erase(r.href);
-                changes.listed[r.href] = r.etag;
+                changes.deleted.erase(Key(book, r.href));
+                changes.listed[Key(book, r.href)] = {r.etag, r.href};
             }
         }
         changes.token = page.syncToken;
@@ -304,7 +349,9 @@ private:
             throw AddressBookError("the address book at " + book.url +
                                    " gave cards that cannot be read");
         for (DavResource& r : cards->responses) {
-            if (r.addressData) into.cards[r.href] = {r.etag, ReadVCards(*r.addressData)};
+            if (r.addressData) {
+                into.cards[Key(book, r.href)] = {r.etag, ReadVCards(*r.addressData)};
+            }
         }
     }
 

@@ -96,5 +96,40 @@ TEST(SyncPages, AnAnswerCutShortIsFollowedWithItsTokenUntilWhole) {
     EXPECT_EQ(ReadSourceCache(cache.File()).books.begin()->second.syncToken, "t4");
 }
 
+// A server that spells a card's href one way in its lists and another in its cards (relative,
+// "@" percent-encoded or not, hexadecimal digits in either case): the card it deletes is gone,
+// and an unchanged card is not fetched again.
+TEST(SyncPages, HrefsSpelledTwoWaysNameOneCard) {
+    const std::string book =
+        Answer(Props("/book/", "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"));
+    const auto card = [](const std::string& href, const std::string& name,
+                         const std::string& number) {
+        return Props(href, "<d:getetag>\"1\"</d:getetag><c:address-data>" +
+                               Card(name, name, number) + "</c:address-data>");
+    };
+    RawListener server({
+        {book},
+        {Answer(Props("/book/a%40b.vcf", "<d:getetag>\"1\"</d:getetag>") +
+                Props("/book/c%2fd.vcf", "<d:getetag>\"1\"</d:getetag>") + Token("t1"))},
+        {Answer(card("a@b.vcf", "anna", "0201") + card("/book/c%2Fd.vcf", "cees", "0203"))},
+        {book},
+        {Answer("<d:response><d:href>/book/a%40b.vcf</d:href><d:status>HTTP/1.1 404 Not "
+                "Found</d:status></d:response>" +
+                Props("./c%2fd.vcf", "<d:getetag>\"1\"</d:getetag>") + Token("t2"))},
+    });
+    const std::string url = "http://" + server.Address() + "/book/";
+    const CacheOf cache(url);
+
+    Result r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("anna;0201", "cees;0203"));
+
+    r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("1 cards; 0 fetched, 1 deleted since the last run"));
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("cees;0203"));
+    EXPECT_EQ(server.Connections(), 5u);
+}
+
 }  // namespace
 }  // namespace quillet::test
