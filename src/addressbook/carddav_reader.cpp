@@ -118,6 +118,9 @@ public:
                      const std::string& body) {
         for (int hop = 0;; ++hop) {
             DavAnswer answer = http_.Send(method, url, depth, body);
+            if (http_.BytesMoved() > kMaxBytesPerRun) {
+                throw TooLarge(std::to_string(kMaxBytesPerRun >> 20) + " MiB");
+            }
             if (!IsRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
                 return answer;
             }
@@ -165,6 +168,9 @@ public:
             if (homes.empty()) homes.push_back(principal);
         }
         if (homes.empty()) homes.push_back(url);
+        if (homes.size() > kMaxBooksPerRun) {
+            throw TooLarge(std::to_string(kMaxBooksPerRun) + " places of address books");
+        }
 
         std::vector<Book> books;
         std::set<std::string> seen;
@@ -175,6 +181,9 @@ public:
                 if (!r.addressBook) continue;
                 std::string book = http_.Resolve(home, r.href);
                 if (seen.insert(book).second) books.push_back({std::move(book)});
+                if (books.size() > kMaxBooksPerRun) {
+                    throw TooLarge(std::to_string(kMaxBooksPerRun) + " address books");
+                }
             }
         }
         if (books.empty()) throw AddressBookError("no address book was found at " + url);
@@ -208,6 +217,11 @@ public:
             }
         }
 
+        // Counted as listed: a sync answer lists what changed, the cache holds the rest.
+        cards_ += incremental ? listed.size() + cached.cards.size() : listed.size();
+        if (cards_ > kMaxCardsPerRun) {
+            throw TooLarge(std::to_string(kMaxCardsPerRun) + " cards");
+        }
         CachedBook now;
         now.syncToken = token;
         if (incremental) {
@@ -258,6 +272,11 @@ private:
 
     std::string Key(const Book& book, const std::string& href) const {
         return NormalizedHref(http_.Resolve(book.url, href));
+    }
+
+    AddressBookError TooLarge(const std::string& bound) const {
+        return AddressBookError("the address book at " + http_.Host() + " holds more than " +
+                                bound + ": not read");
     }
 
     AddressBookError Refused(const std::string& url, const std::string& what, long status) {
@@ -357,6 +376,7 @@ private:
 
     DavHttp& http_;
     const LogSink& log_;
+    std::size_t cards_ = 0;  // listed so far in this run
 };
 
 }  // namespace

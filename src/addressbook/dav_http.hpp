@@ -47,6 +47,8 @@ public:
     // Bytes sent and received so far: heads and bodies.
     long long BytesMoved() const { return bytesMoved_; }
     int Requests() const { return requests_; }
+    // The server as messages name it.
+    const std::string& Host() const { return host_; }
 
 private:
     // Scheme, host and port of url, compared without letter case.

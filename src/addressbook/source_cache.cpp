@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "addressbook/source_address.hpp"
 #include "core/regular_file.hpp"
 #include "core/text.hpp"
 
@@ -24,8 +25,6 @@ namespace {
 
 constexpr std::string_view kFirstLine = "quillet address book cache 2\n";
 constexpr std::string_view kKindLetters = "MWHO";  // NumberKind in its order
-// Address books with photos run to tens of megabytes.
-constexpr std::size_t kMaxCacheBytes = std::size_t{512} << 20;
 
 void AddField(std::string& out, std::string_view field) {
     out += ' ';
@@ -194,10 +193,13 @@ SourceCache ParseSourceCache(std::string_view text) {
 SourceCache ReadSourceCache(const std::string& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return {};
+    // A cache that cannot be read is no empty cache: the run would fetch everything with the
+    // shrink brake off.
     try {
         return ParseSourceCache(ReadRegularFile(file, kMaxCacheBytes));
-    } catch (const FileError&) {
-        return {};
+    } catch (const FileError& e) {
+        throw AddressBookError(std::string("the address book cache cannot be read: ") + e.what() +
+                               "; remove it to read the address book afresh");
     }
 }
 
@@ -209,7 +211,12 @@ void WriteSourceCache(const std::string& file, const SourceCache& cache) {
         // Contacts are personal: the folder is the user's alone.
         ::mkdir(folder.c_str(), 0700);
     }
-    WriteRegularFile(file, SourceCacheText(cache));
+    const std::string text = SourceCacheText(cache);
+    // What is written can be read back.
+    if (text.size() > kMaxCacheBytes) {
+        throw FileError("the cache would exceed " + std::to_string(kMaxCacheBytes >> 20) + " MiB");
+    }
+    WriteRegularFile(file, text);
 }
 
 }  // namespace quillet
