@@ -210,6 +210,7 @@ private:
         std::vector<Contact> contacts;
         Cookie cookie(f_);
         int pageSize = kPageSize;
+        PagedSearchBounds bounds(source_.host, PagedSearchBounds::Clock::now());
         for (;;) {
             LDAPControl* page = nullptr;
             if (const int rc = f_.create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
@@ -237,6 +238,9 @@ private:
                 }
             }
             cookie.Take(NextCookie(result));
+            bounds.AfterPage(contacts.size(),
+                             std::string_view(cookie.get()->bv_val, cookie.get()->bv_len),
+                             PagedSearchBounds::Clock::now());
             if (cookie.empty()) break;
         }
         return contacts;
@@ -293,6 +297,26 @@ private:
 };
 
 }  // namespace
+
+void PagedSearchBounds::AfterPage(std::size_t entries, std::string_view cookie,
+                                  Clock::time_point now) {
+    const auto fail = [this](const std::string& what) {
+        throw AddressBookError("the address book at " + host_ + " " + what + ": not read");
+    };
+    ++pages_;
+    if (entries > kMaxLdapEntries) {
+        fail("holds more than " + std::to_string(kMaxLdapEntries) + " entries");
+    }
+    if (cookie.empty()) return;
+    if (!cookies_.emplace(cookie).second) fail("gave a page it gave before");
+    if (pages_ >= kMaxLdapPages) {
+        fail("gives more than " + std::to_string(kMaxLdapPages) + " pages");
+    }
+    // A clock that steps back counts as no time passed.
+    if (now > start_ && now - start_ > kMaxLdapTime) {
+        fail("took more than " + std::to_string(kMaxLdapTime.count()) + " seconds");
+    }
+}
 
 std::optional<NumberKind> LdapNumberKind(std::string_view attribute) {
     const std::string a = AsciiUpper(attribute);

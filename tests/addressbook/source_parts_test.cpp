@@ -113,6 +113,32 @@ TEST(Netrc, TokensAreReadAsCurlReadsThem) {
     }
 }
 
+// A paged search ends at its bounds, each at both ends, and at a cookie it was given before.
+TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
+    using Clock = PagedSearchBounds::Clock;
+    const Clock::time_point start{};
+    const auto pages = [&](int n, const std::string& lastCookie, std::size_t entries,
+                           Clock::duration after) {
+        PagedSearchBounds bounds("h", start);
+        for (int i = 1; i < n; ++i) bounds.AfterPage(i, "c" + std::to_string(i), start);
+        bounds.AfterPage(entries, lastCookie, start + after);
+    };
+    EXPECT_NO_THROW(pages(kMaxLdapPages, "", 0, {}));
+    EXPECT_THROW(pages(kMaxLdapPages, "more", 0, {}), AddressBookError);
+    EXPECT_NO_THROW(pages(2, "", kMaxLdapEntries, {}));
+    EXPECT_THROW(pages(2, "", kMaxLdapEntries + 1, {}), AddressBookError);
+    EXPECT_NO_THROW(pages(2, "more", 2, kMaxLdapTime));
+    EXPECT_THROW(pages(2, "more", 2, kMaxLdapTime + std::chrono::seconds(1)), AddressBookError);
+    // A clock that stepped back is no time passed.
+    EXPECT_NO_THROW(pages(2, "more", 2, -std::chrono::hours(1)));
+    try {
+        pages(3, "c1", 3, {});
+        ADD_FAILURE() << "a repeated cookie was followed";
+    } catch (const AddressBookError& e) {
+        EXPECT_STREQ(e.what(), "the address book at h gave a page it gave before: not read");
+    }
+}
+
 TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     SourceCache cache;
     cache.entries = {{"", 80}, {"klant", 12}};
