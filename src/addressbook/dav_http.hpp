@@ -17,6 +17,7 @@ struct ServerLogin {
     std::optional<Credentials> credentials;  // from the address's "user@" part
     std::optional<std::string> netrcFile;    // by host: "" for ~/.netrc, else this file
     std::string caFile;                      // a CA to trust beside the system's
+    bool startTls = false;                   // ldap://: switch to TLS before the bind
     std::uint32_t timeoutMs = 0;             // 0: the default
 };
 

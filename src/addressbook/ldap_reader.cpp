@@ -86,8 +86,9 @@ public:
             throw AddressBookError("the LDAP address " + source_.url + " cannot be read");
         }
         const std::unique_ptr<LDAPURLDesc, FreeUrl> url(parsed, {&f_});
+        startTls_ = source_.scheme == "ldap" && (login_.startTls || AsksForStartTls(*url));
         Connect(*url);
-        Bind();
+        Bind(log);
         std::vector<Contact> contacts = Search(*url);
         if (log) {
             log("directory " + source_.url + ": " + std::to_string(contacts.size()) +
@@ -107,7 +108,7 @@ private:
                                    " did not accept the user name and password");
         }
         // A diagnostic with a failed connection comes from the TLS layer: the server was reached.
-        const bool tlsFailed = source_.scheme == "ldaps" && !detail.empty() &&
+        const bool tlsFailed = (source_.scheme == "ldaps" || startTls_) && !detail.empty() &&
                                (code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR);
         // OpenSSL names the certificate; with GnuTLS libldap's own check of the certificate
         // fails with a code GnuTLS has no text for.
@@ -151,6 +152,21 @@ private:
         // Connected here rather than by the bind, so that an unreachable server or a TLS
         // session that fails is not reported as a refused sign-in.
         if (const int rc = f_.connect(ld); rc != LDAP_SUCCESS) Fail(rc, "cannot be reached");
+        if (startTls_) {
+            if (const int rc = f_.start_tls_s(ld, nullptr, nullptr); rc != LDAP_SUCCESS) {
+                Fail(rc, "did not start TLS");
+            }
+        }
+    }
+
+    // RFC 4516 extension "StartTLS" (or its OID), critical ("!") or not.
+    static bool AsksForStartTls(const LDAPURLDesc& url) {
+        for (char** e = url.lud_exts; e && *e; ++e) {
+            std::string_view extension(*e);
+            if (extension.starts_with('!')) extension.remove_prefix(1);
+            if (SameText(extension, "StartTLS") || extension == LDAP_EXOP_START_TLS) return true;
+        }
+        return false;
     }
 
     // libldap takes one CA file, and the user's would replace the system's store. The store
@@ -171,12 +187,16 @@ private:
         f_.set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
     }
 
-    void Bind() {
+    void Bind(const LogSink& log) {
         std::optional<Credentials> credentials = login_.credentials;
         if (!credentials && login_.netrcFile) {
             credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
         }
         std::string password = credentials ? credentials->password : std::string();
+        if (!password.empty() && source_.scheme == "ldap" && !startTls_ && log) {
+            log("warning: the password for the address book at " + source_.host +
+                " goes over the network in clear; use ldaps:// or --starttls");
+        }
         berval secret{password.size(), password.data()};
         const int rc = f_.sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
                                       LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);
@@ -293,6 +313,7 @@ private:
     const SourceAddress& source_;
     const ServerLogin& login_;
     Connection ld_;
+    bool startTls_ = false;
     int pages_ = 0;
 };
 
