@@ -32,9 +32,6 @@ int HistoryKeepCount(const std::optional<std::string>& text);
 // ("con", "nul.x", ...) gets a "_" in front, an empty one or one ending in "." a "_" after.
 std::string HistoryFolderName(std::string_view address);
 
-// Rows 1..100 with a name: the entries a write keeps.
-int EntriesInUse(const PhonebookGrid& grid);
-
 struct KeptVersion {
     int number = 0;    // 1: the newest
     std::string file;  // full name of the phonebook file
