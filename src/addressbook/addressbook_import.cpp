@@ -63,7 +63,7 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     if (!source) throw AddressBookError(address + " is not an address book address");
     const std::string cacheFile = options.cacheFolder.empty()
                                       ? std::string()
-                                      : SourceCacheFile(options.cacheFolder, CacheKey(*source));
+                                      : CacheFileOfSource(options.cacheFolder, address);
     SourceCache cache = cacheFile.empty() ? SourceCache{} : ReadSourceCache(cacheFile);
 
     std::vector<Contact> contacts = ReadSource(*source, options, cache, log);
