@@ -44,34 +44,6 @@ std::string SyncBody(const std::string& token) {
            "</d:sync-collection>";
 }
 
-// The href of a card as a key: what a server spells two ways (absolute or relative, a character
-// percent-encoded or not, hexadecimal digits in either case) names one card. Absolute, and
-// every "%XX" decoded but those of "/", "?", "#", "%" and control bytes, whose hexadecimal
-// digits are upper-cased.
-std::string NormalizedHref(const std::string& absolute) {
-    std::string key;
-    key.reserve(absolute.size());
-    for (size_t i = 0; i < absolute.size(); ++i) {
-        const int high =
-            absolute[i] == '%' && i + 2 < absolute.size() ? HexDigitValue(absolute[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigitValue(absolute[i + 2]) : -1;
-        if (low < 0) {
-            key += absolute[i];
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(high * 16 + low);
-        if (byte < 0x20 || byte == 0x7F || byte == '/' || byte == '?' || byte == '#' ||
-            byte == '%') {
-            key += '%';
-            key += AsciiUpper(absolute.substr(i + 1, 2));
-        } else {
-            key += static_cast<char>(byte);
-        }
-        i += 2;
-    }
-    return key;
-}
-
 std::string MultigetBody(const std::vector<std::string>& hrefs, size_t from, size_t to) {
     std::string body = std::string(kXmlHead) + "<c:addressbook-multiget" + kNamespaces +
                        "><d:prop><d:getetag/><c:address-data/></d:prop>";

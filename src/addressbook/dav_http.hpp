@@ -27,6 +27,11 @@ struct DavAnswer {
     std::string redirect;  // the absolute address of a redirect's Location, when there is one
 };
 
+// An absolute address as a key: what a server spells two ways (a character percent-encoded or
+// not, hexadecimal digits in either case) gives one key. Every "%XX" is decoded but those of
+// "/", "?", "#", "%" and control bytes, whose hexadecimal digits are upper-cased.
+std::string NormalizedHref(const std::string& absolute);
+
 class DavHttp {
 public:
     // host names the server in messages.

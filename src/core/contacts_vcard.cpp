@@ -94,14 +94,13 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    // A physical line read ahead. Not an optional: GCC 12 at -O2 takes its value for
-    // uninitialized where it is read.
+    // A physical line read ahead (no optional: GCC 12 -O2 warns of it as uninitialized).
     std::string_view pending_;
     bool hasPending_ = false;
 };
 
-// Calls f with each piece of s between seps outside double quotes, the quotes left out. One
-// piece at a time: a head of millions of ";" costs no more than its own bytes.
+// Calls f with each piece of s between seps outside double quotes, the quotes left out, one at
+// a time: a head of millions of ";" costs no more than its bytes.
 template <typename F>
 void ForEachPiece(std::string_view s, char sep, F f) {
     std::string piece;
@@ -119,8 +118,7 @@ void ForEachPiece(std::string_view s, char sep, F f) {
     f(piece);
 }
 
-// Keeps a type that says what kind of number it is ("CELL", "FAX", ...) once; the others
-// ("VOICE", "PREF", empty ones) tell the reader nothing.
+// Keeps a type that names a kind of number ("CELL", "FAX") once; "VOICE", "PREF" say nothing.
 void AddType(std::vector<std::string>& types, std::string type) {
     if (type.empty() || std::find(types.begin(), types.end(), type) != types.end()) return;
     std::vector<std::string> one{std::move(type)};
