@@ -181,11 +181,7 @@ private:
     void OfferOfKind(ContactNumber n) {
         const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
         std::string entryName = name_ + " (" + std::string(KindWord(n.kind));
-        if (nth > 1) {
-            // Appended in two steps: GCC 12 warns (-Wrestrict) of " " + std::string at -O2.
-            entryName += ' ';
-            entryName += std::to_string(nth);
-        }
+        if (nth > 1) entryName += " " + std::to_string(nth);
         Offer(entryName + ")", std::move(n.text), true);
     }
 
