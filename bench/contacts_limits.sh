@@ -29,7 +29,7 @@ measure() {
 missed=0
 echo "| file                | 1 MiB: time (s) | 8 MiB: max RSS (MB) | result |"
 echo "|---------------------|-----------------|---------------------|--------|"
-for f in commas.csv lineends.vcf numbers.vcf rows.csv columns.csv wide.csv; do
+for f in commas.csv lineends.vcf numbers.vcf params.vcf types.vcf rows.csv columns.csv wide.csv; do
   elapsed="$(measure "$tmp/1m/$f" 'Elapsed (wall clock) time (h:mm:ss or m:ss)')"
   seconds="$(awk -F: '{ print $(NF - 1) * 60 + $NF }' <<<"$elapsed")"
   rss_kb="$(measure "$tmp/8m/$f" 'Maximum resident set size (kbytes)')"

@@ -7,6 +7,8 @@
 #   rows.csv       a header, then rows that each give a different entry
 #   columns.csv    a header of number columns, then rows of commas that reach all of them
 #   wide.csv       a header of number columns, then one row with a number in each of them
+#   params.vcf     one card with one number whose head is nothing but empty parameters (";")
+#   types.vcf      one card with one number whose head is nothing but different types
 #
 #   bench/hostile_contacts.py FOLDER SIZE
 import os
@@ -43,6 +45,19 @@ def main():
     fill(join("lineends.vcf"), b"BEGIN:VCARD\r\nFN:A\r\n", b"\n", b"END:VCARD\r\n", size)
     lines(join("numbers.vcf"), b"BEGIN:VCARD\r\nFN:A\r\n",
           lambda i: b"g%d.TEL:%d\r\ng%d.X-ABLabel:Mobile\r\n" % (i, i, i), b"END:VCARD\r\n", size)
+    fill(join("params.vcf"), b"BEGIN:VCARD\r\nFN:A\r\nTEL", b";", b":1\r\nEND:VCARD\r\n", size)
+    with open(join("types.vcf"), "wb") as f:
+        head, tail = b"BEGIN:VCARD\r\nFN:A\r\nTEL", b":1\r\nEND:VCARD\r\n"
+        f.write(head)
+        written, i = len(head) + len(tail), 0
+        while True:
+            piece = b";T%d" % i
+            if written + len(piece) > size:
+                break
+            f.write(piece)
+            written += len(piece)
+            i += 1
+        f.write(tail)
     lines(join("rows.csv"), b"Name,Phone\r\n", lambda i: b"n%d,%d\r\n" % (i, i), b"", size)
     half = size // 2
     fill(join("columns.csv"), b"", b"gsm,", b"gsm\r\n", half)

@@ -63,7 +63,7 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     if (!source) throw AddressBookError(address + " is not an address book address");
     const std::string cacheFile = options.cacheFolder.empty()
                                       ? std::string()
-                                      : SourceCacheFile(options.cacheFolder, CacheKey(*source));
+                                      : CacheFileOfSource(options.cacheFolder, address);
     SourceCache cache = cacheFile.empty() ? SourceCache{} : ReadSourceCache(cacheFile);
 
     std::vector<Contact> contacts = ReadSource(*source, options, cache, log);
@@ -78,10 +78,11 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
         if (log) log(ImportLogLine(report, source->url));
         throw NothingImported(source->url);
     }
-    if (!options.allowShrink && cache.entries > 0 && cache.category == options.category &&
-        given * 2 < cache.entries) {
+    const std::string category = CategoryKey(options.category);
+    const auto last = cache.entries.find(category);
+    if (!options.allowShrink && last != cache.entries.end() && given * 2 < last->second) {
         throw AddressBookError("the address book gave " + std::to_string(given) + " entries, " +
-                                   std::to_string(cache.entries) +
+                                   std::to_string(last->second) +
                                    " last time: not used; --allow-shrink takes it",
                                AddressBookError::Kind::Shrink);
     }
@@ -89,8 +90,7 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     if (log) log(ImportLogLine(report, source->url));
 
     if (!cacheFile.empty()) {
-        cache.entries = given;
-        cache.category = options.category;
+        cache.entries[category] = given;
         try {
             WriteSourceCache(cacheFile, cache);
         } catch (const FileError& e) {

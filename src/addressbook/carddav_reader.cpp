@@ -67,10 +67,17 @@ struct Book {
     std::string url;
 };
 
-// What a sync report gave: the members changed (all of them without a token) and those deleted.
+// A listed member: its ETag, and its href as the server spelled it (to ask for it again).
+struct Listed {
+    std::string etag;
+    std::string href;
+};
+
+// What a sync report gave: the members changed (all of them without a token) and those deleted,
+// by their hrefs' keys.
 struct SyncChanges {
     std::string token;
-    std::map<std::string, std::string> listed;  // href -> ETag
+    std::map<std::string, Listed> listed;
     std::set<std::string> deleted;
 };
 
@@ -83,6 +90,9 @@ public:
                      const std::string& body) {
         for (int hop = 0;; ++hop) {
             DavAnswer answer = http_.Send(method, url, depth, body);
+            if (http_.BytesMoved() > kMaxBytesPerRun) {
+                throw TooLarge(std::to_string(kMaxBytesPerRun >> 20) + " MiB");
+            }
             if (!IsRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
                 return answer;
             }
@@ -130,6 +140,9 @@ public:
             if (homes.empty()) homes.push_back(principal);
         }
         if (homes.empty()) homes.push_back(url);
+        if (homes.size() > kMaxBooksPerRun) {
+            throw TooLarge(std::to_string(kMaxBooksPerRun) + " places of address books");
+        }
 
         std::vector<Book> books;
         std::set<std::string> seen;
@@ -140,6 +153,9 @@ public:
                 if (!r.addressBook) continue;
                 std::string book = http_.Resolve(home, r.href);
                 if (seen.insert(book).second) books.push_back({std::move(book)});
+                if (books.size() > kMaxBooksPerRun) {
+                    throw TooLarge(std::to_string(kMaxBooksPerRun) + " address books");
+                }
             }
         }
         if (books.empty()) throw AddressBookError("no address book was found at " + url);
@@ -148,8 +164,12 @@ public:
 
     // The book's cards; cached holds the cache's state of the book and receives the new one.
     void ReadBook(const Book& book, CachedBook& cached) {
-        std::map<std::string, std::string> listed;  // href -> ETag of changed or all members
+        std::map<std::string, Listed> listed;  // changed or all members, by href key
         std::set<std::string> deleted;
+        // A cache written before hrefs were keyed keeps them as the server spelled them.
+        std::map<std::string, CachedCard> keyed;
+        for (auto& [href, card] : cached.cards) keyed[Key(book, href)] = std::move(card);
+        cached.cards = std::move(keyed);
         bool incremental = false;
         std::string token;
         std::string how;
@@ -165,10 +185,15 @@ public:
             if (!listing) throw Refused(book.url, "PROPFIND", status);
             for (const DavResource& r : listing->responses) {
                 if (r.collection || IsBookItself(book, r.href)) continue;
-                listed[r.href] = r.etag;
+                listed[Key(book, r.href)] = {r.etag, r.href};
             }
         }
 
+        // Counted as listed: a sync answer lists what changed, the cache holds the rest.
+        cards_ += incremental ? listed.size() + cached.cards.size() : listed.size();
+        if (cards_ > kMaxCardsPerRun) {
+            throw TooLarge(std::to_string(kMaxCardsPerRun) + " cards");
+        }
         CachedBook now;
         now.syncToken = token;
         if (incremental) {
@@ -181,8 +206,9 @@ public:
                 if (!listed.contains(href)) deleted.insert(href);
             }
         }
-        std::vector<std::string> wanted;
-        for (const auto& [href, etag] : listed) {
+        std::vector<std::string> wanted;  // as the server spelled them
+        for (const auto& [href, member] : listed) {
+            const std::string& etag = member.etag;
             const auto old = cached.cards.find(href);
             if (!incremental && old != cached.cards.end() && !etag.empty() &&
                 old->second.etag == etag) {
@@ -191,7 +217,7 @@ public:
                        now.cards[href].etag == etag) {
                 continue;
             } else {
-                wanted.push_back(href);
+                wanted.push_back(member.href);
             }
         }
         Fetch(book, wanted, now);
@@ -211,8 +237,18 @@ private:
     }
 
     bool IsBookItself(const Book& book, const std::string& href) const {
-        return http_.Resolve(book.url, href) == book.url ||
-               http_.Resolve(book.url, href) + "/" == book.url;
+        const std::string key = Key(book, href);
+        const std::string self = NormalizedHref(book.url);
+        return key == self || key + "/" == self;
+    }
+
+    std::string Key(const Book& book, const std::string& href) const {
+        return NormalizedHref(http_.Resolve(book.url, href));
+    }
+
+    AddressBookError TooLarge(const std::string& bound) const {
+        return AddressBookError("the address book at " + http_.Host() + " holds more than " +
+                                bound + ": not read");
     }
 
     AddressBookError Refused(const std::string& url, const std::string& what, long status) {
@@ -268,11 +304,11 @@ private:
             } else if (IsBookItself(book, r.href)) {
                 continue;
             } else if (r.status == kNotFound) {
-                changes.listed.erase(r.href);
-                changes.deleted.insert(r.href);
+                changes.listed.erase(Key(book, r.href));
+                changes.deleted.insert(Key(book, r.href));
             } else {
-                changes.deleted.erase(r.href);
-                changes.listed[r.href] = r.etag;
+                changes.deleted.erase(Key(book, r.href));
+                changes.listed[Key(book, r.href)] = {r.etag, r.href};
             }
         }
         changes.token = page.syncToken;
@@ -304,12 +340,15 @@ private:
             throw AddressBookError("the address book at " + book.url +
                                    " gave cards that cannot be read");
         for (DavResource& r : cards->responses) {
-            if (r.addressData) into.cards[r.href] = {r.etag, ReadVCards(*r.addressData)};
+            if (r.addressData) {
+                into.cards[Key(book, r.href)] = {r.etag, ReadVCards(*r.addressData)};
+            }
         }
     }
 
     DavHttp& http_;
     const LogSink& log_;
+    std::size_t cards_ = 0;  // listed so far in this run
 };
 
 }  // namespace

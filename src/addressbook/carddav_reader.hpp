@@ -4,6 +4,7 @@
 // what changed since (RFC 6578); a server that refuses the token or has no sync is read whole.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 #include "core/text.hpp"
 
 namespace quillet {
+
+// What one run reads at most, whatever a server offers: address books (and the places that list
+// them), cards listed in them all, and bytes moved. A server past one of them is an error.
+inline constexpr std::size_t kMaxBooksPerRun = 100;
+inline constexpr std::size_t kMaxCardsPerRun = 50000;
+inline constexpr long long kMaxBytesPerRun = 1LL << 30;
 
 // The contacts of every address book found at url, merged. books holds the cache's books on the
 // way in and the books as read now on the way out. Raises AddressBookError.

@@ -21,6 +21,30 @@ bool IsCertificateFailure(CURLcode code) {
 
 }  // namespace
 
+std::string NormalizedHref(const std::string& absolute) {
+    std::string key;
+    key.reserve(absolute.size());
+    for (size_t i = 0; i < absolute.size(); ++i) {
+        const int high =
+            absolute[i] == '%' && i + 2 < absolute.size() ? HexDigitValue(absolute[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(absolute[i + 2]) : -1;
+        if (low < 0) {
+            key += absolute[i];
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(high * 16 + low);
+        if (byte < 0x20 || byte == 0x7F || byte == '/' || byte == '?' || byte == '#' ||
+            byte == '%') {
+            key += '%';
+            key += AsciiUpper(absolute.substr(i + 1, 2));
+        } else {
+            key += static_cast<char>(byte);
+        }
+        i += 2;
+    }
+    return key;
+}
+
 struct DavHttp::Handle {
     // Declared first: the library stays open until the curl objects below are released.
     CurlLibrary library;

@@ -17,6 +17,7 @@ struct ServerLogin {
     std::optional<Credentials> credentials;  // from the address's "user@" part
     std::optional<std::string> netrcFile;    // by host: "" for ~/.netrc, else this file
     std::string caFile;                      // a CA to trust beside the system's
+    bool startTls = false;                   // ldap://: switch to TLS before the bind
     std::uint32_t timeoutMs = 0;             // 0: the default
 };
 
@@ -25,6 +26,11 @@ struct DavAnswer {
     std::string body;
     std::string redirect;  // the absolute address of a redirect's Location, when there is one
 };
+
+// An absolute address as a key: what a server spells two ways (a character percent-encoded or
+// not, hexadecimal digits in either case) gives one key. Every "%XX" is decoded but those of
+// "/", "?", "#", "%" and control bytes, whose hexadecimal digits are upper-cased.
+std::string NormalizedHref(const std::string& absolute);
 
 class DavHttp {
 public:
@@ -47,6 +53,8 @@ public:
     // Bytes sent and received so far: heads and bodies.
     long long BytesMoved() const { return bytesMoved_; }
     int Requests() const { return requests_; }
+    // The server as messages name it.
+    const std::string& Host() const { return host_; }
 
 private:
     // Scheme, host and port of url, compared without letter case.

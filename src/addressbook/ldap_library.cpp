@@ -13,7 +13,8 @@ LdapLibrary::LdapLibrary() : library_(QUILLET_LDAP_LIBRARY) {
     const bool loaded =
         l.Loaded() && l.Resolve("ldap_initialize", f.initialize) &&
         l.Resolve("ldap_set_option", f.set_option) && l.Resolve("ldap_get_option", f.get_option) &&
-        l.Resolve("ldap_connect", f.connect) && l.Resolve("ldap_sasl_bind_s", f.sasl_bind_s) &&
+        l.Resolve("ldap_connect", f.connect) && l.Resolve("ldap_start_tls_s", f.start_tls_s) &&
+        l.Resolve("ldap_sasl_bind_s", f.sasl_bind_s) &&
         l.Resolve("ldap_unbind_ext_s", f.unbind_ext_s) &&
         l.Resolve("ldap_err2string", f.err2string) && l.Resolve("ldap_url_parse", f.url_parse) &&
         l.Resolve("ldap_free_urldesc", f.free_urldesc) &&

@@ -15,6 +15,7 @@ struct LdapFunctions {
     decltype(&::ldap_initialize) initialize = nullptr;
     decltype(&::ldap_set_option) set_option = nullptr;
     decltype(&::ldap_connect) connect = nullptr;
+    decltype(&::ldap_start_tls_s) start_tls_s = nullptr;
     decltype(&::ldap_get_option) get_option = nullptr;
     decltype(&::ldap_sasl_bind_s) sasl_bind_s = nullptr;
     decltype(&::ldap_unbind_ext_s) unbind_ext_s = nullptr;

@@ -86,8 +86,9 @@ public:
             throw AddressBookError("the LDAP address " + source_.url + " cannot be read");
         }
         const std::unique_ptr<LDAPURLDesc, FreeUrl> url(parsed, {&f_});
+        startTls_ = source_.scheme == "ldap" && (login_.startTls || AsksForStartTls(*url));
         Connect(*url);
-        Bind();
+        Bind(log);
         std::vector<Contact> contacts = Search(*url);
         if (log) {
             log("directory " + source_.url + ": " + std::to_string(contacts.size()) +
@@ -108,7 +109,7 @@ private:
                                    AddressBookError::Kind::SignIn);
         }
         // A diagnostic with a failed connection comes from the TLS layer: the server was reached.
-        const bool tlsFailed = source_.scheme == "ldaps" && !detail.empty() &&
+        const bool tlsFailed = (source_.scheme == "ldaps" || startTls_) && !detail.empty() &&
                                (code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR);
         // OpenSSL names the certificate; with GnuTLS libldap's own check of the certificate
         // fails with a code GnuTLS has no text for.
@@ -157,6 +158,21 @@ private:
         // Connected here rather than by the bind, so that an unreachable server or a TLS
         // session that fails is not reported as a refused sign-in.
         if (const int rc = f_.connect(ld); rc != LDAP_SUCCESS) Fail(rc, "cannot be reached");
+        if (startTls_) {
+            if (const int rc = f_.start_tls_s(ld, nullptr, nullptr); rc != LDAP_SUCCESS) {
+                Fail(rc, "did not start TLS");
+            }
+        }
+    }
+
+    // RFC 4516 extension "StartTLS" (or its OID), critical ("!") or not.
+    static bool AsksForStartTls(const LDAPURLDesc& url) {
+        for (char** e = url.lud_exts; e && *e; ++e) {
+            std::string_view extension(*e);
+            if (extension.starts_with('!')) extension.remove_prefix(1);
+            if (SameText(extension, "StartTLS") || extension == LDAP_EXOP_START_TLS) return true;
+        }
+        return false;
     }
 
     // libldap takes one CA file, and the user's would replace the system's store. The store
@@ -177,12 +193,16 @@ private:
         f_.set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, login_.caFile.c_str());
     }
 
-    void Bind() {
+    void Bind(const LogSink& log) {
         std::optional<Credentials> credentials = login_.credentials;
         if (!credentials && login_.netrcFile) {
             credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
         }
         std::string password = credentials ? credentials->password : std::string();
+        if (!password.empty() && source_.scheme == "ldap" && !startTls_ && log) {
+            log("warning: the password for the address book at " + source_.host +
+                " goes over the network in clear; use ldaps:// or --starttls");
+        }
         berval secret{password.size(), password.data()};
         const int rc = f_.sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
                                       LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);
@@ -216,6 +236,7 @@ private:
         std::vector<Contact> contacts;
         Cookie cookie(f_);
         int pageSize = kPageSize;
+        PagedSearchBounds bounds(source_.host, PagedSearchBounds::Clock::now());
         for (;;) {
             LDAPControl* page = nullptr;
             if (const int rc = f_.create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
@@ -243,6 +264,9 @@ private:
                 }
             }
             cookie.Take(NextCookie(result));
+            bounds.AfterPage(contacts.size(),
+                             std::string_view(cookie.get()->bv_val, cookie.get()->bv_len),
+                             PagedSearchBounds::Clock::now());
             if (cookie.empty()) break;
         }
         return contacts;
@@ -295,10 +319,31 @@ private:
     const SourceAddress& source_;
     const ServerLogin& login_;
     Connection ld_;
+    bool startTls_ = false;
     int pages_ = 0;
 };
 
 }  // namespace
+
+void PagedSearchBounds::AfterPage(std::size_t entries, std::string_view cookie,
+                                  Clock::time_point now) {
+    const auto fail = [this](const std::string& what) {
+        throw AddressBookError("the address book at " + host_ + " " + what + ": not read");
+    };
+    ++pages_;
+    if (entries > kMaxLdapEntries) {
+        fail("holds more than " + std::to_string(kMaxLdapEntries) + " entries");
+    }
+    if (cookie.empty()) return;
+    if (!cookies_.emplace(cookie).second) fail("gave a page it gave before");
+    if (pages_ >= kMaxLdapPages) {
+        fail("gives more than " + std::to_string(kMaxLdapPages) + " pages");
+    }
+    // A clock that steps back counts as no time passed.
+    if (now > start_ && now - start_ > kMaxLdapTime) {
+        fail("took more than " + std::to_string(kMaxLdapTime.count()) + " seconds");
+    }
+}
 
 std::optional<NumberKind> LdapNumberKind(std::string_view attribute) {
     const std::string a = AsciiUpper(attribute);

@@ -14,13 +14,31 @@ constexpr std::size_t kMaxNetrcBytes = std::size_t{1} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The file's tokens; a "macdef" body (up to an empty line) is left out.
+// The position after the line that holds position i.
+size_t NextLine(std::string_view text, size_t i) {
+    const size_t end = text.find('\n', i);
+    return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+// The file's tokens, as curl reads them: separated by blanks and line breaks, double-quoted with
+// backslash escapes where they hold blanks. A line whose first token starts with "#" is a
+// comment. A "macdef" keyword's body runs from the next line to an empty line ("\n" or "\r\n").
+// Values (after "machine", "login", "password", "account") are never keywords.
 std::vector<std::string> Tokens(std::string_view text) {
     std::vector<std::string> tokens;
     size_t i = 0;
+    size_t lineStart = 0;
+    bool valueNext = false;
     while (i < text.size()) {
         if (IsBlank(text[i])) {
+            if (text[i] == '\n') lineStart = i + 1;
             ++i;
+            continue;
+        }
+        const bool firstOnLine = text.substr(lineStart, i - lineStart).find_first_not_of(" \t\r") ==
+                                 std::string_view::npos;
+        if (text[i] == '#' && firstOnLine && !valueNext) {
+            i = lineStart = NextLine(text, i);
             continue;
         }
         std::string token;
@@ -33,11 +51,17 @@ std::vector<std::string> Tokens(std::string_view text) {
         } else {
             while (i < text.size() && !IsBlank(text[i])) token += text[i++];
         }
-        if (token == "macdef") {
-            const size_t end = text.find("\n\n", i);
-            i = end == std::string_view::npos ? text.size() : end + 2;
+        if (!valueNext && SameText(token, "macdef")) {
+            // The macro's name ends the line; its body ends at the first empty line.
+            i = NextLine(text, i);
+            while (i < text.size() && text[i] != '\n' && !text.substr(i).starts_with("\r\n")) {
+                i = NextLine(text, i);
+            }
+            lineStart = i;
             continue;
         }
+        valueNext = !valueNext && (SameText(token, "machine") || SameText(token, "login") ||
+                                   SameText(token, "password") || SameText(token, "account"));
         tokens.push_back(std::move(token));
     }
     return tokens;
@@ -51,13 +75,19 @@ std::optional<Credentials> NetrcLogin(std::string_view netrcText, std::string_vi
     bool inEntry = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
-        if (t == "machine" || t == "default") {
+        const bool hasValue = i + 1 < tokens.size();
+        if (SameText(t, "machine") || SameText(t, "default")) {
             if (found) return found;
-            inEntry = t == "default" || (i + 1 < tokens.size() && SameText(tokens[i + 1], host));
-            if (t == "machine") ++i;
+            const bool isDefault = SameText(t, "default");
+            inEntry = isDefault || (hasValue && SameText(tokens[i + 1], host));
+            if (!isDefault) ++i;
             if (inEntry) found = Credentials{};
-        } else if (inEntry && (t == "login" || t == "password") && i + 1 < tokens.size()) {
-            (t == "login" ? found->user : found->password) = tokens[++i];
+        } else if (SameText(t, "login") || SameText(t, "password") || SameText(t, "account")) {
+            // The next token is this keyword's value whatever it reads, in any entry.
+            if (!hasValue) break;
+            ++i;
+            if (inEntry && SameText(t, "login")) found->user = tokens[i];
+            if (inEntry && SameText(t, "password")) found->password = tokens[i];
         }
     }
     return found;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "phonelink/http_request.hpp"
+#include "core/credentials.hpp"
 
 namespace quillet {
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/text.hpp"
+#include "phonelink/parsed_url.hpp"
 
 namespace quillet {
 namespace {
@@ -27,20 +28,6 @@ const SchemeKind* SchemeOf(std::string_view text) {
     return nullptr;
 }
 
-std::string PercentDecoded(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
-            HexDigitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool IsSourceAddress(std::string_view text) { return SchemeOf(text) != nullptr; }
@@ -54,25 +41,24 @@ std::optional<SourceAddress> ReadSourceAddress(std::string_view text) {
     SourceAddress source;
     source.kind = scheme->kind;
     source.scheme = scheme->scheme;
-    const size_t start = scheme->scheme.size() + 3;
-    const size_t end = std::min(text.find_first_of("/?#", start), text.size());
-    std::string_view authority = text.substr(start, end - start);
-    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) {
-        const std::string_view info = authority.substr(0, at);
-        const size_t colon = info.find(':');
-        source.user.present = true;
-        source.user.passwordGiven = colon != std::string_view::npos;
-        source.user.user = PercentDecoded(info.substr(0, colon));
-        if (source.user.passwordGiven)
-            source.user.password = PercentDecoded(info.substr(colon + 1));
-        authority.remove_prefix(at + 1);
+    // The one rule for where a password ends, as for telephones; then libcurl reads the rest.
+    source.user = ReadUserInfo(text, AddressKind::AddressBook);
+    const std::string rest = WithoutUserInfo(text, AddressKind::AddressBook);
+    source.url = source.scheme + rest.substr(source.scheme.size());
+    // libcurl reads "http:///x" as the host x.
+    const AddressAuthority authority = FindAuthority(text, AddressKind::AddressBook);
+    const size_t hostStart =
+        authority.at == std::string_view::npos ? authority.start : authority.at + 1;
+    if (authority.end == hostStart) {
+        throw AddressBookError("the address book address " + source.url + " names no host");
     }
-    if (authority.starts_with('[')) {
-        source.host = std::string(authority.substr(1, authority.find(']') - 1));
-    } else {
-        source.host = std::string(authority.substr(0, authority.rfind(':')));
+    std::string problem;
+    const std::optional<ParsedUrl> parts = ParseUrl(source.url, problem);
+    if (!parts) {
+        throw AddressBookError("the address book address " + source.url +
+                               " cannot be read: " + problem);
     }
-    source.url = source.scheme + "://" + std::string(authority) + std::string(text.substr(end));
+    source.host = parts->host;
     if (source.host.empty()) {
         throw AddressBookError("the address book address " + source.url + " names no host");
     }

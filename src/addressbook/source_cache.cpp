@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file: a first line naming the format, then one record a line: a tag and fields, each field
 // written as its length in bytes, ":" and the bytes, so that any byte may stand in a field.
-// Records: "entries" (count, category), "book" (URL, sync token), "card" (href, ETag) of the
-// last book, "contact" (name, number of categories, the categories, then a kind letter and a
-// number for each number) of the last card.
+// Records: "entries" (count, category; one for each category filter), "book" (URL, sync token),
+// "card" (href, ETag) of the last book, "contact" (name, number of categories, the categories, then
+// a kind letter and a number for each number) of the last card.
 #include "addressbook/source_cache.hpp"
 
 #include <sys/stat.h>
@@ -16,15 +16,15 @@
 #include <optional>
 #include <vector>
 
+#include "addressbook/source_address.hpp"
 #include "core/regular_file.hpp"
+#include "core/text.hpp"
 
 namespace quillet {
 namespace {
 
 constexpr std::string_view kFirstLine = "quillet address book cache 2\n";
 constexpr std::string_view kKindLetters = "MWHO";  // NumberKind in its order
-// Address books with photos run to tens of megabytes.
-constexpr std::size_t kMaxCacheBytes = std::size_t{512} << 20;
 
 void AddField(std::string& out, std::string_view field) {
     out += ' ';
@@ -115,6 +115,8 @@ std::uint64_t Fnv1a(std::string_view text) {
 
 }  // namespace
 
+std::string CategoryKey(std::string_view category) { return AsciiLower(category); }
+
 std::string DefaultCacheFolder() {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
         return std::string(cache) + "/quillet";
@@ -134,10 +136,12 @@ std::string SourceCacheFile(const std::string& folder, const std::string& source
 
 std::string SourceCacheText(const SourceCache& cache) {
     std::string out(kFirstLine);
-    out += "entries";
-    AddField(out, std::to_string(cache.entries));
-    AddField(out, cache.category);
-    out += '\n';
+    for (const auto& [category, entries] : cache.entries) {
+        out += "entries";
+        AddField(out, std::to_string(entries));
+        AddField(out, category);
+        out += '\n';
+    }
     for (const auto& [url, book] : cache.books) {
         out += "book";
         AddField(out, url);
@@ -165,8 +169,7 @@ SourceCache ParseSourceCache(std::string_view text) {
         if (r[0] == "entries" && r.size() == 3) {
             int entries = -1;
             std::from_chars(r[1].data(), r[1].data() + r[1].size(), entries);
-            cache.entries = entries;
-            cache.category = r[2];
+            if (entries >= 0) cache.entries[CategoryKey(r[2])] = entries;
         } else if (r[0] == "book" && r.size() == 3) {
             book = &cache.books[std::string(r[1])];
             book->syncToken = r[2];
@@ -190,10 +193,13 @@ SourceCache ParseSourceCache(std::string_view text) {
 SourceCache ReadSourceCache(const std::string& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return {};
+    // A cache that cannot be read is no empty cache: the run would fetch everything with the
+    // shrink brake off.
     try {
         return ParseSourceCache(ReadRegularFile(file, kMaxCacheBytes));
-    } catch (const FileError&) {
-        return {};
+    } catch (const FileError& e) {
+        throw AddressBookError(std::string("the address book cache cannot be read: ") + e.what() +
+                               "; remove it to read the address book afresh");
     }
 }
 
@@ -205,7 +211,12 @@ void WriteSourceCache(const std::string& file, const SourceCache& cache) {
         // Contacts are personal: the folder is the user's alone.
         ::mkdir(folder.c_str(), 0700);
     }
-    WriteRegularFile(file, SourceCacheText(cache));
+    const std::string text = SourceCacheText(cache);
+    // What is written can be read back.
+    if (text.size() > kMaxCacheBytes) {
+        throw FileError("the cache would exceed " + std::to_string(kMaxCacheBytes >> 20) + " MiB");
+    }
+    WriteRegularFile(file, text);
 }
 
 }  // namespace quillet

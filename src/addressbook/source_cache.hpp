@@ -5,6 +5,7 @@
 // run does not read thousands of unchanged vCards again.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,10 +26,18 @@ struct CachedBook {
 };
 
 struct SourceCache {
-    int entries = -1;                         // entries the last run gave; -1 when there was none
-    std::string category;                     // the category filter of that run
+    // Entries the last run with each category filter gave, by the filter in lower case ("" for
+    // none): a run with another filter neither meets nor replaces another's count.
+    std::map<std::string, int> entries;
     std::map<std::string, CachedBook> books;  // by the address book's URL
 };
+
+// The key of a category filter in SourceCache::entries.
+std::string CategoryKey(std::string_view category);
+
+// The largest cache that is written and read. Address books with photos run to tens of
+// megabytes; a cache keeps only names and numbers.
+inline constexpr std::size_t kMaxCacheBytes = std::size_t{512} << 20;
 
 // $XDG_CACHE_HOME/quillet, else $HOME/.cache/quillet; "" when neither is set.
 std::string DefaultCacheFolder();
@@ -38,10 +47,11 @@ std::string DefaultCacheFolder();
 std::string SourceCacheFile(const std::string& folder, const std::string& sourceKey);
 
 // The cache in file; an empty cache when the file is missing or not one this program wrote.
+// Raises AddressBookError when it cannot be read (larger than kMaxCacheBytes, among others).
 SourceCache ReadSourceCache(const std::string& file);
 
 // Writes the cache, replacing the file whole; the folder is made (for the user only) when
-// missing. Raises FileError when it cannot be written.
+// missing. Raises FileError when it cannot be written or would exceed kMaxCacheBytes.
 void WriteSourceCache(const std::string& file, const SourceCache& cache);
 
 // The cache as bytes and back; ParseSourceCache gives an empty cache for anything malformed.

@@ -15,6 +15,7 @@ bool ImportFromAddressBook(Session& s, const Step& step) {
     options.allowShrink = run.allowShrink;
     options.cacheFolder = DefaultCacheFolder();
     options.login.caFile = run.caFile;
+    options.login.startTls = run.startTls;
     options.login.timeoutMs = s.ctx.timeoutMs;
     // The address's own user, never the telephones' --user; netrc by the server's host.
     if (source && source->user.present) {

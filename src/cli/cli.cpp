@@ -10,6 +10,7 @@
 #include "cli/step_table.hpp"
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
+#include "office/compare_sides.hpp"
 #include "quillet_version.hpp"
 
 namespace quillet::cli {
@@ -21,14 +22,34 @@ bool TalksToTelephone(const Step& step) {
            !(step.definition->onTelephone && step.argument.starts_with('@'));
 }
 
+// Calls f on each argument of step that is a telephone's address and so may hold
+// "user:password@": a step's one telephone, the telephone whose kept versions history lists,
+// and each side of diff that is no .qlf file (a kept version "ADDRESS#N" included).
+template <typename S, typename F>
+void ForEachAddress(S& step, F f) {
+    if (TalksToTelephone(step)) {
+        f(step.argument);
+    } else if (step.definition && step.definition->name == "history") {
+        f(step.argument);
+    } else if (step.definition && step.definition->argument == ArgumentKind::Pair) {
+        if (!office::IsPhonebookFileName(step.argument)) f(step.argument);
+        if (!office::IsPhonebookFileName(step.second)) f(step.second);
+    }
+}
+
+bool AnyAddressHoldsPassword(const Invocation& invocation) {
+    bool found = false;
+    for (const Step& step : invocation.steps) {
+        ForEachAddress(step, [&found](const std::string& address) {
+            found = found || ReadUserInfo(address).passwordGiven;
+        });
+    }
+    return found;
+}
+
 // An address holding "user:password@" shows the password to everyone who lists processes.
 void WarnOfPasswordInAddress(const Invocation& invocation, std::ostream& err) {
-    for (const Step& step : invocation.steps) {
-        if (TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven) {
-            err << PasswordInArgumentWarning() << '\n';
-            return;
-        }
-    }
+    if (AnyAddressHoldsPassword(invocation)) err << PasswordInArgumentWarning() << '\n';
 }
 
 // --user gives the credentials: the address's own user part would take their place in the
@@ -36,15 +57,16 @@ void WarnOfPasswordInAddress(const Invocation& invocation, std::ostream& err) {
 void DropUserPartsForUser(Invocation& invocation, std::ostream& err) {
     if (invocation.credentials.user.empty()) return;
     for (Step& step : invocation.steps) {
-        if (!TalksToTelephone(step)) continue;
-        const UserInfo login = ReadUserInfo(step.argument);
-        if (!login.present) continue;
-        if (login.passwordGiven) {
-            err << IgnoredPasswordWarning("the password in the address " +
-                                          ShownAddress(step.argument))
-                << '\n';
-        }
-        step.argument = WithoutUserInfo(step.argument);
+        ForEachAddress(step, [&err](std::string& address) {
+            const UserInfo login = ReadUserInfo(address);
+            if (!login.present) return;
+            if (login.passwordGiven) {
+                err << IgnoredPasswordWarning("the password in the address " +
+                                              ShownAddress(address))
+                    << '\n';
+            }
+            address = WithoutUserInfo(address);
+        });
     }
 }
 
@@ -52,18 +74,20 @@ void DropUserPartsForUser(Invocation& invocation, std::ostream& err) {
 bool HoldsPassword(const Invocation& invocation) {
     const CommandLineLogin& login = invocation.credentials;
     if (!login.user.empty() || login.netrc || !login.netrcFile.empty()) return true;
-    return std::any_of(invocation.steps.begin(), invocation.steps.end(), [](const Step& step) {
-        // An address book's import may hold its password too (the address, the environment or
-        // the prompt).
-        return (TalksToTelephone(step) && ReadUserInfo(step.argument).passwordGiven) ||
-               ReadsAddressBook(step);
-    });
+    // An address book's import may hold its password too (the address, the environment or
+    // the prompt).
+    return AnyAddressHoldsPassword(invocation) ||
+           std::any_of(invocation.steps.begin(), invocation.steps.end(), ReadsAddressBook);
 }
 
 // The address the password prompt names: the first telephone the steps talk to.
 std::string FirstTelephone(const Invocation& invocation) {
     for (const Step& step : invocation.steps) {
-        if (TalksToTelephone(step)) return WithoutUserInfo(step.argument);
+        std::string first;
+        ForEachAddress(step, [&first](const std::string& address) {
+            if (first.empty()) first = WithoutUserInfo(address);
+        });
+        if (!first.empty()) return first;
     }
     return "the telephone";
 }

@@ -43,6 +43,7 @@ struct Invocation {
     std::string category;
     bool allowShrink = false;
     std::string caFile;
+    bool startTls = false;
     std::map<std::string, std::string> addressBookPasswords;
     std::vector<Step> steps;
 };

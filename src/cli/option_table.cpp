@@ -96,6 +96,10 @@ constexpr OptionDefinition kOptions[] = {
      Flag<&I::allowShrink>},
     {"cacert", '\0', "FILE",
      "trust the CA in FILE for address books over TLS,\nbeside the system's CAs", Text<&I::caFile>},
+    {"starttls", '\0', "",
+     "ldap:// address books: switch to TLS (StartTLS) before\nsigning in; also the URL "
+     "extension \"!StartTLS\"",
+     Flag<&I::startTls>},
     {"version", '\0', "", "print the version and exit", Flag<&I::version>},
     {"help", 'h', "", "print this help and exit", Flag<&I::help>},
 };

@@ -47,9 +47,9 @@ public:
 
     bool Next(std::string& line) {
         std::string_view physical;
-        if (pending_) {
-            physical = *pending_;
-            pending_.reset();
+        if (hasPending_) {
+            physical = pending_;
+            hasPending_ = false;
         } else if (!NextPhysical(physical)) {
             return false;
         }
@@ -63,6 +63,7 @@ public:
                 line.append(physical.substr(1));
             } else {
                 pending_ = physical;
+                hasPending_ = true;
                 break;
             }
             softBreak = EndSoftBreak(quotedPrintable, line);
@@ -93,23 +94,35 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    std::optional<std::string_view> pending_;  // a physical line read ahead
+    // A physical line read ahead (no optional: GCC 12 -O2 warns of it as uninitialized).
+    std::string_view pending_;
+    bool hasPending_ = false;
 };
 
-// Splits at sep outside double quotes.
-std::vector<std::string> SplitOutsideQuotes(std::string_view s, char sep) {
-    std::vector<std::string> parts(1);
+// Calls f with each piece of s between seps outside double quotes, the quotes left out, one at
+// a time: a head of millions of ";" costs no more than its bytes.
+template <typename F>
+void ForEachPiece(std::string_view s, char sep, F f) {
+    std::string piece;
     bool quoted = false;
     for (char c : s) {
         if (c == '"') {
             quoted = !quoted;
         } else if (c == sep && !quoted) {
-            parts.emplace_back();
+            f(piece);
+            piece.clear();
         } else {
-            parts.back() += c;
+            piece += c;
         }
     }
-    return parts;
+    f(piece);
+}
+
+// Keeps a type that names a kind of number ("CELL", "FAX") once; "VOICE", "PREF" say nothing.
+void AddType(std::vector<std::string>& types, std::string type) {
+    if (type.empty() || std::find(types.begin(), types.end(), type) != types.end()) return;
+    std::vector<std::string> one{std::move(type)};
+    if (KindFromWords(one) != NumberKind::Other) types.push_back(std::move(one.front()));
 }
 
 std::optional<Property> ParseProperty(const std::string& line) {
@@ -125,16 +138,18 @@ std::optional<Property> ParseProperty(const std::string& line) {
     if (colon == std::string::npos) return std::nullopt;
     Property p;
     p.value = line.substr(colon + 1);
-    std::vector<std::string> head =
-        SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
-    std::string name = AsciiUpper(Trim(head[0]));
-    if (const auto dot = name.rfind('.'); dot != std::string::npos) {
-        p.group = name.substr(0, dot);
-        name.erase(0, dot + 1);
-    }
-    p.name = name;
-    for (std::size_t i = 1; i < head.size(); ++i) {
-        const std::string& param = head[i];
+    bool first = true;
+    ForEachPiece(std::string_view(line).substr(0, colon), ';', [&p, &first](std::string& param) {
+        if (first) {
+            first = false;
+            std::string name = AsciiUpper(Trim(param));
+            if (const auto dot = name.rfind('.'); dot != std::string::npos) {
+                p.group = name.substr(0, dot);
+                name.erase(0, dot + 1);
+            }
+            p.name = name;
+            return;
+        }
         const auto eq = param.find('=');
         const std::string key = AsciiUpper(Trim(param.substr(0, eq)));
         const std::string value = eq == std::string::npos ? "" : Trim(param.substr(eq + 1));
@@ -143,10 +158,10 @@ std::optional<Property> ParseProperty(const std::string& line) {
             if (key == "QUOTED-PRINTABLE")
                 p.quotedPrintable = true;
             else
-                p.types.push_back(key);
+                AddType(p.types, key);
         } else if (key == "TYPE") {
-            for (const std::string& t : SplitOutsideQuotes(value, ','))
-                p.types.push_back(AsciiUpper(Trim(t)));
+            ForEachPiece(value, ',',
+                         [&p](const std::string& t) { AddType(p.types, AsciiUpper(Trim(t))); });
         } else if (key == "ENCODING") {
             p.quotedPrintable = SameText(value, "QUOTED-PRINTABLE");
         } else if (key == "CHARSET") {
@@ -154,7 +169,7 @@ std::optional<Property> ParseProperty(const std::string& line) {
         } else if (key == "VALUE") {
             p.uri = SameText(value, "uri");
         }
-    }
+    });
     return p;
 }
 

@@ -7,23 +7,6 @@ namespace quillet {
 
 namespace {
 
-// "%XX" becomes the byte XX; a "%" without two hexadecimal digits stays as it is.
-std::string PercentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
-        if (low >= 0) {
-            out.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kHttps = "https://";
 
@@ -31,26 +14,62 @@ bool IsHttps(std::string_view address) {
     return SameText(address.substr(0, kHttps.size()), kHttps);
 }
 
-size_t SchemeLength(std::string_view address) {
+size_t SchemeLength(std::string_view address, AddressKind kind) {
     if (SameText(address.substr(0, kHttp.size()), kHttp)) return kHttp.size();
     if (IsHttps(address)) return kHttps.size();
+    if (kind == AddressKind::AddressBook) {
+        const size_t colon = address.find("://");
+        const std::string_view scheme = address.substr(0, colon);
+        if (colon != std::string_view::npos && !scheme.empty() &&
+            scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                     "0123456789+-.") == std::string_view::npos) {
+            return colon + 3;
+        }
+    }
     return 0;
+}
+
+// The last "@" of an address book's user part, npos when it has none. The user part ends
+// before the first ":" or "@"; a "/", "?" or "#" before that starts the path. After a ":" the
+// password runs on past "/", "?" and "#" to the "@" before the host, unless only digits stand
+// between the ":" and the first of them: that is a port, and the path follows.
+size_t AddressBookUserEnd(std::string_view address, size_t start) {
+    constexpr std::string_view kPathStart = "/?#";
+    const size_t first = address.find_first_of(":@/?#", start);
+    if (first == std::string_view::npos || kPathStart.find(address[first]) != kPathStart.npos) {
+        return std::string_view::npos;
+    }
+    const size_t at = address[first] == '@' ? first : address.find('@', first);
+    if (at == std::string_view::npos) return at;
+    if (address[first] == ':') {
+        const size_t path = address.find_first_of(kPathStart, first);
+        const std::string_view beforePath = address.substr(first + 1, path - first - 1);
+        if (path < at && !beforePath.empty() &&
+            beforePath.find_first_not_of("0123456789") == std::string_view::npos) {
+            return std::string_view::npos;
+        }
+    }
+    // The host follows the last "@" before the path that starts after the first "@".
+    const size_t path = address.find_first_of(kPathStart, at);
+    return address.substr(0, path).rfind('@');
 }
 
 }  // namespace
 
-AddressAuthority FindAuthority(std::string_view address) {
+AddressAuthority FindAuthority(std::string_view address, AddressKind kind) {
     AddressAuthority a;
-    a.start = SchemeLength(address);
-    // The user part runs to the last "@": a password may hold "/", "?", "#", "@" and ":" as
-    // typed, and a telephone's page path holds no "@".
-    const size_t at = address.rfind('@');
+    a.start = SchemeLength(address, kind);
+    // A telephone's user part runs to the last "@": a password may hold "/", "?", "#", "@" and
+    // ":" as typed, and a telephone's page path holds no "@".
+    const size_t at =
+        kind == AddressKind::Telephone ? address.rfind('@') : AddressBookUserEnd(address, a.start);
     if (at != std::string_view::npos && at >= a.start) {
         a.at = at;
         const size_t colon = address.substr(a.start, at - a.start).find(':');
         if (colon != std::string_view::npos) a.colon = a.start + colon;
     }
-    a.end = address.find('/', a.at == std::string_view::npos ? a.start : a.at + 1);
+    const std::string_view pathStart = kind == AddressKind::Telephone ? "/" : "/?#";
+    a.end = address.find_first_of(pathStart, a.at == std::string_view::npos ? a.start : a.at + 1);
     if (a.end == std::string_view::npos) a.end = address.size();
     return a;
 }
@@ -64,8 +83,8 @@ HostAndPort SplitHostAndPort(std::string_view hostAndPort) {
     return {hostAndPort.substr(0, colon), hostAndPort.substr(colon + 1)};
 }
 
-UserInfo ReadUserInfo(std::string_view address) {
-    const AddressAuthority a = FindAuthority(address);
+UserInfo ReadUserInfo(std::string_view address, AddressKind kind) {
+    const AddressAuthority a = FindAuthority(address, kind);
     UserInfo info;
     if (a.at == std::string_view::npos) return info;
     info.present = true;
@@ -78,8 +97,8 @@ UserInfo ReadUserInfo(std::string_view address) {
     return info;
 }
 
-std::string WithoutUserInfo(std::string_view address) {
-    const AddressAuthority a = FindAuthority(address);
+std::string WithoutUserInfo(std::string_view address, AddressKind kind) {
+    const AddressAuthority a = FindAuthority(address, kind);
     if (a.at == std::string_view::npos) return std::string(address);
     return std::string(address.substr(0, a.start)) + std::string(address.substr(a.at + 1));
 }
@@ -114,8 +133,8 @@ std::string WithoutPassword(std::string_view address) {
     return std::string(address.substr(0, a.colon)) + std::string(address.substr(a.at));
 }
 
-std::string ShownAddress(std::string_view address) {
-    const AddressAuthority a = FindAuthority(address);
+std::string ShownAddress(std::string_view address, AddressKind kind) {
+    const AddressAuthority a = FindAuthority(address, kind);
     std::string shown(address);
     if (a.colon != std::string_view::npos) {
         shown =
@@ -126,6 +145,23 @@ std::string ShownAddress(std::string_view address) {
         if (c == '\x7f') c = ' ';
     }
     return shown;
+}
+
+// "%XX" becomes the byte XX; a "%" without two hexadecimal digits stays as it is.
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }
 
 bool HasControlChar(std::string_view text) {

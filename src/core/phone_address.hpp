@@ -4,7 +4,9 @@
 // An address is what a user types for a telephone, with or without a page path after it:
 // an optional "http://" or "https://", an optional "user:password@" up to the address's last
 // "@", a host (a bracketed IPv6 literal included), an optional ":" and port, then the path from
-// the first "/" after the host.
+// the first "/" after the host. An address book's address has a scheme and a path that may hold
+// "@" (users named by mail address, LDAP filters): there the user part ends at the last "@" of
+// the authority, see AddressKind.
 #pragma once
 
 #include <optional>
@@ -21,6 +23,17 @@ struct UserInfo {
     std::string password;
 };
 
+// Where the "user:password@" part of an address may end. The password may hold "/", "?", "#",
+// "@" and ":" as typed; the user part holds none of ":", "/", "?", "#" (they are percent-encoded).
+enum class AddressKind {
+    // A telephone: its page path holds no "@", so the user part runs to the address's last "@".
+    Telephone,
+    // An address book ("scheme://..."): the user part runs to the last "@" before the first "/",
+    // "?" or "#" after the host, so an "@" in the path stays in the path. A ":" followed by
+    // digits and then "/", "?" or "#" reads as a port: such a password is percent-encoded.
+    AddressBook,
+};
+
 // The part between the scheme prefix and the path: [user:password@]host[:port].
 struct AddressAuthority {
     size_t start = 0;  // offset in the address, after an http:// or https:// prefix
@@ -29,7 +42,7 @@ struct AddressAuthority {
     // Offset of the first ":" before that "@" (the password follows it), npos when none.
     size_t colon = std::string_view::npos;
 };
-AddressAuthority FindAuthority(std::string_view address);
+AddressAuthority FindAuthority(std::string_view address, AddressKind kind = AddressKind::Telephone);
 
 // "host[:port]" taken apart; port is the text after the ":", nullopt when there is no ":".
 struct HostAndPort {
@@ -39,10 +52,10 @@ struct HostAndPort {
 HostAndPort SplitHostAndPort(std::string_view hostAndPort);
 
 // The user and password of an address's "user:password@" part.
-UserInfo ReadUserInfo(std::string_view address);
+UserInfo ReadUserInfo(std::string_view address, AddressKind kind = AddressKind::Telephone);
 
 // The address without its "user:password@" part.
-std::string WithoutUserInfo(std::string_view address);
+std::string WithoutUserInfo(std::string_view address, AddressKind kind = AddressKind::Telephone);
 
 // The address as a key for one telephone, however it is spelled: without its
 // "user:password@" part, its scheme and its scheme's default port (80, 443 for https), the host
@@ -60,7 +73,10 @@ std::string WithoutPassword(std::string_view address);
 
 // The address as it may be shown in a log or a message: the password of a "user:password@"
 // part reads "***" and every control character (DEL included) a blank.
-std::string ShownAddress(std::string_view address);
+std::string ShownAddress(std::string_view address, AddressKind kind = AddressKind::Telephone);
+
+// "%XX" becomes the byte XX; a "%" without two hexadecimal digits stays as it is.
+std::string PercentDecoded(std::string_view text);
 
 // True when text holds a byte below 0x20 or DEL.
 bool HasControlChar(std::string_view text);

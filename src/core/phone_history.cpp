@@ -156,14 +156,6 @@ bool IsInHistory(const std::string& root, const std::string& path) {
     return true;
 }
 
-int EntriesInUse(const PhonebookGrid& grid) {
-    int entries = 0;
-    for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
-        if (!grid.Cell(PhonebookGrid::kNameColumn, row).empty()) ++entries;
-    }
-    return entries;
-}
-
 std::string PhoneHistory::Folder(std::string_view address) const {
     return (fs::path(root_) / HistoryFolderName(address)).string();
 }

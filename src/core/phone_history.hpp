@@ -36,9 +36,6 @@ std::string HistoryFolderName(std::string_view address);
 // far as they exist); false when root is empty.
 bool IsInHistory(const std::string& root, const std::string& path);
 
-// Rows 1..100 with a name: the entries a write keeps.
-int EntriesInUse(const PhonebookGrid& grid);
-
 struct KeptVersion {
     int number = 0;    // 1: the newest
     std::string file;  // full name of the phonebook file

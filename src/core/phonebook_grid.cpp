@@ -23,4 +23,12 @@ void PhonebookGrid::InitLayout() {
     for (int n = 1; n <= kEntries; ++n) SetCell(kEntryColumn, n, std::to_string(n));
 }
 
+int EntriesInUse(const PhonebookGrid& grid) {
+    int entries = 0;
+    for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
+        if (!grid.Cell(PhonebookGrid::kNameColumn, row).empty()) ++entries;
+    }
+    return entries;
+}
+
 }  // namespace quillet

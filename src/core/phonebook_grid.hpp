@@ -46,6 +46,9 @@ private:
     Observer observer_;
 };
 
+// Rows 1..100 with a name: the entries a write keeps.
+int EntriesInUse(const PhonebookGrid& grid);
+
 }  // namespace quillet
 
 namespace quillet {

@@ -8,7 +8,7 @@
 
 #include "core/directory_page.hpp"
 #include "core/phone_form.hpp"
-#include "core/phone_history.hpp"
+#include "core/phonebook_grid.hpp"
 #include "phonelink/curl_library.hpp"
 #include "phonelink/http_request.hpp"
 

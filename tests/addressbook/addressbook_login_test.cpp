@@ -7,6 +7,9 @@
 
 #include <variant>
 
+#include "import_run.hpp"
+#include "support/raw_listener.hpp"
+
 namespace quillet::cli {
 namespace {
 
@@ -65,6 +68,36 @@ TEST(AddressBookLogin, WithoutEitherTheRunDoesNotStart) {
     EXPECT_EQ(ResolveAddressBookPasswords(run, fake.Sources()),
               "the address book at a.example.org needs a password: set "
               "QUILLET_ADDRESSBOOK_PASSWORD or run from a terminal");
+}
+
+TEST(AddressBookLogin, AnAtInThePathNamesNoUser) {
+    Invocation run = Parsed({"import", "https://ann@a.example.org/ann@example.org/", "import",
+                             "http://127.0.0.1:5232/bea@example.org/"});
+    FakeSources fake;
+    fake.terminal = true;
+    EXPECT_EQ(ResolveAddressBookPasswords(run, fake.Sources()), "");
+    EXPECT_THAT(fake.prompts,
+                ::testing::ElementsAre("Password for ann at address book a.example.org: "));
+}
+
+// A password holding "#", "/", "?", "@" and ":" goes whole to the server the address names, and
+// is never shown.
+TEST(AddressBookLogin, EveryCharacterOfAPasswordStaysInThePassword) {
+    const std::string refused =
+        test::HttpReply("HTTP/1.1 401 Unauthorized", "no",
+                        "WWW-Authenticate: Basic realm=\"book\"\r\nConnection: close\r\n");
+    test::RawListener server({{refused}});
+    const std::string url = "http://alice:p#a/s?s@:1@" + server.Address() + "/book/";
+    const test::Result r = test::RunWith({"import", url});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, ::testing::HasSubstr("quillet-cli: warning: the password in the address is "
+                                            "visible to other users in the process list"));
+    EXPECT_THAT(r.err, ::testing::HasSubstr("did not accept the user name and password"));
+    EXPECT_THAT(r.err + r.out, ::testing::Not(::testing::HasSubstr("p#a")));
+    ASSERT_GE(server.Connections(), 2u) << r.err;
+    EXPECT_THAT(server.Request(0), ::testing::StartsWith("PROPFIND /book/ HTTP/1.1\r\n"));
+    EXPECT_THAT(server.Request(1),
+                ::testing::HasSubstr("Authorization: Basic YWxpY2U6cCNhL3M/c0A6MQ==\r\n"));
 }
 
 }  // namespace

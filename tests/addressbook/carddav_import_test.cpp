@@ -130,6 +130,53 @@ TEST_F(TwoBooks, BrakeStopsAnAddressBookThatShrankByHalf) {
                 ElementsAre("Anna de Vries;0201111111", "Bert;0612345678"));
 }
 
+// Each category filter has its own count: a filtered run neither meets the brake of the
+// unfiltered runs nor lowers their count.
+TEST_F(TwoBooks, BrakeCountsEachCategoryApart) {
+    const CacheOf cache(server.Url("/", "alice"));
+    ASSERT_EQ(Import("/").status, 0);
+    const Result sales = Import("/", {"--category", "sales"});
+    ASSERT_EQ(sales.status, 0) << sales.err;
+    EXPECT_EQ(PrintedEntries(sales.out).size(), 2u);
+    server.Remove("/alice/work/zoe.vcf");
+    server.Remove("/alice/private/bert.vcf");
+    server.Remove("/alice/private/anna.vcf");
+
+    const Result braked = Import("/");
+    EXPECT_EQ(braked.status, 1);
+    EXPECT_THAT(braked.err, HasSubstr("the address book gave 2 entries, 5 last time"));
+    EXPECT_EQ(Import("/", {"--category", "SALES"}).status, 0) << "its own count: 2";
+}
+
+// "Fewer than half" is the rule: exactly half is taken.
+TEST_F(TwoBooks, BrakeTakesABookThatShrankToExactlyHalf) {
+    const CacheOf cache(server.Url("/alice/private/", "alice"));
+    ASSERT_EQ(Import("/alice/private/").status, 0);
+    server.Remove("/alice/private/bert.vcf");
+    const Result r = Import("/alice/private/");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("Anna de Vries;0201111111"));
+}
+
+// One more card than a multiget asks for at once: the last batch holds one card.
+TEST(CardDavBatches, ABookOf101CardsGivesEveryCard) {
+    Radicale server;
+    server.MakeBook("/alice/big/");
+    for (int i = 1; i <= 101; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        server.Put("/alice/big/" + id + ".vcf", Card(id, "Name " + id, std::to_string(1000 + i)));
+    }
+    const std::string url = server.Url("/alice/big/", "alice");
+    const CacheOf cache(url);
+    const Result r = RunWith({"import", url}, kAlice);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("/alice/big/: 101 cards; 101 fetched"));
+    EXPECT_THAT(r.err, HasSubstr("uit 101 contacten ingelezen"));
+    const SourceCache stored = ReadSourceCache(cache.File());
+    ASSERT_EQ(stored.books.size(), 1u);
+    EXPECT_EQ(stored.books.begin()->second.cards.size(), 101u);
+}
+
 // The scheduled run the README shows: quiet, it prints nothing unless something failed.
 TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     const PhoneSimProcess phones(QUILLET_PHONE_SIM, {"--count", "2"});

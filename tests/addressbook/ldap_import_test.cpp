@@ -113,6 +113,45 @@ TEST(Ldap, LdapsVerifiesTheCertificateOnlyWithTheCompanyCa) {
     EXPECT_THAT(PrintedEntries(trusted.out), ElementsAre("Anna;0201"));
 }
 
+// StartTLS on the plain port, by the option or by the address's extension: the certificate is
+// checked as for ldaps, and a password sent without TLS is warned of.
+TEST(Ldap, StartTlsBeforeTheBindAndAWarningWithout) {
+    const Slapd server(Person("Secret", "telephoneNumber: 020 5\n", "staff"),
+                       Slapd::Transport::LdapAndLdaps);
+    WriteFileBytes(server.Folder() / "netrc",
+                   "machine 127.0.0.1 login uid=reader,dc=example,dc=org password readpw\n");
+    const std::string netrc = server.Folder().File("netrc");
+    const std::string url = server.Url("ou=staff,dc=example,dc=org");
+    const std::string extension = url +
+                                  "???"
+                                  "?!StartTLS";
+    const std::string warning =
+        "warning: the password for the address book at 127.0.0.1 goes "
+        "over the network in clear; use ldaps:// or --starttls";
+    const CacheOf cache(url);
+    const CacheOf cache2(extension);
+
+    const Result clear = RunWith({"--netrc-file", netrc, "import", url, "print"});
+    ASSERT_EQ(clear.status, 0) << clear.err;
+    EXPECT_THAT(clear.err, HasSubstr(warning));
+
+    const Result unverified = RunWith({"--netrc-file", netrc, "--starttls", "import", url});
+    EXPECT_EQ(unverified.status, 1);
+    EXPECT_THAT(unverified.err, HasSubstr("quillet-cli: the certificate of the address book at "
+                                          "127.0.0.1 did not verify ("));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--starttls", "import", url, "print"},
+          std::vector<std::string>{"import", extension, "print"}}) {
+        std::vector<std::string> all{"--netrc-file", netrc, "--cacert", server.CaFile()};
+        all.insert(all.end(), args.begin(), args.end());
+        const Result r = RunWith(all);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(PrintedEntries(r.out), ElementsAre("Secret;0205"));
+        EXPECT_THAT(r.err, ::testing::Not(HasSubstr("in clear")));
+    }
+}
+
 // libldap's configured CA file (TLS_CACERT of ldap.conf: the system's store) for as long as
 // the object lives.
 class ConfiguredCaFile {

@@ -33,6 +33,24 @@ TEST(SourceAddress, PartsOfAddresses) {
          "ldap://ldap.example.org:389/ou=people,dc=example,dc=org?cn?sub?(cn=a@b)",
          "ldap.example.org", "u", ""},
         {"ldaps://h/", SourceKind::Ldap, "ldaps://h/", "h", "", ""},
+        // A password may hold "/", "?", "#", "@" and ":" as typed; none of it becomes a path.
+        {"https://alice:pa#ss@dav.example.com/", SourceKind::CardDav, "https://dav.example.com/",
+         "dav.example.com", "alice", "pa#ss"},
+        {"https://alice:pa?ss@dav.example.com/b/", SourceKind::CardDav,
+         "https://dav.example.com/b/", "dav.example.com", "alice", "pa?ss"},
+        {"https://bob:1x/2@dav.example.com", SourceKind::CardDav, "https://dav.example.com",
+         "dav.example.com", "bob", "1x/2"},
+        {"https://alice:p@s:s@dav.example.com/alice@example.com/", SourceKind::CardDav,
+         "https://dav.example.com/alice@example.com/", "dav.example.com", "alice", "p@s:s"},
+        {"ldap://cn=r:a/b?c#d@e@h/dc=x?cn?sub?(mail=*@x)", SourceKind::Ldap,
+         "ldap://h/dc=x?cn?sub?(mail=*@x)", "h", "cn=r", "a/b?c#d@e"},
+        // An "@" in the path after a host, with or without a port, is no user part.
+        {"http://127.0.0.1:5232/alice@example.com/", SourceKind::CardDav,
+         "http://127.0.0.1:5232/alice@example.com/", "127.0.0.1", "", ""},
+        {"https://dav.example.com/alice@example.com/", SourceKind::CardDav,
+         "https://dav.example.com/alice@example.com/", "dav.example.com", "", ""},
+        {"https://a@dav.example.com/a@example.com/", SourceKind::CardDav,
+         "https://dav.example.com/a@example.com/", "dav.example.com", "a", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -66,10 +84,64 @@ TEST(Netrc, LoginByHost) {
     EXPECT_FALSE(NetrcLogin("machine a login b password c", "x"));
 }
 
+// A value is never a keyword, and a macro body ends at an empty line whatever the line ends.
+TEST(Netrc, TokensAreReadAsCurlReadsThem) {
+    struct Case {
+        const char* text;
+        const char* host;
+        std::optional<std::pair<std::string, std::string>> login;
+    };
+    const Case cases[] = {
+        {"machine a login u password default\nmachine h login v password w\n", "h",
+         std::pair{"v", "w"}},
+        {"machine a login u password default\n", "x", std::nullopt},
+        {"machine h login machine password machine\n", "h", std::pair{"machine", "machine"}},
+        {"machine a login u password login\nmachine h login v password w\n", "h",
+         std::pair{"v", "w"}},
+        {"macdef init\r\ncd /\r\n\r\nmachine h login v password w\r\n", "h", std::pair{"v", "w"}},
+        {"macdef init\ncd /\n\nmachine h login v password w\n", "h", std::pair{"v", "w"}},
+        {"# machine h login no password no\nMACHINE h LOGIN v PASSWORD w\n", "h",
+         std::pair{"v", "w"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto login = NetrcLogin(c.text, c.host);
+        ASSERT_EQ(login.has_value(), c.login.has_value());
+        if (!login) continue;
+        EXPECT_EQ(login->user, c.login->first);
+        EXPECT_EQ(login->password, c.login->second);
+    }
+}
+
+// A paged search ends at its bounds, each at both ends, and at a cookie it was given before.
+TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
+    using Clock = PagedSearchBounds::Clock;
+    const Clock::time_point start{};
+    const auto pages = [&](int n, const std::string& lastCookie, std::size_t entries,
+                           Clock::duration after) {
+        PagedSearchBounds bounds("h", start);
+        for (int i = 1; i < n; ++i) bounds.AfterPage(i, "c" + std::to_string(i), start);
+        bounds.AfterPage(entries, lastCookie, start + after);
+    };
+    EXPECT_NO_THROW(pages(kMaxLdapPages, "", 0, {}));
+    EXPECT_THROW(pages(kMaxLdapPages, "more", 0, {}), AddressBookError);
+    EXPECT_NO_THROW(pages(2, "", kMaxLdapEntries, {}));
+    EXPECT_THROW(pages(2, "", kMaxLdapEntries + 1, {}), AddressBookError);
+    EXPECT_NO_THROW(pages(2, "more", 2, kMaxLdapTime));
+    EXPECT_THROW(pages(2, "more", 2, kMaxLdapTime + std::chrono::seconds(1)), AddressBookError);
+    // A clock that stepped back is no time passed.
+    EXPECT_NO_THROW(pages(2, "more", 2, -std::chrono::hours(1)));
+    try {
+        pages(3, "c1", 3, {});
+        ADD_FAILURE() << "a repeated cookie was followed";
+    } catch (const AddressBookError& e) {
+        EXPECT_STREQ(e.what(), "the address book at h gave a page it gave before: not read");
+    }
+}
+
 TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     SourceCache cache;
-    cache.entries = 80;
-    cache.category = "Klant";
+    cache.entries = {{"", 80}, {"klant", 12}};
     cache.books["http://h/b/"].syncToken = "tok 1\n";
     const std::string oddName("Zo\xC3\xAB 2\n\0 3:", 11);
     cache.books["http://h/b/"].cards["/b/1.vcf"] = {
@@ -82,8 +154,7 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     cache.books["http://h/b/"].cards["/b/empty.vcf"] = {"\"f\"", {}};
     const std::string text = SourceCacheText(cache);
     const SourceCache back = ParseSourceCache(text);
-    EXPECT_EQ(back.entries, 80);
-    EXPECT_EQ(back.category, "Klant");
+    EXPECT_EQ(back.entries, cache.entries);
     EXPECT_EQ(back.books.at("http://h/b/").syncToken, "tok 1\n");
     const CachedCard& card = back.books.at("http://h/b/").cards.at("/b/1.vcf");
     EXPECT_EQ(card.etag, "\"e\"");
@@ -98,18 +169,18 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
 
     for (size_t cut = 1; cut < text.size(); cut += 7) {
         const SourceCache truncated = ParseSourceCache(text.substr(0, cut));
-        EXPECT_TRUE(truncated.books.empty() || truncated.entries == 80) << cut;
+        EXPECT_TRUE(truncated.books.empty() || truncated.entries.at("") == 80) << cut;
     }
-    EXPECT_EQ(ParseSourceCache("quillet address book cache 2\nbook 99:x 0:\n").entries, -1);
-    EXPECT_EQ(ParseSourceCache("something else\n").entries, -1);
+    EXPECT_EQ(ParseSourceCache("quillet address book cache 2\nbook 99:x 0:\n").entries.size(), 0u);
+    EXPECT_EQ(ParseSourceCache("something else\n").entries.size(), 0u);
     // A contact record that does not add up, or one without a card, spoils the whole file.
     const std::string head = "quillet address book cache 2\nentries 2:80 0:\nbook 1:u 0:\n";
-    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n").entries, 80);
+    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n").entries.at(""), 80);
     for (const char* bad :
          {"contact 1:a 1:0\n", "card 1:c 0:\ncontact 1:a 1:2 1:x\n",
           "card 1:c 0:\ncontact 1:a 1:0 1:X 1:5\n", "card 1:c 0:\ncontact 1:a 1:0 1:M\n",
           "card 1:c 0:\ncontact 1:a 2:-1\n", "card 1:c 0:\ncontact\n"}) {
-        EXPECT_EQ(ParseSourceCache(head + bad).entries, -1) << bad;
+        EXPECT_EQ(ParseSourceCache(head + bad).entries.size(), 0u) << bad;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "addressbook/carddav_reader.hpp"
 #include "import_run.hpp"
 #include "radicale_server.hpp"
 #include "support/raw_listener.hpp"
@@ -94,6 +95,97 @@ TEST(SyncPages, AnAnswerCutShortIsFollowedWithItsTokenUntilWhole) {
                                  " cut its list of changes short without a way on to the rest\n"));
     EXPECT_EQ(server.Connections(), 10u) << "asked again with the same token";
     EXPECT_EQ(ReadSourceCache(cache.File()).books.begin()->second.syncToken, "t4");
+}
+
+// A server that spells a card's href one way in its lists and another in its cards (relative,
+// "@" percent-encoded or not, hexadecimal digits in either case): the card it deletes is gone,
+// and an unchanged card is not fetched again.
+TEST(SyncPages, HrefsSpelledTwoWaysNameOneCard) {
+    const std::string book =
+        Answer(Props("/book/", "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"));
+    const auto card = [](const std::string& href, const std::string& name,
+                         const std::string& number) {
+        return Props(href, "<d:getetag>\"1\"</d:getetag><c:address-data>" +
+                               Card(name, name, number) + "</c:address-data>");
+    };
+    RawListener server({
+        {book},
+        {Answer(Props("/book/a%40b.vcf", "<d:getetag>\"1\"</d:getetag>") +
+                Props("/book/c%2fd.vcf", "<d:getetag>\"1\"</d:getetag>") + Token("t1"))},
+        {Answer(card("a@b.vcf", "anna", "0201") + card("/book/c%2Fd.vcf", "cees", "0203"))},
+        {book},
+        {Answer("<d:response><d:href>/book/a%40b.vcf</d:href><d:status>HTTP/1.1 404 Not "
+                "Found</d:status></d:response>" +
+                Props("./c%2fd.vcf", "<d:getetag>\"1\"</d:getetag>") + Token("t2"))},
+    });
+    const std::string url = "http://" + server.Address() + "/book/";
+    const CacheOf cache(url);
+
+    Result r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("anna;0201", "cees;0203"));
+
+    r = RunWith({"import", url, "print"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("1 cards; 0 fetched, 1 deleted since the last run"));
+    EXPECT_THAT(PrintedEntries(r.out), ElementsAre("cees;0203"));
+    EXPECT_EQ(server.Connections(), 5u);
+}
+
+// The run's bounds at both ends: as many books or cards as a run reads are read, one more is
+// an error in plain words before any card is asked for.
+TEST(RunBounds, BooksAndCardsUpToTheBoundAreRead) {
+    const auto books = [](size_t n) {
+        std::string listing;
+        for (size_t i = 0; i < n; ++i) {
+            listing += Props("/b" + std::to_string(i) + "/",
+                             "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>");
+        }
+        return Answer(listing);
+    };
+    const auto members = [](size_t n) {
+        std::string listing;
+        for (size_t i = 0; i < n; ++i) listing += Member("m" + std::to_string(i), "1");
+        return Answer(listing + Token("t"));
+    };
+    const std::string home = Answer(Props("/", "<d:resourcetype><d:collection/></d:resourcetype>"));
+    const std::string book =
+        Answer(Props("/book/", "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"));
+    const std::string nothing = Answer(Token("t"));
+    struct Case {
+        std::vector<RawScript> scripts;
+        std::string path;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {{{home}, {books(kMaxBooksPerRun)}, {nothing}}, "/home/", "Nothing imported"},
+        {{{home}, {books(kMaxBooksPerRun + 1)}}, "/home/", "holds more than 100 address books"},
+        {{{book}, {members(kMaxCardsPerRun)}, {Answer("")}}, "/book/", "Nothing imported"},
+        {{{book}, {members(kMaxCardsPerRun + 1)}}, "/book/", "holds more than 50000 cards"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        RawListener server(c.scripts);
+        const std::string url = "http://" + server.Address() + c.path;
+        const CacheOf cache(url);
+        const Result r = RunWith({"import", url});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.failure));
+    }
+}
+
+// A cache too large to read back stops the run: taken as empty, it would have the whole book
+// fetched with the shrink brake off.
+TEST(RunBounds, ACacheOverTheBoundIsAnError) {
+    const std::string url = "http://127.0.0.1:9/book/";
+    const CacheOf cache(url);
+    std::filesystem::create_directories(std::filesystem::path(cache.File()).parent_path());
+    WriteFileBytes(cache.File(), "quillet address book cache 2\n");
+    std::filesystem::resize_file(cache.File(), kMaxCacheBytes + 1);
+    const Result r = RunWith({"import", url});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("quillet-cli: the address book cache cannot be read: "));
+    EXPECT_EQ(std::filesystem::file_size(cache.File()), kMaxCacheBytes + 1) << "left as it was";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // quillet-cli and the passwords written into addresses: masked wherever an address is shown,
 // --user's credentials used over an address's, and a process that holds a password keeps it to
 // itself (the environment variable taken, no core dumps).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +119,31 @@ TEST_F(PasswordsTest, UserAndItsPasswordWinOverTheAddressesWithAWarning) {
     EXPECT_EQ(r.err.find("wrong"), std::string::npos) << r.err;
 }
 
+// diff and history take addresses as every step on a telephone does: the warning, the masking
+// and --user's credentials in place of the address's.
+TEST_F(PasswordsTest, DiffAndHistoryTreatTheirAddressesAsEveryStep) {
+    const std::string given = login_ + phone_.Address();
+    Result r = RunCli({"diff", given, given, "history", given}, Environment(std::nullopt));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(r.err,
+                    "quillet-cli: warning: the password in the address is visible to "
+                    "other users in the process list"),
+              1u)
+        << r.err;
+    ExpectNoPasswordShown(r);
+
+    const std::string wrong = "admin:wrong@" + phone_.Address();
+    r = RunCli({"--user", "admin", "diff", wrong, wrong + "#1"}, Environment(kPassword));
+    EXPECT_THAT(r.err, ::testing::HasSubstr("No version 1 kept")) << "the telephone was read";
+    EXPECT_EQ(Count(r.err,
+                    "quillet-cli: warning: --user and its password are used, not the "
+                    "password in the address admin:***@" +
+                        phone_.Address()),
+              2u)
+        << r.err;
+    EXPECT_EQ(r.err.find("wrong"), std::string::npos) << r.err;
+}
+
 // What a run of Main with the system's password sources left in its process.
 struct Aftermath {
     bool variableLeft = false;
@@ -162,6 +188,7 @@ TEST_F(PasswordsTest, APasswordHeldTakesTheVariableAndSwitchesCoreDumpsOff) {
         {{"--user", "admin", "check"}, false, true},
         {{"fetch", "admin:pw@" + dead}, true, true},
         {{"push", List("admin:pw@" + dead + "\n")}, true, true},
+        {{"diff", "admin:pw@" + dead, "admin:pw@" + dead + "#1"}, true, true},
         {{"--netrc-file", tmp_.File("netrc"), "fetch", dead}, true, true},
         {{"fetch", dead}, true, false},  // no password anywhere: left as it was
     };

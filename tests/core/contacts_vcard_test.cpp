@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,34 @@ TEST(ReadVCards, ReadsUtf16AndWindows1252Files) {
     }
     EXPECT_EQ(ReadAll(utf16).at(0).name, "Zoë");
     EXPECT_EQ(ReadAll("BEGIN:VCARD\nFN:Zo\xEB\nEND:VCARD").at(0).name, "Zoë");
+}
+
+// Parameters that say nothing (empty, repeated, unknown types) neither hide a kind that is
+// named among them nor make one up.
+TEST(ReadVCards, EmptyAndRepeatedParametersKeepTheKind) {
+    const struct {
+        const char* head;
+        std::optional<NumberKind> kind;
+    } cases[] = {
+        {"TEL;;;;;;", NumberKind::Other},
+        {"TEL;;;CELL;;;", NumberKind::Mobile},
+        {"TEL;TYPE=,,voice,,work,;PREF;PREF", NumberKind::Work},
+        {"TEL;X;Y;\"FAX;Z\";CELL", NumberKind::Mobile},
+        {"TEL;X;FAX;CELL;CELL", std::nullopt},
+        {"TEL;TYPE=\"home,cell\"", NumberKind::Mobile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        const std::vector<Contact> read =
+            ReadVCards("BEGIN:VCARD\nFN:A\n" + std::string(c.head) + ":0201\nEND:VCARD\n");
+        ASSERT_EQ(read.size(), 1u);
+        if (!c.kind) {
+            EXPECT_TRUE(read[0].numbers.empty());
+            continue;
+        }
+        ASSERT_EQ(read[0].numbers.size(), 1u);
+        EXPECT_EQ(read[0].numbers[0].kind, *c.kind);
+    }
 }
 
 TEST(VCardText, WritesOneCardPerEntryWithANumber) {

@@ -55,6 +55,7 @@ TEST(ReadUserInfo, APasswordMayHoldWhatEndsAHost) {
         {"admin:se@cret@host:81", "se@cret", "admin:***@host:81"},
         {"http://admin:a/b?c#d@e:f@[::1]:8922/x", "a/b?c#d@e:f", "http://admin:***@[::1]:8922/x"},
         {"admin:/@host", "/", "admin:***@host"},
+        {"admin:12/x@host", "12/x", "admin:***@host"},
     };
     for (const auto& c : cases) {
         const UserInfo info = ReadUserInfo(c.address);
@@ -62,6 +63,38 @@ TEST(ReadUserInfo, APasswordMayHoldWhatEndsAHost) {
         EXPECT_EQ(info.password, c.password) << c.address;
         EXPECT_EQ(ShownAddress(c.address), c.shown) << c.address;
         EXPECT_EQ(WithoutPassword(c.address).find(c.password), std::string::npos) << c.address;
+    }
+}
+
+// An address book's path may hold "@": the user part ends at the last "@" before the host.
+TEST(ReadUserInfo, AnAddressBookPathKeepsItsAt) {
+    struct Case {
+        const char* address;
+        const char* user;
+        const char* password;
+        const char* withoutUser;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"https://admin:pa#ss@dav.example.com/", "admin", "pa#ss", "https://dav.example.com/",
+         "https://admin:***@dav.example.com/"},
+        {"https://admin:a/b?c#d@e:f@h/x@y/", "admin", "a/b?c#d@e:f", "https://h/x@y/",
+         "https://admin:***@h/x@y/"},
+        {"ldap://admin:s@h/dc=x?cn?sub?(mail=a@b)", "admin", "s", "ldap://h/dc=x?cn?sub?(mail=a@b)",
+         "ldap://admin:***@h/dc=x?cn?sub?(mail=a@b)"},
+        {"https://admin@h:5232/a@b/", "admin", "", "https://h:5232/a@b/",
+         "https://admin@h:5232/a@b/"},
+        {"https://h:5232/a@b/", "", "", "https://h:5232/a@b/", "https://h:5232/a@b/"},
+        {"https://h/a:b@c/", "", "", "https://h/a:b@c/", "https://h/a:b@c/"},
+        {"https://h?x@y", "", "", "https://h?x@y", "https://h?x@y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const UserInfo info = ReadUserInfo(c.address, AddressKind::AddressBook);
+        EXPECT_EQ(info.user, c.user);
+        EXPECT_EQ(info.password, c.password);
+        EXPECT_EQ(WithoutUserInfo(c.address, AddressKind::AddressBook), c.withoutUser);
+        EXPECT_EQ(ShownAddress(c.address, AddressKind::AddressBook), c.shown);
     }
 }
 

@@ -31,5 +31,17 @@ TEST(PhonebookGridTest, ObserverSeesEveryWriteAndOutsideCellsAreIgnored) {
     EXPECT_EQ((seen), (std::vector<std::pair<int, int>>{{1, 100}}));
 }
 
+// The entries in use are the named rows 1..100: the header row and a number alone do not count,
+// entry 100 does.
+TEST(PhonebookGridTest, EntriesInUseCountsNamedRowsOneToHundred) {
+    PhonebookGrid grid;
+    grid.InitLayout();
+    EXPECT_EQ(EntriesInUse(grid), 0);
+    grid.SetCell(PhonebookGrid::kNameColumn, 1, "a");
+    grid.SetCell(PhonebookGrid::kNumberColumn, 2, "1");
+    grid.SetCell(PhonebookGrid::kNameColumn, 100, "z");
+    EXPECT_EQ(EntriesInUse(grid), 2);
+}
+
 }  // namespace
 }  // namespace quillet

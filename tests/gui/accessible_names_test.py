@@ -64,11 +64,27 @@ def press(acc):
     acc.queryAction().doAction(0)
 
 
-class AccessibleNames(unittest.TestCase):
+# One accessibility bus for the whole run: pyatspi stays connected to the bus it met first.
+BUS = []
+
+
+def setUpModule():
+    BUS.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
+
+
+def tearDownModule():
+    for process in BUS:
+        process.terminate()
+        process.wait()
+
+
+class WithTheWindow(unittest.TestCase):
+    """A fresh program for each class of tests: what one class leaves open (a question, an edit)
+    meets no other, whatever order the tests run in."""
+
     @classmethod
     def setUpClass(cls):
         cls.processes = []
-        cls.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         phone = cls.start([PHONE_SIM, "--port", "0", "--user", "admin", "--password", "geheim",
                            "--auth", "basic"], stdout=subprocess.PIPE)
         cls.address = phone.stdout.readline().decode().split("http://")[1].strip()
@@ -109,6 +125,8 @@ class AccessibleNames(unittest.TestCase):
                 return c
         self.fail("no %s %r" % (role, name))
 
+
+class AccessibleNames(WithTheWindow):
     def test_every_control_of_the_window_has_its_name(self):
         found = role_names(self.frame)
         for expected in [("combo box", "Toestel IP"), ("combo box", "Bestand"),
@@ -141,9 +159,12 @@ class AccessibleNames(unittest.TestCase):
         wait_for(lambda: None if self.window("Aanmelden bij toestel") else True,
                  "the sign-in dialog closing")
 
+
+
+class ClosingQuestion(WithTheWindow):
     def test_when_closing_after_an_edit_the_question_reads_its_text_icon_and_buttons(self):
-        # Runs last (tests run in the order of their names): the edit stays in the grid and the
-        # question stays open until the program is ended.
+        # A program of its own: the edit stays in the grid and the question stays open until
+        # the program is ended.
         table = self.control("table", "Telefoonboek").queryTable()
         cell = table.getAccessibleAt(0, 0)  # the first name
         box = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
