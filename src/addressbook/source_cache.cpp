@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/data_folder.hpp"
 #include "core/regular_file.hpp"
 
 namespace quillet {
@@ -115,15 +116,7 @@ std::uint64_t Fnv1a(std::string_view text) {
 
 }  // namespace
 
-std::string DefaultCacheFolder() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
-        return std::string(cache) + "/quillet";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.cache/quillet";
-    }
-    return {};
-}
+std::string DefaultCacheFolder() { return UserCacheFolder(); }
 
 std::string SourceCacheFile(const std::string& folder, const std::string& sourceKey) {
     char name[40];

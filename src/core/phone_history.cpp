@@ -145,7 +145,7 @@ std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
 std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& held,
                                system_clock::time_point now) const {
     if (root_.empty()) {
-        throw FileError("No folder for the history: neither XDG_DATA_HOME nor HOME is set");
+        throw FileError(std::string("No folder for the history: ") + kNoDataFolderReason);
     }
     const fs::path folder = Folder(address);
     std::error_code error;
