@@ -67,3 +67,5 @@ install(FILES ${quillet_fonts} DESTINATION fonts)
 install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION fonts
         RENAME DejaVu-copyright.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# The Task Scheduler example, the counterpart of the systemd timer of the Debian package.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillet-addressbook.xml DESTINATION examples)
