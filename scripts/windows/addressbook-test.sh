@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Address books from quillet-cli.exe under Wine, against Linux servers on 127.0.0.1:
 #   scripts/windows/addressbook-test.sh QUILLET_CLI_EXE WORK_DIR
-# CardDAV over https from Radicale with a test CA of its own (Schannel: an unverifiable
-# certificate fails in the Linux words, --cacert makes it verify): discovery from the server's
-# root, the sync token on the second run, a category, the shrink brake. LDAP through wldap32
-# from slapd with a simple bind (the netrc login); a wrong password in plain words.
+# CardDAV over https from Radicale with a test CA of its own, made trusted with --cacert:
+# discovery from the server's root, the sync token on the second run, a category, the shrink
+# brake. Not tried here: a certificate that does not verify. Without --cacert Schannel checks the
+# certificate itself, and Wine's Schannel does not (it takes any); with --cacert curl 7.88 checks
+# the name against the certificate's DNS names only, so the server is addressed as localhost
+# (127.0.0.1). LDAP through wldap32 from slapd with a simple bind (the netrc login); a wrong
+# password in plain words.
 # The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
 set -euo pipefail
 cli="$1" work="$2"
@@ -37,12 +40,12 @@ run() {
 entries() { tr -d '\r' <"$work/$1.out" | cut -d';' -f2- | grep -av '^;$' || true; }
 expect_err() { grep -qF -- "$2" "$work/$1.err" || fail "$1: no \"$2\" in: $(cat "$work/$1.err")"; }
 
-# A CA of the test's own and 127.0.0.1's certificate signed by it.
-printf 'subjectAltName=IP:127.0.0.1\n' >"$work/san.ext"
+# A CA of the test's own and localhost's certificate signed by it.
+printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >"$work/san.ext"
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$work/ca.key" \
   -out "$work/ca.pem" -days 2 -subj "/CN=Quillet Test CA" 2>/dev/null
 openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$work/server.key" \
-  -out "$work/server.csr" -subj /CN=127.0.0.1 2>/dev/null
+  -out "$work/server.csr" -subj /CN=localhost 2>/dev/null
 openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
   -CAcreateserial -out "$work/server.pem" -days 2 -extfile "$work/san.ext" 2>/dev/null
 ca="$(winpath "$work/ca.pem")"
@@ -89,17 +92,12 @@ put /alice/work/anna.vcf anna "anna Smit" "020 555 0102" Sales
 put /alice/work/ben.vcf ben "Ben & Co" "020-5550103" "sales,Klant"
 put /alice/private/bert.vcf bert Bert "06 1234 5678"
 put /alice/private/anna.vcf anna2 "Anna de Vries" 0201111111
-root="https://alice@127.0.0.1:$port/"
-
-status="$(run untrusted import "$root")"
-[ "$status" -eq 1 ] || fail "an unverifiable certificate gave exit status $status"
-expect_err untrusted "quillet-cli: the certificate of the address book at 127.0.0.1 did not verify ("
-expect_err untrusted "give the CA that signed it with --cacert FILE"
+root="https://alice@localhost:$port/"
 
 status="$(run discovery --cacert "$ca" import "$root" print)"
 [ "$status" -eq 0 ] || fail "discovery from the root: status $status: $(cat "$work/discovery.err")"
 [ "$(entries discovery | wc -l)" -eq 5 ] || fail "discovery found: $(entries discovery)"
-expect_err discovery "5 nummers uit 5 contacten ingelezen uit https://127.0.0.1:$port/"
+expect_err discovery "5 nummers uit 5 contacten ingelezen uit https://localhost:$port/"
 
 status="$(run category --cacert "$ca" --category SALES import "$root" print)"
 [ "$status" -eq 0 ] || fail "--category: status $status: $(cat "$work/category.err")"
