@@ -126,18 +126,24 @@ step_cli() {
 cli_places() {
   local out="$work/cli" name="Zo$(printf '\xc3\xab') $(printf '\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd')"
   mkdir -p "$WINEPREFIX/drive_c/users/$name/AppData/Local"
-  local app="C:\\users\\$name\\AppData\\Local"
-  local file
-  file="$(bounded_wine winepath -w "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf" | tr -d '\r')"
-  LC_ALL=C.UTF-8 LOCALAPPDATA="$app" QUILLET_PASSWORD=geheim wine_cli --user admin load "$file" \
-    push "$QUILLET_SIM_DIGEST" 2>"$out/kept.log" || fail "a push with LOCALAPPDATA=$app: $(cat "$out/kept.log")"
-  LC_ALL=C.UTF-8 LOCALAPPDATA="$app" wine_cli history "$QUILLET_SIM_DIGEST" >"$out/history.txt" ||
-    fail "history with LOCALAPPDATA=$app"
+  local app="C:\\users\\$name\\AppData\\Local" cli file
+  cli="$(bounded_wine winepath -w "$bin/quillet-cli.exe" | tr -d '\r')"
+  # A name without blanks: it goes through cmd's command line below.
+  cp "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf" "$out/zoe.qlf"
+  file="$(bounded_wine winepath -w "$out/zoe.qlf" | tr -d '\r')"
+  # Wine gives every program its own LOCALAPPDATA: cmd sets it for quillet-cli.exe.
+  local in_profile="set LOCALAPPDATA=$app&& $cli"
+  LC_ALL=C.UTF-8 QUILLET_PASSWORD=geheim bounded_wine cmd /c \
+    "$in_profile --user admin load $file push $QUILLET_SIM_DIGEST" 2>"$out/kept.log" ||
+    fail "a push with LOCALAPPDATA=$app: $(cat "$out/kept.log")"
+  LC_ALL=C.UTF-8 bounded_wine cmd /c "$in_profile history $QUILLET_SIM_DIGEST" \
+    >"$out/history.txt" || fail "history with LOCALAPPDATA=$app"
   grep -qF "$name\\AppData\\Local\\quillet\\history\\" "$out/history.txt" ||
     fail "the history was not kept under $app: $(cat "$out/history.txt")"
   # On a console: script gives Wine a terminal, so the program's streams are a console.
-  printf '%s\n' "export LC_ALL=C.UTF-8 LOCALAPPDATA='$app'" \
-    "timeout 120 wine '$bin/quillet-cli.exe' history '$QUILLET_SIM_DIGEST'" \
+  # A wide terminal, so that the console does not wrap a long path.
+  printf '%s\n' "export LC_ALL=C.UTF-8" "stty cols 400" \
+    "timeout 120 wine cmd /c '$in_profile history $QUILLET_SIM_DIGEST'" \
     "timeout 120 wine '$bin/quillet-cli.exe' load 'C:\\$name.qlf'" >"$out/console.sh"
   timeout 300 script -qec "sh '$out/console.sh'" /dev/null >"$out/console.txt" 2>&1 || true
   grep -qF "$name\\AppData\\Local\\quillet\\history\\" "$out/console.txt" ||

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data and cache folders under the user's local application data; the environment read as
-// UTF-16, since getenv gives the ANSI code page, in which "C:\Users\Zoë" may not be written.
-#include <cstdlib>
+// UTF-16 from the process's own environment block: getenv gives the ANSI code page, in which
+// "C:\Users\Zoë Иван" cannot be written, and the C runtime's wide copy (_wgetenv) of a program
+// started through main is made from that narrow one.
+#include <windows.h>
 
 #include "core/data_folder.hpp"
 #include "core/win32_text.hpp"
@@ -13,9 +15,19 @@ const char* const kHistoryFolderPlace = "%LOCALAPPDATA%\\quillet\\history\\ADDRE
 const char* const kNetrcPlace = "%USERPROFILE%\\_netrc";
 
 std::optional<std::string> ProcessEnvironment(const char* name) {
-    const wchar_t* value = _wgetenv(win32::WideFromUtf8(name).c_str());
-    if (value == nullptr) return std::nullopt;
-    return win32::Utf8FromWide(value);
+    const std::wstring wide = win32::WideFromUtf8(name);
+    std::wstring value(256, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD n =
+            GetEnvironmentVariableW(wide.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        if (n < value.size()) {
+            value.resize(n);
+            return win32::Utf8FromWide(value);
+        }
+        value.resize(n);  // too small: n is the size needed
+    }
 }
 
 std::string UserDataFolder(const EnvironmentLookup& environment) {

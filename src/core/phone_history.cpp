@@ -67,6 +67,16 @@ bool SameDirectory(const PhonebookGrid& a, const PhonebookGrid& b) {
     return true;
 }
 
+// A UTF-8 name as a path and back: a std::string would be taken in the ANSI code page on Windows
+// (on POSIX systems both are the bytes as they are).
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string TextOf(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 FileError FolderError(const std::string& folder, const std::error_code& error) {
     return FileError("Cannot create folder \"" + folder + "\". " + error.message());
 }
@@ -75,7 +85,7 @@ FileError FolderError(const std::string& folder, const std::error_code& error) {
 
 std::string HistoryRoot(const EnvironmentLookup& environment) {
     const std::string data = UserDataFolder(environment);
-    return data.empty() ? data : (fs::path(data) / "history").string();
+    return data.empty() ? data : TextOf(PathOf(data) / "history");
 }
 
 int HistoryKeepCount(const std::optional<std::string>& text) {
@@ -110,14 +120,14 @@ int EntriesInUse(const PhonebookGrid& grid) {
 }
 
 std::string PhoneHistory::Folder(std::string_view address) const {
-    return (fs::path(root_) / HistoryFolderName(address)).string();
+    return TextOf(PathOf(root_) / PathOf(HistoryFolderName(address)));
 }
 
 std::vector<std::string> PhoneHistory::Files(std::string_view address) const {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(Folder(address), error)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(PathOf(Folder(address)), error)) {
+        const std::string name = TextOf(entry.path().filename());
         if (IsStampName(name) && entry.is_regular_file(error)) names.push_back(name);
     }
     std::sort(names.rbegin(), names.rend());
@@ -126,9 +136,9 @@ std::vector<std::string> PhoneHistory::Files(std::string_view address) const {
 
 std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
     std::vector<KeptVersion> versions;
-    const fs::path folder = Folder(address);
+    const fs::path folder = PathOf(Folder(address));
     for (const std::string& name : Files(address)) {
-        KeptVersion version{static_cast<int>(versions.size()) + 1, (folder / name).string(),
+        KeptVersion version{static_cast<int>(versions.size()) + 1, TextOf(folder / PathOf(name)),
                             ShownTime(name), -1};
         PhonebookGrid grid;
         try {
@@ -147,17 +157,17 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
     if (root_.empty()) {
         throw FileError(std::string("No folder for the history: ") + kNoDataFolderReason);
     }
-    const fs::path folder = Folder(address);
+    const fs::path folder = PathOf(Folder(address));
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw FolderError(folder.string(), error);
+    if (error) throw FolderError(TextOf(folder), error);
 
     const std::vector<std::string> kept = Files(address);
     if (!kept.empty()) {
         PhonebookGrid newest;
         try {
-            LoadPhonebookFile(newest, (folder / kept.front()).string());
-            if (SameDirectory(newest, held)) return (folder / kept.front()).string();
+            LoadPhonebookFile(newest, TextOf(folder / PathOf(kept.front())));
+            if (SameDirectory(newest, held)) return TextOf(folder / PathOf(kept.front()));
         } catch (const FileError&) {
             // An unreadable newest version is no reason to keep nothing.
         }
@@ -168,13 +178,14 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
         now += std::chrono::milliseconds(1);
         file = folder / (Stamp(now) + std::string(kSuffix));
     }
-    SavePhonebookFile(held, file.string());
+    SavePhonebookFile(held, TextOf(file));
 
     const std::vector<std::string> all = Files(address);
     for (size_t i = static_cast<size_t>(keep_); i < all.size(); ++i) {
-        fs::remove(folder / all[i], error);  // a version left over is no failure of the write
+        fs::remove(folder / PathOf(all[i]),
+                   error);  // a version left over is no failure of the write
     }
-    return file.string();
+    return TextOf(file);
 }
 
 KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGrid& grid) const {
@@ -184,7 +195,8 @@ KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGr
                         WithoutUserInfo(address) + " (" + std::to_string(names.size()) + " kept)");
     }
     const std::string& name = names[static_cast<size_t>(number) - 1];
-    KeptVersion version{number, (fs::path(Folder(address)) / name).string(), ShownTime(name), -1};
+    KeptVersion version{number, TextOf(PathOf(Folder(address)) / PathOf(name)), ShownTime(name),
+                        -1};
     LoadPhonebookFile(grid, version.file);
     version.entries = EntriesInUse(grid);
     return version;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,10 +25,12 @@ namespace fs = std::filesystem;
 class ScopedVariable {
 public:
     ScopedVariable(const wchar_t* name, const std::wstring& value) : name_(name) {
-        if (const wchar_t* old = _wgetenv(name)) old_ = old;
-        _wputenv_s(name, value.c_str());
+        wchar_t old[32768];
+        const DWORD n = GetEnvironmentVariableW(name, old, 32768);
+        if (n > 0 && n < 32768) old_ = std::wstring(old, n);
+        SetEnvironmentVariableW(name, value.c_str());
     }
-    ~ScopedVariable() { _wputenv_s(name_, old_ ? old_->c_str() : L""); }
+    ~ScopedVariable() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
@@ -49,6 +52,18 @@ TEST(WindowsDataFolder, AProfileFolderOutsideTheCodePageArrivesWhole) {
     fs::create_directories(local / L"quillet");
     WriteRegularFile(UserDataFolder() + "\\proef.txt", "x");
     EXPECT_TRUE(fs::exists(local / L"quillet" / L"proef.txt"));
+
+    // The history keeps a version there and finds it again.
+    const PhoneHistory history(HistoryRoot(), kDefaultHistoryKeep);
+    PhonebookGrid grid;
+    grid.SetCell(1, 1, "Zo\xEB");
+    const std::string kept = history.Keep("10.0.0.5", grid, std::chrono::system_clock::now());
+    EXPECT_EQ(kept.rfind(expected + "\\quillet\\history\\", 0), 0u) << kept;
+    EXPECT_TRUE(fs::exists(local / L"quillet" / L"history" / L"10.0.0.5")) << kept;
+    const std::vector<KeptVersion> versions = history.List("10.0.0.5");
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].file, kept);
+    EXPECT_EQ(versions[0].entries, 1);
 }
 
 TEST(WindowsDataFolder, FoldersFollowTheWindowsPlaces) {
