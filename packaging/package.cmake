@@ -57,9 +57,11 @@ add_custom_command(
 add_custom_target(quillet_changelog ALL DEPENDS ${QUILLET_PACKAGING_OUT}/changelog.gz)
 install(FILES ${QUILLET_PACKAGING_DIR}/copyright ${QUILLET_PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet)
-# A systemd user timer that imports an address book and writes it to the telephones hourly.
+# A systemd user timer that imports an address book and writes it to the telephones hourly, and
+# a sample directory for trying the program with the simulated telephone.
 install(FILES ${QUILLET_PACKAGING_DIR}/systemd/quillet-addressbook.service
               ${QUILLET_PACKAGING_DIR}/systemd/quillet-addressbook.timer
+              ${QUILLET_PACKAGING_DIR}/examples/kantoor.qlf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet/examples)
 
 set(CPACK_GENERATOR DEB)

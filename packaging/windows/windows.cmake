@@ -67,5 +67,7 @@ install(FILES ${quillet_fonts} DESTINATION fonts)
 install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION fonts
         RENAME DejaVu-copyright.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# The sample directory the README's first steps load.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/examples/kantoor.qlf DESTINATION examples)
 # The Task Scheduler example, the counterpart of the systemd timer of the Debian package.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillet-addressbook.xml DESTINATION examples)

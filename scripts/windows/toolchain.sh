@@ -198,7 +198,12 @@ build_component() {
   src="${src%/}"
   prefix="$dir/prefix"
   toolchain_file="$dir/mingw.cmake"
-  rm -rf "$dir" && mkdir -p "$dir/build" "$prefix"
+  # Qt's build (CMake and Ninja) picks up where a stopped run left it: an hour is not thrown
+  # away because a session ended. The other recipes start from an empty folder.
+  if [ "$name" != qt ]; then
+    rm -rf "$dir"
+  fi
+  mkdir -p "$dir/build" "$prefix"
   write_toolchain_file "$toolchain_file" "$prefix"
   local log="$parent/logs/$name-$(key_of "$name").log"
   : >"$log"

@@ -183,13 +183,14 @@ std::string TForm1::ShownName(const QString& fileName) {
 
 void TForm1::Button3Click() {
     C_Openfile->FileName = C_File->currentText();
+    MakeHistoryPlace();
     if (!C_Openfile->Execute(dialogs_)) return;
     OpenFile(C_Openfile->FileName);
 }
 
 void TForm1::Button4Click() {
-    C_Savefile->FileName = C_File->currentText();
-    if (!C_Savefile->Execute(dialogs_)) return;
+    C_Savefile->FileName = SaveDialogStart();
+    if (!C_Savefile->Execute(dialogs_) || RefusedInHistory(C_Savefile->FileName)) return;
     const std::string path = FilePath(C_Savefile->FileName);
     if (const auto format = quillet::ContactsFormatForPath(path)) {
         // An export leaves C_File naming the phonebook file.
@@ -202,6 +203,7 @@ void TForm1::Button4Click() {
                               ShownName(fileName)));
     saved_.Take(cells_);
     quillet::AddRecentItem(*C_File, fileName);
+    NoteFileFolder(fileName);
 }
 
 void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, QPoint pos) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,6 +136,10 @@ public:
     // Loads a phonebook file into the grid, or imports a contacts file (".vcf", ".vcard",
     // ".csv"); only a phonebook file's name goes to C_File.
     void OpenFile(const QString& fileName);
+    // The program's arguments (its name left out): exactly one that names an existing file is
+    // opened as "Laad uit bestand" opens it (a double-click on a backup); anything else is
+    // ignored.
+    void OpenStartFile(const QStringList& arguments);
 
     // Mouse press in the grid (pos in Grid's coordinates); for a right click it runs before
     // PUMenu opens.
@@ -176,9 +181,19 @@ private:
     // The log sink for a core routine that names the file by its file system bytes: the line
     // shows the name as ShownName does.
     quillet::LogSink FileLogger(const QString& fileName);
-    // A write keeps what the telephone held first, in the history folder, and logs where;
-    // when it cannot, nothing is sent. (form1_history.cpp)
+    // A write asks before an empty directory wipes the telephone's entries (Nee: nothing is
+    // sent), then keeps what the telephone held, in the history folder, and logs where; when it
+    // cannot, nothing is sent. (form1_history.cpp)
     quillet::WriteSafety KeepPrevious(const std::string& address);
+    // Kept versions are never saved over: the save dialog starts in the last folder outside the
+    // history folder instead of at a kept file, and a save into the history folder is refused
+    // with an error box (true). (form1_history.cpp)
+    QString SaveDialogStart() const;
+    bool RefusedInHistory(const QString& fileName);
+    // Remembers the folder of a file loaded or saved, unless it is the history folder.
+    void NoteFileFolder(const QString& fileName);
+    // The history folder, so that the open dialog offers its place before the first write too.
+    void MakeHistoryPlace();
     // The phone link's log sink, repaint hook and cancel hook.
     quillet::HttpContext PhoneLink();
     // Runs a fetch or a write with the address of C_IPList: signed in when the telephone asks,
@@ -191,6 +206,7 @@ private:
     // The cells as last loaded, fetched, saved or written.
     quillet::GridSnapshot saved_;
     quillet::TransferState transfer_;
+    QString lastFolderOutsideHistory_;  // empty until a file outside it was loaded or saved
     std::unique_ptr<quillet::SignInFlow> signIn_;
     // Declared after cells_ so it is destroyed first: it is the store's observer.
     std::unique_ptr<quillet::PhonebookModel> model_;

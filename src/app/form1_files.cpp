@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -26,10 +27,18 @@ void TForm1::OpenFile(const QString& fileName) {
     }
     // The chosen name stays in C_File even when the load fails.
     C_File->setCurrentText(fileName);
-    Log(quillet::LoadedLogLine(quillet::LoadPhonebookFile(cells_, path), ShownName(fileName)));
+    const quillet::PhonebookFileCounts counts = quillet::LoadPhonebookFile(cells_, path);
+    Log(quillet::LoadedLogLine(counts, ShownName(fileName)));
+    if (counts.fromUtf8) Log(quillet::FromUtf8LogLine(ShownName(fileName)));
     // A loaded phonebook file is saved; imported contacts are not.
     saved_.Take(cells_);
     quillet::AddRecentItem(*C_File, fileName);
+    NoteFileFolder(fileName);
+}
+
+void TForm1::OpenStartFile(const QStringList& arguments) {
+    if (arguments.size() != 1 || !QFileInfo(arguments.front()).isFile()) return;
+    RunCommand([this, &arguments] { OpenFile(arguments.front()); });
 }
 
 quillet::LogSink TForm1::FileLogger(const QString& fileName) {

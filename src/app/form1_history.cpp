@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a write from the window keeps first: the telephone's directory as it was, in the
-// history folder that quillet-cli's history, restore and diff read too.
+// What a write from the window does first: asks before an empty directory wipes the telephone,
+// and keeps the telephone's directory as it was, in the history folder that quillet-cli's
+// history, restore and diff read too.
 #include <QByteArray>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/form1.hpp"
+#include "core/empty_write.hpp"
 #include "core/phone_history.hpp"
 #include "core/regular_file.hpp"
 
 quillet::WriteSafety TForm1::KeepPrevious(const std::string& address) {
     quillet::WriteSafety safety;
+    safety.mayWipe = [this](int heldEntries) {
+        const quillet::TransferQuestion question(transfer_);
+        return dialogs_.AskYesNo(quillet::kAppTitle, quillet::EmptyWriteQuestion(heldEntries));
+    };
     safety.beforePost = [this, address](const quillet::PhonebookGrid& held) {
         const quillet::PhoneHistory history(
             quillet::HistoryRoot(),
@@ -27,4 +36,29 @@ quillet::WriteSafety TForm1::KeepPrevious(const std::string& address) {
         }
     };
     return safety;
+}
+
+QString TForm1::SaveDialogStart() const {
+    const QString current = C_File->currentText();
+    if (!quillet::IsInHistory(quillet::HistoryRoot(), FilePath(current))) return current;
+    return lastFolderOutsideHistory_.isEmpty() ? QString()
+                                               : lastFolderOutsideHistory_ + QDir::separator();
+}
+
+bool TForm1::RefusedInHistory(const QString& fileName) {
+    if (!quillet::IsInHistory(quillet::HistoryRoot(), FilePath(fileName))) return false;
+    dialogs_.ShowError(quillet::kAppTitle,
+                       "In de map met vorige inhoud van toestellen wordt niet geschreven. Kies "
+                       "een andere map.");
+    return true;
+}
+
+void TForm1::NoteFileFolder(const QString& fileName) {
+    if (quillet::IsInHistory(quillet::HistoryRoot(), FilePath(fileName))) return;
+    lastFolderOutsideHistory_ = QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+}
+
+void TForm1::MakeHistoryPlace() {
+    std::error_code error;  // without the folder the dialog shows no place: nothing worse
+    quillet::CreatePrivateFolders(quillet::HistoryRoot(), error);
 }

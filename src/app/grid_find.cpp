@@ -2,11 +2,26 @@
 #include "app/grid_find.hpp"
 
 #include <QItemSelectionModel>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "app/phonebook_model.hpp"
 #include "core/grid_search.hpp"
 
 namespace quillet {
+namespace {
+
+// How long the note that nothing was found stays.
+constexpr int kNoteMs = 4000;
+
+// The searched text is shown as typed, never read as markup.
+QString NoteText(const QString& plain) { return Qt::convertFromPlainText(plain); }
+
+}  // namespace
+
+QString NotFoundNote(const QString& text) {
+    return QStringLiteral("Niet gevonden: \"%1\"").arg(text);
+}
 
 GridFind::GridFind(PhonebookGrid& grid, PhonebookView& view, Dialogs& dialogs, QObject* parent)
     : QObject(parent), grid_(grid), view_(view), dialogs_(dialogs) {}
@@ -29,7 +44,13 @@ void GridFind::FindNext() {
 void GridFind::SelectNext() {
     const int shownRows = view_.model()->rowCount();
     const int row = FindNextEntry(grid_, view_.CurrentRow(), text_.toStdString(), shownRows);
-    if (row == 0) return;
+    if (row == 0) {
+        // The find dialog has closed: the note goes where the user looks, over the grid.
+        const QRect cells = view_.viewport()->rect();
+        QToolTip::showText(view_.viewport()->mapToGlobal(cells.center()),
+                           NoteText(NotFoundNote(text_)), view_.viewport(), cells, kNoteMs);
+        return;
+    }
     view_.SetCurrentRow(row);
     const QModelIndex first = view_.model()->index(PhonebookModel::ModelRow(row), 0);
     view_.selectionModel()->select(first,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Find in the grid: asks for a text and makes the next entry that holds it in its name or number
 // the current row, searching on from the current row and wrapping round. Find next searches on
-// with the same text.
+// with the same text. Without a match the current row stays and a short note over the grid
+// says so.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,9 @@
 #include "core/phonebook_grid.hpp"
 
 namespace quillet {
+
+// The note shown when no entry holds text.
+QString NotFoundNote(const QString& text);
 
 class GridFind : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "app/edit_keys.hpp"
 #include "app/phonebook_model.hpp"
 #include "core/cp1252.hpp"
 
@@ -14,6 +15,9 @@ HeaderEditor::HeaderEditor(QTableView& view, PhonebookGrid& cells)
     : QLineEdit(view.horizontalHeader()->viewport()), view_(view), cells_(cells) {
     setObjectName(QStringLiteral("HeaderEditor"));
     setFrame(false);
+    // The editor opens with the header row's menu too: the undo keys stay the window's unless
+    // there is typing here to undo.
+    new UndoKeysToWindow(this, this);
     // Like the cell editor, every change reaches the store at once.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         cells_.SetCell(col_, 0, Utf8ToCp1252(text.toStdString()));

@@ -59,12 +59,22 @@ bool TransferGuard::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (!IsUserInput(event->type())) return false;
+    if (state_.asking || !IsUserInput(event->type())) return false;
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         state_.cancelled = true;
     }
     return true;
+}
+
+TransferQuestion::TransferQuestion(TransferState& state) : state_(state) {
+    state_.asking = true;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+TransferQuestion::~TransferQuestion() {
+    QApplication::restoreOverrideCursor();
+    state_.asking = false;
 }
 
 }  // namespace quillet

@@ -13,6 +13,7 @@ namespace quillet {
 struct TransferState {
     bool cancelled = false;       // Esc or a close asked to end the transfer
     bool closeRequested = false;  // the window was asked to close meanwhile
+    bool asking = false;          // a question to the user is open: its input passes
 };
 
 // Lives for the time of one transfer. An application-wide event filter eats every mouse, wheel,
@@ -31,6 +32,20 @@ protected:
 
 private:
     QWidget& window_;
+    TransferState& state_;
+};
+
+// Lives while the window asks the user something in the middle of a transfer (between the read
+// and the post, when no request waits): input reaches the question and the pointer is the usual
+// one; closing the window still cancels.
+class TransferQuestion {
+public:
+    explicit TransferQuestion(TransferState& state);
+    ~TransferQuestion();
+    TransferQuestion(const TransferQuestion&) = delete;
+    TransferQuestion& operator=(const TransferQuestion&) = delete;
+
+private:
     TransferState& state_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/phone_address.hpp"
 #include "core/regular_file.hpp"
+#include "core/text.hpp"
 
 namespace quillet::cli {
 
@@ -13,7 +14,7 @@ std::vector<std::string> ParseAddressList(std::string_view text) {
     std::unordered_set<std::string> listed;
     while (!text.empty()) {
         const size_t end = text.find_first_of("\r\n");
-        std::string_view line = text.substr(0, end);
+        std::string_view line = WithoutComment(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) continue;

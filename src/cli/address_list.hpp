@@ -11,7 +11,8 @@
 namespace quillet::cli {
 
 // The addresses of a list's text: one a line (LF, CR LF or CR), blanks and tabs around each
-// trimmed; blank lines, lines starting with "#" and addresses listed before, however spelled
+// trimmed, a comment after an address dropped ("10.0.0.5   # receptie", WithoutComment); blank
+// lines, lines starting with "#" and addresses listed before, however spelled
 // (NormalizedAddress), are skipped, so that no telephone gets two steps at once from two workers.
 std::vector<std::string> ParseAddressList(std::string_view text);
 

@@ -20,15 +20,20 @@ struct Outcome {
     bool ok = false;
     std::string reason;      // why it failed: the words of its failure report
     bool unchanged = false;  // a write found the directory there already
+    std::string found;       // what a step that succeeded found, when it says more
 };
 
+// The telephone's log is held unless --verbose; quiet, a failed telephone shows it.
 Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
     const std::string prefix = "[" + ShownAddress(address) + "] ";
-    StepLog log(s.sink, prefix, s.quiet);
-    const auto refuse = [&log](const FailureReport& failure) {
+    StepLog log(s.sink, prefix, !s.verbose);
+    const auto showHeld = [&s, &log] {
+        if (s.quiet) log.ShowHeld();
+    };
+    const auto refuse = [&log, &showHeld](const FailureReport& failure) {
         log.Line(failure.Message());
-        log.ShowHeld();
-        return Outcome{false, failure.words};
+        showHeld();
+        return Outcome{false, failure.words, false, {}};
     };
     if (!IsSingleAddress(address)) return refuse(NotAnAddressFailure());
     if (s.unanswered.Contains(address)) return refuse(NoAnswerBeforeFailure(ShownAddress(address)));
@@ -46,18 +51,31 @@ Outcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address)
     bool ok = false;
     std::optional<FailureReport> failure;
     bool unchanged = false;
+    std::string found;
     try {
-        ok = run({ctx, s.grid, form, target, print, failure, unchanged, s});
+        ok = run({ctx, s.grid, form, target, print, failure, unchanged, found, s});
     } catch (const std::exception& e) {
         failure = RaisedFailure(ErrorBoxText(e.what()));
         log.Line("quillet-cli: " + failure->Message());
     }
-    if (ok) return {true, {}, unchanged};
+    if (ok) return {true, {}, unchanged, found};
     if (!failure && lastRequest) failure = s.RequestFailureAt(address, *lastRequest);
     if (!failure) failure = RaisedFailure("failed");
     if (failure->Unanswered()) s.unanswered.Add(address);
-    log.ShowHeld();
-    return {false, failure->words};
+    showHeld();
+    return {false, failure->words, false, {}};
+}
+
+// "10.0.0.5: written", "10.0.0.9: refused the connection or is out of reach".
+std::string ResultLine(const Step& step, const std::string& address, const Outcome& outcome) {
+    std::string result = outcome.reason;
+    if (outcome.ok) {
+        result = !outcome.found.empty()     ? outcome.found
+                 : !step.definition->writes ? "succeeded"
+                 : outcome.unchanged        ? "unchanged"
+                                            : "written";
+    }
+    return ShownAddress(address) + ": " + result;
 }
 
 // "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"; a write
@@ -116,7 +134,15 @@ bool RunOnAddressList(Session& session, const Step& step) {
             try {
                 outcomes[i] = RunOnTelephone(session, run, addresses[i]);
             } catch (const std::exception& e) {
-                outcomes[i] = {false, e.what()};
+                outcomes[i] = {false, e.what(), false, {}};
+            }
+            // By default each telephone says in one line how it ended, as it ends.
+            try {
+                if (!session.quiet && !session.verbose) {
+                    session.sink.Write("", ResultLine(step, addresses[i], outcomes[i]));
+                }
+            } catch (const std::exception&) {
+                // The summary still names the telephone.
             }
         }
     };

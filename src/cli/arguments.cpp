@@ -131,6 +131,9 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         // Help and version end the command line: what follows is not read.
         if (invocation.help || invocation.version) return invocation;
     }
+    if (invocation.quiet && invocation.verbose) {
+        return UsageError{"--quiet and --verbose exclude each other"};
+    }
     size_t i = static_cast<size_t>(optind) - 1;
     if (i == args.size()) return UsageError{"no steps given"};
 

@@ -35,11 +35,20 @@ bool Verify(Session& s, const Step& step) {
     const LogSink print = [&s](const std::string& line) {
         s.out << s.console.FromUtf8(line) << '\n' << std::flush;
     };
-    return Compared(VerifyTelephone(s.ctx, s.grid, step.argument, print), step.argument, s.failure);
+    const VerifyOutcome outcome = VerifyTelephone(s.ctx, s.grid, step.argument, print);
+    if (outcome.Matches() && s.ctx.log) {
+        s.ctx.log(ShownAddress(step.argument) + ": " + HoldsDirectoryText(outcome.entries));
+    }
+    return Compared(outcome, step.argument, s.failure);
 }
 
 bool VerifyOnTelephone(const TelephoneWork& w) {
-    return Compared(VerifyTelephone(w.ctx, w.grid, w.address, w.print), w.address, w.failure);
+    const VerifyOutcome outcome = VerifyTelephone(w.ctx, w.grid, w.address, w.print);
+    if (outcome.Matches()) {
+        w.found = HoldsDirectoryText(outcome.entries);
+        if (w.ctx.log) w.ctx.log(w.found);
+    }
+    return Compared(outcome, w.address, w.failure);
 }
 
 constexpr StepDefinition kSteps[] = {

@@ -28,10 +28,12 @@ struct Invocation {
     bool version = false;
     bool keepGoing = false;
     bool quiet = false;        // only failures: a run that succeeds prints nothing
+    bool verbose = false;      // an address list shows every telephone's log lines
     int jobs = 8;              // telephones worked on at once for an address list
     bool jobsGiven = false;    // --jobs was given (scan has a default of its own)
     int timeoutSeconds = 0;    // every request's time-out; 0: the default
     bool onlyChanged = false;  // push leaves a telephone that holds the directory alone
+    bool allowEmpty = false;   // push and restore may wipe a telephone with an empty directory
     int port = 80;             // the port scan asks
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
     CommandLineLogin credentials;

@@ -98,6 +98,15 @@ FailureReport NotKeptFailure(const std::string& reason) {
             "cannot be kept, so nothing was sent: " + reason};
 }
 
+FailureReport WipesFailure(const std::string& shownAddress, int heldEntries) {
+    const std::string entries =
+        heldEntries == 1 ? "1 entry" : std::to_string(heldEntries) + " entries";
+    return {FailureKind::Wipes, 0, Telephone(shownAddress),
+            "holds " + entries +
+                " and the directory to write is empty, so nothing was sent (--allow-empty "
+                "writes it)"};
+}
+
 FailureReport DiffersFailure(const std::string& shownAddress, size_t differing) {
     return {FailureKind::Differs, 0, Telephone(shownAddress),
             differing == 1 ? "holds 1 entry that differs"

@@ -24,6 +24,7 @@ enum class FailureKind {
     NotDirectoryPage,
     Differs,  // verify: the telephone holds entries that differ from what was sent
     NotKept,  // what the telephone held could not be kept, so nothing was sent
+    Wipes,    // an empty directory would wipe the telephone's entries, so nothing was sent
 };
 
 struct FailureReport {
@@ -50,5 +51,7 @@ FailureReport DiffersFailure(const std::string& shownAddress, size_t differing);
 // diff: the two directories differ.
 FailureReport DifferingEntriesFailure(size_t differing);
 FailureReport NotKeptFailure(const std::string& reason);
+// An empty directory was not written over the heldEntries of the telephone at shownAddress.
+FailureReport WipesFailure(const std::string& shownAddress, int heldEntries);
 
 }  // namespace quillet::cli

@@ -15,7 +15,19 @@ namespace quillet::cli {
 namespace {
 
 bool Load(Session& s, const Step& step) {
-    s.ctx.log(LoadedLogLine(LoadPhonebookFile(s.grid, step.argument), step.argument));
+    // Read as a phonebook file, a contacts file gives 0 entries and a later push wipes the
+    // telephone: it fails here, before the grid changes.
+    if (ContactsFormatForPath(step.argument)) {
+        throw std::runtime_error(step.argument +
+                                 " is a contacts file, not a phonebook file: read it with "
+                                 "import (quillet-cli import " +
+                                 step.argument + ")");
+    }
+    const PhonebookFileCounts counts = LoadPhonebookFile(s.grid, step.argument);
+    s.ctx.log(LoadedLogLine(counts, step.argument));
+    if (counts.fromUtf8) {
+        s.ctx.log(step.argument + " is UTF-8: its text was put into the telephone's character set");
+    }
     return true;
 }
 
@@ -61,7 +73,7 @@ bool Export(Session& s, const Step& step) {
 
 constexpr StepDefinition kSteps[] = {
     {"load", ArgumentKind::Text,
-     "  load FILE       load a .qlf phonebook file\n"
+     "  load FILE       load a .qlf phonebook file (contacts files: import)\n"
      "                    quillet-cli load backup.qlf print\n",
      Load},
     {"save", ArgumentKind::Text,

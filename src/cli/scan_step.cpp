@@ -35,7 +35,10 @@ bool Scan(Session& s, const Step& step) {
     const ScanSettings settings{s.port, s.scanJobs, s.scanTimeoutMs};
     const ScanResult result = ScanNetwork(
         std::get<std::vector<AddressRange>>(ranges), settings, [&s](const FoundTelephone& t) {
-            if (!s.quiet) {
+            if (s.quiet) return;
+            if (t.asksPassword) {
+                s.sink.Write("", t.address + " asks for a user name and password");
+            } else {
                 s.sink.Write("", t.address + " " + ModelName(t) + " " + std::to_string(t.entries) +
                                      " entries");
             }
@@ -47,8 +50,8 @@ bool Scan(Session& s, const Step& step) {
                           (result.found.size() == 1 ? " telephone" : " telephones") +
                           " found among " + std::to_string(result.asked) + " addresses";
     if (result.locked > 0) {
-        summary +=
-            "; " + std::to_string(result.locked) + " more asked for a password (a scan sends none)";
+        summary += "; " + std::to_string(result.locked) + (result.locked == 1 ? " asks" : " ask") +
+                   " for a user name and password";
     }
     // Quiet, the summary is written only when the scan failed (found nothing).
     if (!s.quiet || result.found.empty()) s.sink.Write("", summary);
@@ -59,7 +62,8 @@ constexpr StepDefinition kSteps[] = {
     {"scan", ArgumentKind::Text,
      "  scan NETWORK    find the telephones on 10.0.0.0/24, 10.0.0.10-10.0.0.60 or\n"
      "                  the networks in @FILE (at most a /16) with one GET of the\n"
-     "                  directory page each; their addresses go to standard output\n"
+     "                  directory page each; their addresses go to standard output,\n"
+     "                  those that ask for a password too\n"
      "                    quillet-cli scan 10.0.0.0/24 > phones.txt\n",
      Scan, nullptr, CheckNetwork},
 };

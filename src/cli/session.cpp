@@ -21,6 +21,7 @@ Session::Session(std::ostream& output, std::ostream& errors, const Invocation& s
     : out(output),
       err(errors),
       quiet(settings.quiet),
+      verbose(settings.verbose),
       jobs(settings.jobs),
       onlyChanged(settings.onlyChanged),
       port(settings.port),
@@ -54,6 +55,11 @@ WriteSafety Session::Safety(const std::string& address, const LogSink& log,
                             std::optional<FailureReport>& failure) const {
     WriteSafety safety;
     safety.onlyChanged = onlyChanged;
+    safety.mayWipe = [this, address, &failure](int heldEntries) {
+        if (settings.allowEmpty) return true;
+        failure = WipesFailure(ShownAddress(address), heldEntries);
+        return false;
+    };
     safety.beforePost = [this, address, log, &failure](const PhonebookGrid& held) {
         try {
             log("Previous directory of the telephone kept in " + history.Keep(address, held));

@@ -43,6 +43,7 @@ struct Session {
     LineSink outSink{out};  // result lines of the steps on many telephones
     ConsoleText console;    // names in printed lines as standard output needs them
     const bool quiet;
+    const bool verbose;  // --verbose: an address list shows every telephone's log
     const int jobs;
     const bool onlyChanged;  // --only-changed
     const int port;          // --port, for scan
@@ -62,7 +63,8 @@ struct Session {
 
     // What a write to address does besides posting: keeps what the telephone held (telling
     // log where), and leaves an unchanged telephone alone with --only-changed. When the
-    // previous directory cannot be kept, nothing is sent and failure says why.
+    // previous directory cannot be kept, or an empty directory would wipe the telephone's entries
+    // without --allow-empty, nothing is sent and failure says why.
     WriteSafety Safety(const std::string& address, const LogSink& log,
                        std::optional<FailureReport>& failure) const;
 

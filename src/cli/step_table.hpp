@@ -44,6 +44,9 @@ struct TelephoneWork {
     std::optional<FailureReport>& failure;
     // Set by a write that found the telephone holding the directory already.
     bool& unchanged;
+    // What the step found, for the telephone's result line, where it says more than
+    // "written" or "succeeded" ("holds the directory (12 entries)").
+    std::string& found;
     const Session& session;
 };
 

@@ -8,6 +8,7 @@
 #include "core/cp1252.hpp"
 #include "core/directory_check.hpp"
 #include "core/phone_form.hpp"
+#include "core/phone_history.hpp"
 #include "core/request_options.hpp"
 #include "phonelink/phonebook_link.hpp"
 
@@ -61,7 +62,12 @@ VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
 
     const std::vector<std::string> differences = CompareWithTelephone(telephone, sent);
     for (const std::string& line : differences) print(Cp1252ToUtf8(line));
-    return {true, differences.size()};
+    return {true, differences.size(), EntriesInUse(telephone)};
+}
+
+std::string HoldsDirectoryText(int entries) {
+    return "holds the directory (" + std::to_string(entries) +
+           (entries == 1 ? " entry)" : " entries)");
 }
 
 }  // namespace quillet::cli

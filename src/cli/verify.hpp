@@ -20,9 +20,13 @@ namespace quillet::cli {
 struct VerifyOutcome {
     bool read = false;     // the telephone's directory was read
     size_t differing = 0;  // entries that differ from what was sent
+    int entries = 0;       // entries in use on the telephone
     bool Matches() const { return read && differing == 0; }
 };
 VerifyOutcome VerifyTelephone(const HttpContext& ctx, const PhonebookGrid& sent,
                               const std::string& address, const LogSink& print);
+
+// What a telephone that matches holds: "holds the directory (12 entries)".
+std::string HoldsDirectoryText(int entries);
 
 }  // namespace quillet::cli

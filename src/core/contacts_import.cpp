@@ -231,7 +231,7 @@ std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
 void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entries,
                    ImportReport& report) {
     if (entries.empty()) return;
-    const auto fits = std::min<std::size_t>(entries.size(), PhonebookGrid::kEntries);
+    const auto fits = std::min<std::size_t>(entries.size(), kImportedEntries);
     report.leftOut += static_cast<int>(entries.size() - fits);
     for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
         const auto i = static_cast<std::size_t>(row - 1);
@@ -271,7 +271,7 @@ ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, Import
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
                             const std::string& source, const LogSink& log) {
     ImportReport report;
-    EntryCollector collector(report, PhonebookGrid::kEntries);
+    EntryCollector collector(report, kImportedEntries);
     for (const Contact& contact : contacts) collector.Add(contact);
     return FinishImport(grid, collector, report, source, log);
 }
@@ -286,7 +286,7 @@ ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName
         format = vcard ? ContactsFormat::VCard : ContactsFormat::Csv;
     }
     ImportReport report;
-    EntryCollector collector(report, PhonebookGrid::kEntries);
+    EntryCollector collector(report, kImportedEntries);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
     if (*format == ContactsFormat::VCard) {
         ReadVCards(bytes, add);

@@ -2,8 +2,9 @@
 // Contacts from address book files into the directory, and the directory out to them.
 //
 // An import replaces the directory as loading a phonebook file does: every number of every
-// contact becomes one entry, in file order, filling entries 1..100; identical name-and-number
-// pairs are kept once, and the rest of the directory is emptied.
+// contact becomes one entry, in file order, filling entries 1..99 (the rows the window shows:
+// entry 100 would hold data nobody sees); identical name-and-number pairs are kept once, and the
+// rest of the directory, entry 100 included, is emptied.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,9 @@ namespace quillet {
 
 enum class ContactsFormat { VCard, Csv };
 
+// The entries an import fills: the rows the window shows.
+inline constexpr int kImportedEntries = PhonebookGrid::kRowCount - 1;
+
 // ".vcf" and ".vcard" are vCard, ".csv" CSV (any letter case); nothing for other names.
 std::optional<ContactsFormat> ContactsFormatForPath(std::string_view path);
 
@@ -29,7 +33,7 @@ struct ImportReport {
     int entries = 0;        // entries written to the directory
     int withoutNumber = 0;  // contacts skipped because they have no number
     int duplicates = 0;     // name-and-number pairs left out because they came before
-    int leftOut = 0;        // entries that did not fit in the 100
+    int leftOut = 0;        // entries that did not fit in the kImportedEntries
 };
 
 // "<entries> nummers uit <contacts> contacten ingelezen uit <file>; <n> zonder nummer
@@ -52,8 +56,9 @@ struct DirectoryEntry {
 std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
                                                 ImportReport& report);
 
-// Writes entries to rows 1..100 (entry numbers in column 0) and empties the rest; counts what
-// did not fit. A list without any entry leaves the grid as it is.
+// Writes entries to rows 1..kImportedEntries (entry numbers in column 0 of every row) and empties
+// the rest, row 100 included; counts what did not fit. A list without any entry leaves the grid as
+// it is.
 void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entries,
                    ImportReport& report);
 

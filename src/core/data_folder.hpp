@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace quillet {
@@ -35,5 +36,9 @@ std::vector<std::string> UserNetrcFiles(const EnvironmentLookup& environment = P
 extern const char* const kNoDataFolderReason;
 extern const char* const kHistoryFolderPlace;
 extern const char* const kNetrcPlace;
+
+// Makes folder and each missing folder above it the user's alone (mode 0700; on Windows the
+// profile's own rights apply). Folders that exist are left as they are. error says why not.
+void CreatePrivateFolders(const std::string& folder, std::error_code& error);
 
 }  // namespace quillet

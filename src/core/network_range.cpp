@@ -75,9 +75,14 @@ std::variant<std::vector<AddressRange>, std::string> ParseNetworkList(std::strin
     std::uint64_t total = 0;
     int number = 0;
     while (!text.empty()) {
+        // A line ends in LF, CR LF or CR; CR LF is one end, not two.
         const size_t end = text.find_first_of("\r\n");
-        const std::string line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::string line = Trim(WithoutComment(text.substr(0, end)));
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            text.remove_prefix(text.substr(end).starts_with("\r\n") ? end + 2 : end + 1);
+        }
         ++number;
         if (line.empty() || line.starts_with('#')) continue;
         auto parsed = ParseNetwork(line);

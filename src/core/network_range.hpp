@@ -24,8 +24,8 @@ struct AddressRange {
 // address of it, its first and last too.
 std::variant<AddressRange, std::string> ParseNetwork(std::string_view text);
 
-// The ranges of a file's text, one a line (blank lines and lines starting with "#" skipped),
-// or why one line is none ("line 3: ...").
+// The ranges of a file's text, one a line (blank lines and lines starting with "#" skipped,
+// a comment after a range dropped: WithoutComment), or why one line is none ("line 3: ...").
 std::variant<std::vector<AddressRange>, std::string> ParseNetworkList(std::string_view text);
 
 // "10.0.0.17"

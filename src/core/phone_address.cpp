@@ -102,6 +102,12 @@ std::string NormalizedAddress(std::string_view address) {
     return key + path;
 }
 
+std::string WithoutTrailingSlashes(std::string_view address) {
+    const size_t hostEnd = FindAuthority(address).end;
+    while (address.size() > hostEnd && address.ends_with('/')) address.remove_suffix(1);
+    return std::string(address);
+}
+
 std::string WithoutPassword(std::string_view address) {
     const AddressAuthority a = FindAuthority(address);
     if (a.colon == std::string_view::npos) return std::string(address);

@@ -50,6 +50,10 @@ std::string WithoutUserInfo(std::string_view address);
 // "phone1" give "phone1"; "10.0.0.5:8080/pdir.htm" stays as it is.
 std::string NormalizedAddress(std::string_view address);
 
+// The address without any "/" at its end after the host, as a browser may spell it:
+// "http://10.0.0.5/" gives "http://10.0.0.5", to which the pages' paths are added.
+std::string WithoutTrailingSlashes(std::string_view address);
+
 // The address with the ":password" of its "user:password@" part left out (the user stays), as
 // it may be kept in a plain settings file.
 std::string WithoutPassword(std::string_view address);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "core/phone_address.hpp"
@@ -22,6 +23,8 @@ constexpr int kMaxKeep = 100000;
 constexpr std::string_view kSuffix = ".qlf";
 // "2026-12-14T16-48-54.123Z": fixed width, so that names sort as their times do.
 constexpr size_t kStampLength = 24;
+// A sequence number takes at most this many digits (it counts the writes to one telephone).
+constexpr size_t kMaxSequenceDigits = 15;
 
 // Names Windows gives to devices, whatever the extension after them.
 constexpr std::array<std::string_view, 22> kDeviceNames = {
@@ -51,8 +54,44 @@ bool IsStampName(std::string_view name) {
            name[10] == 'T' && name[kStampLength - 1] == 'Z';
 }
 
-// "2026-12-14T16-48-54.123Z.qlf" -> "2026-12-14 16:48:54 UTC"
+// A kept version's file name: "000042_2026-12-14T16-48-54.123Z.qlf", the sequence number giving
+// the order, the time for people. Files from before the numbers ("2026-12-14T16-48-54.123Z.qlf")
+// count as number 0, older than every numbered one, and among themselves by their times.
+struct VersionName {
+    std::string name;
+    long long sequence = 0;
+
+    std::string_view StampName() const {
+        return std::string_view(name).substr(name.size() - kStampLength - kSuffix.size());
+    }
+    // Newest first.
+    bool operator<(const VersionName& other) const {
+        if (sequence != other.sequence) return sequence > other.sequence;
+        return StampName() > other.StampName();
+    }
+};
+
+std::optional<VersionName> ReadVersionName(const std::string& name) {
+    if (IsStampName(name)) return VersionName{name, 0};
+    const size_t cut = name.find('_');
+    if (cut == 0 || cut > kMaxSequenceDigits ||
+        !IsStampName(std::string_view(name).substr(cut + 1)))
+        return std::nullopt;
+    VersionName version{name, 0};
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + cut, version.sequence);
+    if (ec != std::errc() || end != name.data() + cut) return std::nullopt;
+    return version;
+}
+
+std::string SequencedName(long long sequence, system_clock::time_point now) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%06lld_", sequence);
+    return number + Stamp(now) + std::string(kSuffix);
+}
+
+// "2026-12-14T16-48-54.123Z.qlf", after any sequence number -> "2026-12-14 16:48:54 UTC"
 std::string ShownTime(std::string_view name) {
+    name = name.substr(name.size() - kStampLength - kSuffix.size());
     std::string shown(name.substr(0, 19));
     shown[10] = ' ';
     shown[13] = ':';
@@ -111,6 +150,22 @@ std::string HistoryFolderName(std::string_view address) {
     return name;
 }
 
+bool IsInHistory(const std::string& root, const std::string& path) {
+    if (root.empty() || path.empty()) return false;
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(root, error), error);
+    if (error) return false;
+    const fs::path file = fs::weakly_canonical(fs::absolute(path, error), error);
+    if (error) return false;
+    // Folder by folder: "history2" is not inside "history".
+    auto f = file.begin();
+    for (auto part = folder.begin(); part != folder.end(); ++part, ++f) {
+        if (part->empty() && std::next(part) == folder.end()) break;  // a trailing separator
+        if (f == file.end() || *f != *part) return false;
+    }
+    return true;
+}
+
 int EntriesInUse(const PhonebookGrid& grid) {
     int entries = 0;
     for (int row = 1; row <= PhonebookGrid::kEntries; ++row) {
@@ -124,13 +179,15 @@ std::string PhoneHistory::Folder(std::string_view address) const {
 }
 
 std::vector<std::string> PhoneHistory::Files(std::string_view address) const {
-    std::vector<std::string> names;
+    std::vector<VersionName> versions;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(PathOf(Folder(address)), error)) {
-        const std::string name = TextOf(entry.path().filename());
-        if (IsStampName(name) && entry.is_regular_file(error)) names.push_back(name);
+        auto version = ReadVersionName(TextOf(entry.path().filename()));
+        if (version && entry.is_regular_file(error)) versions.push_back(std::move(*version));
     }
-    std::sort(names.rbegin(), names.rend());
+    std::sort(versions.begin(), versions.end());
+    std::vector<std::string> names;
+    for (VersionName& version : versions) names.push_back(std::move(version.name));
     return names;
 }
 
@@ -159,7 +216,8 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
     }
     const fs::path folder = PathOf(Folder(address));
     std::error_code error;
-    fs::create_directories(folder, error);
+    // The versions hold the office's names and numbers: the folders are the user's alone.
+    CreatePrivateFolders(TextOf(folder), error);
     if (error) throw FolderError(TextOf(folder), error);
 
     const std::vector<std::string> kept = Files(address);
@@ -172,18 +230,22 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
             // An unreadable newest version is no reason to keep nothing.
         }
     }
-    // Two writes within one millisecond get consecutive times.
-    fs::path file = folder / (Stamp(now) + std::string(kSuffix));
-    while (fs::exists(file, error)) {
-        now += std::chrono::milliseconds(1);
-        file = folder / (Stamp(now) + std::string(kSuffix));
-    }
+    // The next number after the newest: the order holds whatever the clock says (it may have
+    // stepped back, or the folder be shared by machines whose clocks differ).
+    long long sequence = kept.empty() ? 1 : ReadVersionName(kept.front())->sequence + 1;
+    fs::path file = folder / SequencedName(sequence, now);
+    while (fs::exists(file, error)) file = folder / SequencedName(++sequence, now);
     SavePhonebookFile(held, TextOf(file));
+    // Read-only: a save from the window or an editor does not replace a kept version by mistake.
+    fs::permissions(file, fs::perms::owner_read, error);
 
     const std::vector<std::string> all = Files(address);
     for (size_t i = static_cast<size_t>(keep_); i < all.size(); ++i) {
-        fs::remove(folder / PathOf(all[i]),
-                   error);  // a version left over is no failure of the write
+        const fs::path old = folder / PathOf(all[i]);
+        if (old == file) continue;  // the copy just made is never the one to go
+        // A version left over is no failure of the write. Windows deletes no read-only file.
+        fs::permissions(old, fs::perms::owner_write, fs::perm_options::add, error);
+        fs::remove(old, error);
     }
     return TextOf(file);
 }

@@ -32,6 +32,10 @@ int HistoryKeepCount(const std::optional<std::string>& text);
 // ("con", "nul.x", ...) gets a "_" in front, an empty one or one ending in "." a "_" after.
 std::string HistoryFolderName(std::string_view address);
 
+// Whether path lies in the history folder root or below it (".." and symbolic links resolved as
+// far as they exist); false when root is empty.
+bool IsInHistory(const std::string& root, const std::string& path);
+
 // Rows 1..100 with a name: the entries a write keeps.
 int EntriesInUse(const PhonebookGrid& grid);
 

@@ -27,8 +27,10 @@ PhonebookFileCounts SavePhonebookFile(const PhonebookGrid& grid, const std::stri
 // Reads the whole file, closes it, then fills row i from line i (rows 1..100 at most; later lines
 // are only counted), returns how many lines and records it read, and gives log, when there is
 // one, LoadedLogLine with the file name as given. Lines end at
-// CR LF, CR or LF; a NUL ends the text; bytes are kept as they are. On failure the grid is
-// unchanged, nothing is logged and FileError is raised: "Cannot open file "<path>". <cause>".
+// CR LF, CR or LF; a NUL ends the text; bytes are kept as they are, unless they are valid UTF-8
+// holding a multi-byte sequence (an editor's file): then a byte order mark is dropped, each field
+// is put into the code page as an import does, and the counts say fromUtf8. On failure the grid
+// is unchanged, nothing is logged and FileError is raised: "Cannot open file "<path>". <cause>".
 PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName,
                                       const LogSink& log = {});
 

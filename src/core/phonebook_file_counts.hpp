@@ -11,11 +11,16 @@ namespace quillet {
 struct PhonebookFileCounts {
     std::size_t lines = 0;
     std::size_t records = 0;
+    // A load read the file as UTF-8 (an editor's) and put its text into the code page.
+    bool fromUtf8 = false;
 };
 
 // "<lines> regels, <records> records geschreven naar <shownName>"
 std::string SavedLogLine(const PhonebookFileCounts& counts, const std::string& shownName);
 // "<lines> regels, <records> records geladen uit <shownName>"
 std::string LoadedLogLine(const PhonebookFileCounts& counts, const std::string& shownName);
+// The window's line after a load with fromUtf8: "<shownName> is UTF-8: de tekst is omgezet naar
+// de tekenset van het toestel"
+std::string FromUtf8LogLine(const std::string& shownName);
 
 }  // namespace quillet

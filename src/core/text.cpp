@@ -85,6 +85,13 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(first, last - first));
 }
 
+std::string_view WithoutComment(std::string_view line) {
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    }
+    return line;
+}
+
 std::string AsciiUpper(std::string_view s) {
     std::string out(s);
     for (char& c : out) {

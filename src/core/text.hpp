@@ -33,6 +33,10 @@ int StrToIntDef(std::string_view s, int fallback);
 // Strips every byte with a code of 32 or less from both ends.
 std::string Trim(std::string_view s);
 
+// The line up to a comment: "#" after a blank or a tab starts one ("10.0.0.5   # receptie").
+// A "#" within a word stays, as a password may hold one ("admin:pa#ss@10.0.0.5").
+std::string_view WithoutComment(std::string_view line);
+
 // Upper-cases ASCII letters only; other bytes stay as they are.
 std::string AsciiUpper(std::string_view s);
 

@@ -57,19 +57,20 @@ ScanResult ScanNetwork(const std::vector<AddressRange>& ranges, const ScanSettin
             const bool answered =
                 HttpRequest(ctx, telephone.address + "/pdir.htm", "", "", page, &status);
             if (status == kHttpUnauthorized) {
-                const std::lock_guard lock(mutex);
-                ++result.locked;
-                continue;
+                telephone.asksPassword = true;
+            } else {
+                PhonebookGrid grid;
+                grid.InitLayout();
+                PhoneForm form;
+                if (!answered || status != kOk ||
+                    !ApplyDirectoryPage(page, grid, form, false, {})) {
+                    continue;
+                }
+                telephone.spa50x = form.isSpa50x;
+                telephone.entries = EntriesInUse(grid);
             }
-            PhonebookGrid grid;
-            grid.InitLayout();
-            PhoneForm form;
-            if (!answered || status != kOk || !ApplyDirectoryPage(page, grid, form, false, {})) {
-                continue;
-            }
-            telephone.spa50x = form.isSpa50x;
-            telephone.entries = EntriesInUse(grid);
             const std::lock_guard lock(mutex);
+            result.locked += telephone.asksPassword;
             result.found.push_back(telephone);
             if (found) found(telephone);
         }

@@ -3,6 +3,7 @@
 
 #include "core/directory_check.hpp"
 #include "core/directory_page.hpp"
+#include "core/empty_write.hpp"
 #include "core/form_body.hpp"
 #include "core/phone_address.hpp"
 #include "core/text.hpp"
@@ -21,7 +22,8 @@ constexpr long kFirstRefusingStatus = 300;
 bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                    const std::string& address, bool namesOnly) {
     std::string page;
-    if (!HttpRequest(ctx, address + "/pdir.htm", "", "", page)) return false;
+    if (!HttpRequest(ctx, WithoutTrailingSlashes(address) + "/pdir.htm", "", "", page))
+        return false;
     return ApplyDirectoryPage(page, grid, form, namesOnly, ctx.log);
 }
 
@@ -53,6 +55,10 @@ WriteResult WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, Ph
             return notSaved();
         }
     }
+    if (const int wiped = EntriesAnEmptyWriteWipes(held, grid);
+        wiped > 0 && !(safety.mayWipe && safety.mayWipe(wiped))) {
+        return notSaved();
+    }
     if (safety.beforePost && !safety.beforePost(held)) return notSaved();
 
     // What the telephone will not keep as sent is told before the post, which goes ahead.
@@ -63,8 +69,9 @@ WriteResult WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, Ph
     const std::string body = BuildFormBody(grid, form.fieldNames);
     std::string response;
     long status = 0;
-    const bool sent = HttpRequest(ctx, address + FormPath(form.isSpa50x), body,
-                                  FormPostOptions(WithoutUserInfo(address)), response, &status);
+    const std::string base = WithoutTrailingSlashes(address);
+    const bool sent = HttpRequest(ctx, base + FormPath(form.isSpa50x), body,
+                                  FormPostOptions(WithoutUserInfo(base)), response, &status);
     if (sent && status < kFirstRefusingStatus) {
         Log(ctx, response);
         return WriteResult::Written;

@@ -14,9 +14,9 @@
 
 namespace quillet {
 
-// Fetches address + "/pdir.htm" and reads the telephone's form into form and (unless
-// namesOnly) the entries into grid rows 1..100. A failed fetch returns false and changes
-// nothing; a missing entry marker logs "Cannot read " + N and returns false.
+// Fetches address (any "/" at its end dropped) + "/pdir.htm" and reads the telephone's form into
+// form and (unless namesOnly) the entries into grid rows 1..100. A failed fetch returns false and
+// changes nothing; a missing entry marker logs "Cannot read " + N and returns false.
 bool ReadPhonebook(const HttpContext& ctx, PhonebookGrid& grid, PhoneForm& form,
                    const std::string& address, bool namesOnly);
 
@@ -25,6 +25,9 @@ struct WriteSafety {
     // Given the telephone's directory before anything is sent (to keep it); false: nothing is
     // sent, the write logs "Not saved!" and fails.
     std::function<bool(const PhonebookGrid& held)> beforePost;
+    // Given how many entries a write of an empty directory would wipe from the telephone, before
+    // beforePost; false, or none given: nothing is sent, the write logs "Not saved!" and fails.
+    std::function<bool(int heldEntries)> mayWipe;
     // A telephone that already holds what the post would write gets no post: "unchanged".
     bool onlyChanged = false;
 };
@@ -38,8 +41,9 @@ enum class WriteResult { Failed, Written, Unchanged };
 // returns false.
 bool WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                     const std::string& address);
-// The same with safety: after the read, an unchanged telephone is left alone when asked, then
-// beforePost gets what the telephone holds.
+// The same with safety: after the read, an unchanged telephone is left alone when asked, an
+// empty directory over entries needs mayWipe's yes, then beforePost gets what the telephone
+// holds.
 WriteResult WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, PhoneForm& form,
                            const std::string& address, const WriteSafety& safety);
 

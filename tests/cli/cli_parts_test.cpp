@@ -27,6 +27,10 @@ TEST(AddressListTest, OneAddressALineWithoutBlanksOrComments) {
         {"\n\n  \t\n# office\n   # indented comment\na\n", {"a"}},
         {"  phone.example.net:8080 \t\n", {"phone.example.net:8080"}},
         {"a#b\n", {"a#b"}},
+        // A comment after an address, after blanks or a tab; a "#" in a password stays.
+        {"10.0.0.5   # receptie\r\n10.0.0.6\t#magazijn\n", {"10.0.0.5", "10.0.0.6"}},
+        {"admin:pa#ss@10.0.0.5 # balie\n", {"admin:pa#ss@10.0.0.5"}},
+        {"10.0.0.5 #\n10.0.0.6#x #y\n", {"10.0.0.5", "10.0.0.6#x"}},
         {"a\nb\n a\t\nA\n", {"a", "b"}},
         // One telephone spelled several ways is worked on once, as first listed.
         {"10.0.0.5\nhttp://10.0.0.5/\n10.0.0.5:80\nadmin:pw@10.0.0.5\n", {"10.0.0.5"}},

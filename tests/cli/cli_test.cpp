@@ -241,5 +241,31 @@ TEST_F(CliTest, IcuIsLoadedOnlyForATextTheCodePageLacks) {
     EXPECT_EQ(printed.substr(0, 12), "1;Dvor\xE1k;1\r\n");
 }
 
+TEST_F(CliTest, AnEditorsUtf8FileLoadsInTheTelephonesCharacterSetWithALineSayingSo) {
+    const fs::path file = dir_ / "editor.qlf";
+    test::WriteFileBytes(file,
+                         "\xEF\xBB\xBF"
+                         "1;Zo\xC3\xAB;201\n2;\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;202\n");
+    const Result r = RunCli({"load", file.string(), "print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("1;Zo\xEB;201\r\n2;Ivan;202\r\n3;;\r\n")) << r.out;
+    EXPECT_EQ(r.err, "2 regels, 2 records geladen uit " + file.string() + "\n" + file.string() +
+                         " is UTF-8: its text was put into the telephone's character set\n");
+}
+
+// A browser's spelling of a telephone's address, with "/" at the end, is the same telephone.
+TEST_F(CliTest, AnAddressEndingInASlashReachesTheTelephone) {
+    auto phone = StartPhone("phone", QUILLET_SAMPLE_DIRECTORY);
+    auto other = StartPhone("other");
+    const std::string slashed = "http://" + phone->Address() + "/";
+    const Result fetched = RunCli({"fetch", slashed, "push", other->Address() + "//"});
+    EXPECT_EQ(fetched.status, 0) << fetched.err;
+    EXPECT_EQ(Print(other->Address()), Print(phone->Address()));
+    const fs::path list = dir_ / "phones.txt";
+    test::WriteFileBytes(list, slashed + "\nhttp://" + other->Address() + "/\n");
+    const Result many = RunCli({"fetch", slashed, "verify", "@" + list.string()});
+    EXPECT_EQ(many.status, 0) << many.err;
+}
+
 }  // namespace
 }  // namespace quillet::cli

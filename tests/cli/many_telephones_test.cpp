@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "cli/cli.hpp"
@@ -122,7 +123,7 @@ TEST_F(ManyTelephonesTest, LinesOfDifferentTelephonesNeverMix) {
     const std::string list = List(text);
     const fs::path err = dir_ / "err.txt";
     // The real program, so that what is checked is what reaches the file descriptor.
-    const std::string command = std::string(QUILLET_CLI) + " --jobs 24 load '" +
+    const std::string command = std::string(QUILLET_CLI) + " --verbose --jobs 24 load '" +
                                 QUILLET_SAMPLE_DIRECTORY + "' push '" + list + "' 2>'" +
                                 err.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << test::ReadFileBytes(err);
@@ -161,7 +162,7 @@ TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
     const std::vector<std::string> refusing = StartGroup(1, {"--fault", "post-error"});
     const std::string list = List(alive[0] + "\n" + stalled[0] + "\n" + refusing[0] + "\n");
 
-    const Result r = RunCli({"-k", "--timeout", "1", "push", list, "push", list, "fetch",
+    const Result r = RunCli({"-k", "-v", "--timeout", "1", "push", list, "push", list, "fetch",
                              stalled[0], "push", alive[0]});
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = Lines(r.err);
@@ -188,6 +189,46 @@ TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
     EXPECT_NE(r.err.find("quillet-cli: the telephone at " + stalled[0] +
                          " gave no answer earlier in this run; not tried again\n"),
               std::string::npos);
+}
+
+TEST_F(ManyTelephonesTest, EachTelephoneOfAListSaysInOneLineHowItEnded) {
+    const std::vector<std::string> phones = StartGroup(2);
+    const std::string dead = RefusedAddress();
+    const std::string list = List(phones[0] + "  # receptie\n" + dead + "\n" + phones[1] + "\n");
+
+    const Result r = RunCli({"-k", "load", QUILLET_SAMPLE_DIRECTORY, "push", list, "verify", list});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 9u) << r.err;  // the load's line, 3 + 1 for each step
+    // The result lines of one step, in any order: the telephones end as they end.
+    const auto results = [&lines](size_t first) {
+        std::multiset<std::string> step(lines.begin() + first, lines.begin() + first + 3);
+        return step;
+    };
+    EXPECT_EQ(results(1),
+              (std::multiset<std::string>{phones[0] + ": written", phones[1] + ": written",
+                                          dead + ": refused the connection or is out of reach"}));
+    EXPECT_TRUE(lines[4].starts_with("push " + list + ": 2 of 3 telephones succeeded; failed: "));
+    const std::string holds = ": holds the directory (13 entries)";
+    EXPECT_EQ(results(5), (std::multiset<std::string>{
+                              phones[0] + holds, phones[1] + holds,
+                              dead + ": gave no answer earlier in this run; not tried again"}));
+
+    // One telephone on its own keeps its log, and verify says what it found.
+    const Result one = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "verify", phones[0]});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_GT(Lines(one.err).size(), 1u);
+    EXPECT_EQ(Lines(one.err).back(), phones[0] + holds);
+    // --verbose: every telephone's log lines after its address, as they come.
+    const Result verbose = RunCli({"--verbose", "--only-changed", "load", QUILLET_SAMPLE_DIRECTORY,
+                                   "push", List(phones[0] + "\n")});
+    EXPECT_EQ(verbose.status, 0) << verbose.err;
+    const std::vector<std::string> logged = Lines(verbose.err);
+    for (size_t i = 1; i + 1 < logged.size(); ++i) {
+        EXPECT_TRUE(logged[i].starts_with("[" + phones[0] + "] ")) << logged[i];
+    }
+    EXPECT_NE(verbose.err.find("[" + phones[0] + "] unchanged\n"), std::string::npos);
+    EXPECT_EQ(RunCli({"-qv", "print"}).status, 2);
 }
 
 TEST_F(ManyTelephonesTest, QuietShowsOnlyFailures) {
@@ -233,7 +274,7 @@ TEST_F(ManyTelephonesTest, AListThatCannotBeUsedFailsTheStep) {
         {"@" + missing,
          "quillet-cli: Cannot open file \"" + missing + "\". No such file or directory.\n"},
         {empty, "quillet-cli: no addresses in " + empty.substr(1) + "\n"},
-        {unsafe, "[" + notAddress + "] not an address; nothing was sent\npush " + unsafe +
+        {unsafe, notAddress + ": not an address; nothing was sent\npush " + unsafe +
                      ": 0 of 1 telephones succeeded; failed: " + notAddress +
                      " (not an address; nothing was sent)\n"},
     };
@@ -281,7 +322,7 @@ TEST_F(ManyTelephonesTest, ATelephoneNeverAskedIsNotTakenForOneThatGaveNoAnswer)
         {{"fetch", "127.0.0.1:0", "verify", "127.0.0.1:0"}, "cannot be used: port 0"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"-k"};
+        std::vector<std::string> args = {"-k", "-v"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Result r = RunCli(args);
         EXPECT_EQ(r.status, 1);

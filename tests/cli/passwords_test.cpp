@@ -73,7 +73,8 @@ TEST_F(PasswordsTest, AListShowsEveryAddressMaskedAndWarnsOfItsPasswords) {
     ExpectNoPasswordShown(r);
     EXPECT_NE(r.out.find("[admin:***@" + phone_.Address() + "] entry 1: "), std::string::npos)
         << r.out;
-    EXPECT_NE(r.err.find("[admin:***@" + dead + "] "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nadmin:***@" + dead + ": refused the connection"), std::string::npos)
+        << r.err;
     EXPECT_NE(
         r.err.find(": 0 of 2 telephones succeeded; failed: admin:***@" + phone_.Address() + " ("),
         std::string::npos)
@@ -83,6 +84,13 @@ TEST_F(PasswordsTest, AListShowsEveryAddressMaskedAndWarnsOfItsPasswords) {
                                list.substr(1) + " are kept in the clear"),
               1u)
         << r.err;
+
+    // Every log line's prefix is masked too.
+    const Result verbose =
+        RunCli({"--verbose", "--timeout", "1", "verify", List(login_ + dead + "\n")},
+               Environment(std::nullopt));
+    ExpectNoPasswordShown(verbose);
+    EXPECT_NE(verbose.err.find("[admin:***@" + dead + "] "), std::string::npos) << verbose.err;
 
     const Result plain =
         RunCli({"--timeout", "1", "verify", List(dead + "\n")}, Environment(std::nullopt));

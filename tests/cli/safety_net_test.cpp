@@ -189,6 +189,60 @@ TEST_F(SafetyNetTest, AHistoryFolderThatCannotBeWrittenStopsTheWriteBeforeItIsSe
     EXPECT_EQ(Print(phone), RunCli({"print"}).out);  // still empty
 }
 
+// One mistake (a push of the empty start directory, a load that failed or read a contacts file)
+// must not wipe a telephone: an empty directory over entries needs --allow-empty.
+TEST_F(SafetyNetTest, AnEmptyDirectoryIsNotWrittenOverEntriesUnlessAllowed) {
+    const std::string full = Start();
+    const std::string empty = Start();
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", full}).status, 0);
+    const std::string refused = "quillet-cli: the telephone at " + full +
+                                " holds 13 entries and the directory to write is empty, so "
+                                "nothing was sent (--allow-empty writes it)";
+    const std::string contacts = File("contacts.csv", "Naam,Nummer\nJan,201\n");
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"push", full},
+        {"-k", "load", tmp_.File("missing.qlf"), "push", full},
+        {"-k", "load", contacts, "push", full},
+        {"restore", full},  // the version kept before the first push: empty
+    };
+    for (const std::vector<std::string>& args : mistakes) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_EQ(Lines(r.err).back(), refused) << r.err;
+        EXPECT_NE(r.err.find("\nNot saved!\n"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Posts(0, 1), 1);
+    EXPECT_EQ(Print(full), SamplePrint());
+
+    // Each telephone of a list decides for itself: the empty one takes the empty directory.
+    const std::string list = File("phones.txt", full + "\n" + empty + "\n");
+    const Result many = RunCli({"push", "@" + list});
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(Lines(many.err).back(),
+              "push @" + list + ": 1 of 2 telephones succeeded; failed: " + full +
+                  " (holds 13 entries and the directory to write is empty, so nothing was sent "
+                  "(--allow-empty writes it))")
+        << many.err;
+    EXPECT_EQ(Print(full), SamplePrint());
+
+    const Result allowed = RunCli({"--allow-empty", "push", "@" + list});
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_EQ(Print(full), RunCli({"print"}).out);
+}
+
+TEST_F(SafetyNetTest, LoadingAContactsFileFailsAndPointsToImport) {
+    for (const char* name : {"contacts.csv", "contacts.VCF", "contacts.vcard"}) {
+        const std::string file = File(name, "Naam,Nummer\nJan,201\n");
+        const Result r = RunCli({"load", file, "print"});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_EQ(r.err, "quillet-cli: " + file +
+                             " is a contacts file, not a phonebook file: read it with import "
+                             "(quillet-cli import " +
+                             file + ")\n");
+    }
+}
+
 TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) {
     const std::string same = Start();
     const std::string other = Start();
@@ -204,7 +258,8 @@ TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) 
     const Result many =
         RunCli({"--only-changed", "load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
     EXPECT_EQ(many.status, 0) << many.err;
-    EXPECT_NE(many.err.find("[" + same + "] unchanged"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find(same + ": unchanged\n"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find(other + ": written\n"), std::string::npos) << many.err;
     EXPECT_EQ(Lines(many.err).back(), "push @" + list + ": 1 of 2 telephones written, 1 unchanged");
     EXPECT_EQ(Posts(0, 1), 1);
     EXPECT_EQ(Posts(1, 1), 1);
@@ -213,6 +268,50 @@ TEST_F(SafetyNetTest, OnlyChangedSendsNothingToATelephoneThatHoldsTheDirectory) 
     // Without the option a push writes as ever.
     EXPECT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", same}).status, 0);
     EXPECT_EQ(Posts(0, 2), 2);
+}
+
+// Entry 100 is no row of the window, yet the telephone holds it: every comparison counts it.
+TEST_F(SafetyNetTest, EntryHundredCountsInEveryComparison) {
+    const std::string phone = Start();
+    const std::string sample = QUILLET_SAMPLE_DIRECTORY;
+    std::string text = test::ReadFileBytes(sample);
+    const size_t last = text.rfind("100;;");
+    ASSERT_NE(last, std::string::npos);
+    text.replace(last, 5, "100;Laatste;999");
+    const std::string withLast = File("last.qlf", text);
+    ASSERT_EQ(RunCli({"load", sample, "push", phone}).status, 0);
+
+    const Result push = RunCli({"--only-changed", "load", withLast, "push", phone});
+    EXPECT_EQ(push.status, 0) << push.err;
+    EXPECT_EQ(push.err.find("unchanged"), std::string::npos) << push.err;
+    EXPECT_EQ(Posts(0, 2), 2);
+    EXPECT_EQ(Print(phone), RunCli({"load", withLast, "print"}).out);
+
+    const Result verify = RunCli({"load", sample, "verify", phone});
+    EXPECT_EQ(verify.status, 1);
+    EXPECT_EQ(verify.out, "entry 100: telephone has \"n=Laatste;p=999\", sent nothing\n");
+    const Result diff = RunCli({"diff", sample, phone});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.out,
+              "entry 100: " + sample + " has nothing, " + phone + " has \"n=Laatste;p=999\"\n");
+}
+
+TEST_F(SafetyNetTest, KeptVersionsAreNamedFromOneAndARestoreOfWhatIsHeldIsUnchanged) {
+    const std::string phone = Start();
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone}).status, 0);
+    ASSERT_EQ(RunCli({"load", sorted_, "push", phone}).status, 0);
+    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", phone}).status, 0);
+    // Kept: 1 the sorted directory, 2 the sample, 3 the empty start; the telephone holds 2.
+    const Result zero = RunCli({"diff", phone + "#0", QUILLET_SAMPLE_DIRECTORY});
+    EXPECT_EQ(zero.status, 1);
+    EXPECT_EQ(zero.err, "quillet-cli: No version 0 kept for " + phone + " (3 kept)\n");
+    const Result past = RunCli({"diff", phone + "#4", QUILLET_SAMPLE_DIRECTORY});
+    EXPECT_EQ(past.err, "quillet-cli: No version 4 kept for " + phone + " (3 kept)\n");
+
+    const Result same = RunCli({"--only-changed", "restore", phone, "2"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(Lines(same.err).back(), "unchanged");
+    EXPECT_EQ(Posts(0, 3), 3);
 }
 
 TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
@@ -241,11 +340,45 @@ TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
     const std::string networks = File("networks.txt", "# lab\n127.0.0.6-127.0.0.8\n");
     const Result fromFile = RunCli({"--port", port, "scan", "@" + networks});
     EXPECT_EQ(fromFile.out, second + "\n");
+    // Across ranges: the last address of the first and the first address of the second.
+    const std::string two = File("two.txt", "127.0.0.1-127.0.0.2\r\n127.0.0.7-127.0.0.9\r\n");
+    const Result twoRanges = RunCli({"--port", port, "scan", "@" + two});
+    EXPECT_EQ(twoRanges.out, first + "\n" + second + "\n");
+    EXPECT_EQ(Lines(twoRanges.err).back(),
+              "scan @" + two + ": 2 telephones found among 5 addresses");
     // Quiet, a scan that finds telephones lists them and says nothing else.
     const Result quiet = RunCli({"--quiet", "--port", port, "scan", "@" + networks});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, second + "\n");
     EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(SafetyNetTest, ScanListsTelephonesThatAskForAPassword) {
+    const std::string open = Start({"--bind", "127.0.0.2"});
+    const std::string port = std::to_string(sims_.back()->Port());
+    const std::string locked =
+        Start({"--bind", "127.0.0.3", "--port", port, "--user", "admin", "--password", "geheim"});
+
+    const Result r = RunCli({"--port", port, "scan", "127.0.0.2-127.0.0.3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, open + "\n" + locked + "\n");
+    EXPECT_NE(r.err.find(locked + " asks for a user name and password\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Lines(r.err).back(),
+              "scan 127.0.0.2-127.0.0.3: 2 telephones found among 2 addresses; 1 asks for a user "
+              "name and password");
+    EXPECT_EQ(r.err.find("geheim"), std::string::npos);
+
+    // Found, though only with a password: the scan succeeded, and the list serves the next step.
+    const Result only = RunCli({"--port", port, "scan", "127.0.0.3"});
+    EXPECT_EQ(only.status, 0) << only.err;
+    EXPECT_EQ(only.out, locked + "\n");
+    const std::string list = File("locked.txt", only.out);
+    ::setenv("QUILLET_PASSWORD", "geheim", 1);
+    const Result push =
+        RunCli({"--user", "admin", "load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
+    ::unsetenv("QUILLET_PASSWORD");
+    EXPECT_EQ(push.status, 0) << push.err;
 }
 
 TEST_F(SafetyNetTest, ScanWithoutTelephonesFailsAndTooLargeANetworkIsAUsageError) {

@@ -208,16 +208,28 @@ TEST(ImportContactsFile, ASemicolonInANameBecomesAComma) {
     }
 }
 
-TEST(FillDirectory, KeepsTheFirstHundredAndCountsTheRest) {
-    std::vector<DirectoryEntry> entries;
-    for (int i = 1; i <= 103; ++i) entries.push_back({"n" + std::to_string(i), std::to_string(i)});
-    PhonebookGrid grid;
-    ImportReport report;
-    FillDirectory(grid, entries, report);
-    EXPECT_EQ(grid.Cell(1, 100), "n100");
-    EXPECT_EQ(grid.Cell(0, 100), "100");
-    EXPECT_EQ(report.entries, 100);
-    EXPECT_EQ(report.leftOut, 3);
+// Entry 100 is no row of the window: an import that filled it would leave data nobody sees.
+TEST(FillDirectory, KeepsTheFirstNinetyNineAndCountsTheRest) {
+    const struct {
+        int given, kept, leftOut;
+    } cases[] = {{98, 98, 0}, {99, 99, 0}, {100, 99, 1}, {103, 99, 4}};
+    for (const auto& c : cases) {
+        std::vector<DirectoryEntry> entries;
+        for (int i = 1; i <= c.given; ++i)
+            entries.push_back({"n" + std::to_string(i), std::to_string(i)});
+        PhonebookGrid grid;
+        grid.SetCell(1, 100, "oud");
+        grid.SetCell(2, 100, "100");
+        ImportReport report;
+        FillDirectory(grid, entries, report);
+        EXPECT_EQ(grid.Cell(1, c.kept), "n" + std::to_string(c.kept)) << c.given;
+        EXPECT_EQ(grid.Cell(1, c.kept + 1), "") << c.given;
+        EXPECT_EQ(grid.Cell(1, 100), "") << c.given;
+        EXPECT_EQ(grid.Cell(2, 100), "") << c.given;
+        EXPECT_EQ(grid.Cell(0, 100), "100");
+        EXPECT_EQ(report.entries, c.kept);
+        EXPECT_EQ(report.leftOut, c.leftOut);
+    }
 }
 
 TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) {
@@ -300,8 +312,8 @@ TEST(ImportContactsFile, AnUnknownExtensionIsReadByItsContent) {
     EXPECT_EQ(grid.Cell(2, 1), "2");
 }
 
-TEST(ImportContactsFile, EntriesPastTheHundredAreCountedAsLeftOutOrDuplicates) {
-    // Past the 100 kept entries only counts remain: a repeat of a kept entry, of an entry past
+TEST(ImportContactsFile, EntriesPastTheNinetyNinthAreCountedAsLeftOutOrDuplicates) {
+    // Past the 99 kept entries only counts remain: a repeat of a kept entry, of an entry past
     // them, and of an own-export row, which is never merged.
     std::string csv = "Name,Phone\r\n";
     for (int i = 1; i <= 130; ++i)
@@ -313,8 +325,8 @@ TEST(ImportContactsFile, EntriesPastTheHundredAreCountedAsLeftOutOrDuplicates) {
         int leftOut;
         int duplicates;
     } cases[] = {
-        {"lijst.csv", csv, 31, 3},
-        {"eigen.csv", "\"Naam\",\"Nummer\"\r\n" + csv.substr(csv.find('\n') + 1), 34, 0},
+        {"lijst.csv", csv, 32, 3},
+        {"eigen.csv", "\"Naam\",\"Nummer\"\r\n" + csv.substr(csv.find('\n') + 1), 35, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -323,10 +335,11 @@ TEST(ImportContactsFile, EntriesPastTheHundredAreCountedAsLeftOutOrDuplicates) {
         PhonebookGrid grid;
         const ImportReport report = ImportContactsFile(grid, dir.File(c.file), {});
         EXPECT_EQ(report.contacts, 134);
-        EXPECT_EQ(report.entries, 100);
+        EXPECT_EQ(report.entries, 99);
         EXPECT_EQ(report.leftOut, c.leftOut);
         EXPECT_EQ(report.duplicates, c.duplicates);
-        EXPECT_EQ(grid.Cell(1, 100), "n100");
+        EXPECT_EQ(grid.Cell(1, 99), "n99");
+        EXPECT_EQ(grid.Cell(1, 100), "");
     }
 }
 
@@ -345,13 +358,14 @@ TEST(ImportContactsFile, ARowWithHundredsOfNumbersNamesThemAsOneContact) {
     const ImportReport report = ImportContactsFile(grid, dir.File("breed.csv"), {});
     EXPECT_EQ(report.contacts, 3);
     EXPECT_EQ(report.withoutNumber, 0);
-    EXPECT_EQ(report.entries, 100);
-    EXPECT_EQ(report.leftOut, 300 - 99 + 1);
+    EXPECT_EQ(report.entries, 99);
+    EXPECT_EQ(report.leftOut, 300 - 98 + 1);
     EXPECT_EQ(grid.Cell(1, 1), "B");
     EXPECT_EQ(grid.Cell(1, 2), "A (mobiel)");
     EXPECT_EQ(grid.Cell(1, 50), "A (mobiel 49)");
     EXPECT_EQ(grid.Cell(2, 50), "1049");
-    EXPECT_EQ(grid.Cell(1, 100), "A (mobiel 99)");
+    EXPECT_EQ(grid.Cell(1, 99), "A (mobiel 98)");
+    EXPECT_EQ(grid.Cell(1, 100), "");
 }
 
 TEST(ImportContactsFile, AFileOverSixteenMiBIsRefused) {

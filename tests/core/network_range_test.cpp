@@ -61,11 +61,43 @@ TEST(ParseNetworkListTest, ReadsOneALineAndCountsTheWhole) {
     const auto& ranges = std::get<std::vector<AddressRange>>(list);
     ASSERT_EQ(ranges.size(), 3u);
     EXPECT_EQ(ranges[2].Size(), 3u);
+    const auto commented = ParseNetworkList("10.0.0.0/24   # office\n10.0.1.5\t# printer\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<AddressRange>>(commented));
+    EXPECT_EQ(std::get<std::vector<AddressRange>>(commented).size(), 2u);
 
     EXPECT_EQ(std::get<std::string>(ParseNetworkList("10.0.0.1\nphone\n")),
               "line 2: 'phone' is not an IPv4 address");
     EXPECT_TRUE(
         std::holds_alternative<std::string>(ParseNetworkList("10.0.0.0/16\n10.1.0.0/32\n")));
+}
+
+TEST(ParseNetworkListTest, CountsACrLfLineOnce) {
+    const std::string crlf = "# office\r\n10.0.0.1\r\n\r\nphone\r\n";
+    EXPECT_EQ(std::get<std::string>(ParseNetworkList(crlf)),
+              "line 4: 'phone' is not an IPv4 address");
+    EXPECT_EQ(std::get<std::string>(ParseNetworkList("10.0.0.1\rphone\r")),
+              "line 2: 'phone' is not an IPv4 address");
+}
+
+TEST(ParseNetworkListTest, TakesExactlyTheMostAddressesInAll) {
+    struct Case {
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"10.0.0.0/17\n10.0.128.0/17\n", true},                 // 65,536
+        {"10.0.0.0/17\r\n10.0.128.0/17\r\n", true},             // the same, CR LF
+        {"10.0.0.0/17\n10.0.128.0/17\n10.1.0.0\n", false},      // 65,537
+        {"10.0.0.0/16\n", true},                                // one block of 65,536
+        {"10.0.0.0-10.0.255.254\n10.9.0.1\n", true},            // 65,535 + 1
+        {"10.0.0.0-10.0.255.254\n10.9.0.1-10.9.0.2\n", false},  // 65,535 + 2
+    };
+    for (const Case& c : cases) {
+        const auto list = ParseNetworkList(c.text);
+        EXPECT_EQ(std::holds_alternative<std::vector<AddressRange>>(list), c.taken) << c.text;
+    }
+    EXPECT_EQ(std::get<std::string>(ParseNetworkList("10.0.0.0/17\n10.0.128.0/17\n10.1.0.0\n")),
+              "more than 65536 addresses (a /16) in the list");
 }
 
 }  // namespace

@@ -93,3 +93,26 @@ TEST(NormalizedAddress, GivesOneKeyForEverySpellingOfOneTelephone) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(WithoutTrailingSlashes, DropsOnlyTheSlashesAfterTheHost) {
+    const struct {
+        const char* address;
+        const char* base;
+    } cases[] = {
+        {"http://10.0.0.5/", "http://10.0.0.5"},
+        {"10.0.0.5//", "10.0.0.5"},
+        {"10.0.0.5", "10.0.0.5"},
+        {"10.0.0.5:8080/", "10.0.0.5:8080"},
+        {"http://admin:pa/@10.0.0.5/", "http://admin:pa/@10.0.0.5"},
+        {"admin:pa/@10.0.0.5", "admin:pa/@10.0.0.5"},  // the password's "/" stays
+        {"http://", "http://"},
+        {"/", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutTrailingSlashes(c.address), c.base) << c.address;
+}
+
+}  // namespace
+}  // namespace quillet

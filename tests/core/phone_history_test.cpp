@@ -80,7 +80,7 @@ protected:
 TEST_F(PhoneHistoryTest, KeepsEachChangeOnceNewestFirst) {
     const PhoneHistory history(root_, 50);
     const std::string first = history.Keep("10.0.0.5", Directory("Jan"), At(0));
-    EXPECT_EQ(first, In("10.0.0.5/2026-12-14T12-00-00.000Z.qlf"));
+    EXPECT_EQ(first, In("10.0.0.5/000001_2026-12-14T12-00-00.000Z.qlf"));
     // The same directory again is not kept twice: the newest file holds it.
     EXPECT_EQ(history.Keep("http://10.0.0.5:80/", Directory("Jan"), At(1)), first);
     const std::string second = history.Keep("10.0.0.5", Directory("Piet"), At(2));
@@ -114,7 +114,7 @@ TEST_F(PhoneHistoryTest, TwoWritesInOneMillisecondKeepBoth) {
     const PhoneHistory history(root_, 50);
     const std::string a = history.Keep("10.0.0.5", Directory("Jan"), At(0));
     const std::string b = history.Keep("10.0.0.5", Directory("Piet"), At(0));
-    EXPECT_EQ(b, In("10.0.0.5/2026-12-14T12-00-00.001Z.qlf"));
+    EXPECT_EQ(b, In("10.0.0.5/000002_2026-12-14T12-00-00.000Z.qlf"));
     EXPECT_EQ(history.List("10.0.0.5")[0].file, b);
     EXPECT_NE(a, b);
 }
@@ -133,6 +133,53 @@ TEST_F(PhoneHistoryTest, KeepsOnlyTheNewestOnesAndOtherFilesAlone) {
     EXPECT_EQ(versions[0].time, "2026-12-14 12:00:05 UTC");
     EXPECT_EQ(versions[2].time, "2026-12-14 12:00:03 UTC");
     EXPECT_TRUE(fs::exists(root_ + "/10.0.0.5/notes.txt"));
+}
+
+// A clock correction, or a home folder shared by machines whose clocks differ: the copy just
+// made is the newest whatever its time, and pruning never takes it.
+TEST_F(PhoneHistoryTest, AClockThatStepsBackKeepsTheCopyJustMadeAsTheNewest) {
+    const PhoneHistory history(root_, 2);
+    history.Keep("10.0.0.5", Directory("Jan"), At(100));
+    history.Keep("10.0.0.5", Directory("Piet"), At(200));
+    const std::string made = history.Keep("10.0.0.5", Directory("Kees"), At(-3600));
+    ASSERT_TRUE(fs::exists(made));
+    EXPECT_EQ(made, In("10.0.0.5/000003_2026-12-14T11-00-00.000Z.qlf"));
+
+    const std::vector<KeptVersion> versions = history.List("10.0.0.5");
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[0].file, made);
+    EXPECT_EQ(versions[0].time, "2026-12-14 11:00:00 UTC");
+    EXPECT_EQ(versions[1].time, "2026-12-14 12:03:20 UTC");
+    PhonebookGrid loaded;
+    loaded.InitLayout();
+    history.Load("10.0.0.5", 1, loaded);
+    EXPECT_EQ(loaded.Cell(PhonebookGrid::kNameColumn, 1), "Kees");
+    // The same directory once more is found in the newest copy, not kept again.
+    EXPECT_EQ(history.Keep("10.0.0.5", Directory("Kees"), At(-7200)), made);
+}
+
+// Versions kept before the sequence numbers are read in their time order, older than any new one.
+TEST_F(PhoneHistoryTest, VersionsWithoutASequenceNumberComeAfterTheNumberedOnes) {
+    fs::create_directories(root_ + "/10.0.0.5");
+    SavePhonebookFile(Directory("Oud"), In("10.0.0.5/2026-12-14T13-00-00.000Z.qlf"));
+    SavePhonebookFile(Directory("Ouder"), In("10.0.0.5/2026-12-14T12-00-00.000Z.qlf"));
+    test::WriteFileBytes(root_ + "/10.0.0.5/x_2026-12-14T12-00-00.000Z.qlf", "not a version");
+    const PhoneHistory history(root_, 3);
+    EXPECT_EQ(history.List("10.0.0.5").size(), 2u);
+    const std::string made = history.Keep("10.0.0.5", Directory("Nieuw"), At(0));
+    EXPECT_EQ(made, In("10.0.0.5/000001_2026-12-14T12-00-00.000Z.qlf"));
+    history.Keep("10.0.0.5", Directory("Nieuwer"), At(1));
+
+    const std::vector<KeptVersion> versions = history.List("10.0.0.5");
+    ASSERT_EQ(versions.size(), 3u);  // the oldest of the old ones went
+    const std::vector<std::string> names = {"Nieuwer", "Nieuw", "Oud"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        PhonebookGrid loaded;
+        loaded.InitLayout();
+        EXPECT_EQ(history.Load("10.0.0.5", static_cast<int>(i) + 1, loaded).number, int(i) + 1);
+        EXPECT_EQ(loaded.Cell(PhonebookGrid::kNameColumn, 1), names[i]) << i;
+    }
+    EXPECT_TRUE(fs::exists(root_ + "/10.0.0.5/x_2026-12-14T12-00-00.000Z.qlf"));
 }
 
 TEST_F(PhoneHistoryTest, AFolderThatCannotBeMadeKeepsNothingAndSaysWhy) {

@@ -116,12 +116,11 @@ const LineCase kLineCases[] = {
      {{"1", "A", "11"}, {"2", "", "B"}},
      2,
      1},
-    {"ByteOrderMarkBelongsToLine1",
+    // An editor's UTF-8 mark: not part of entry 1.
+    {"ByteOrderMarkIsDropped",
      "\xEF\xBB\xBF"
      "1;A;11\r\n",
-     {{"\xEF\xBB\xBF"
-       "1",
-       "A", "11"}},
+     {{"1", "A", "11"}},
      1,
      1},
     {"Windows1252BytesKept",

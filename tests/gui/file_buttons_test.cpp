@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/form1.hpp"
+#include "core/phone_history.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "support/temp_dir.hpp"
 
@@ -171,6 +173,88 @@ TEST_F(FileButtons, NonAsciiFileNameShowsAsTyped) {
     EXPECT_EQ(QString::fromStdString(dialogs_.errors[0].text),
               QStringLiteral("Cannot open file \"") + shown +
                   QStringLiteral("\". No such file or directory."));
+}
+
+// After a kept version was opened from the history place, "Schrijf naar bestand" and Enter must
+// not replace that safety copy: the dialog starts in the last folder outside the history folder,
+// a save into the history folder is refused, and replacing a file asks first.
+TEST_F(FileButtons, AKeptVersionIsNeverSavedOverAndItsPlaceIsThereFromTheStart) {
+    const fs::path data = dir_ / "data";
+    // The data folder for this test alone, the one before back afterwards.
+    struct DataHome {
+        explicit DataHome(const fs::path& folder) {
+            if (const char* old = std::getenv("XDG_DATA_HOME")) before = old;
+            ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        }
+        ~DataHome() {
+            if (before) {
+                ::setenv("XDG_DATA_HOME", before->c_str(), 1);
+            } else {
+                ::unsetenv("XDG_DATA_HOME");
+            }
+        }
+        std::optional<std::string> before;
+    } const dataHome(data);
+    form_ = std::make_unique<TForm1>(dialogs_);  // its open dialog's place is the new folder's
+    const std::string root = quillet::HistoryRoot();
+    ASSERT_EQ(root, (data / "quillet" / "history").string());
+
+    form_->Button3->click();  // cancelled: no write has happened yet
+    EXPECT_TRUE(fs::is_directory(root));
+    ASSERT_EQ(dialogs_.settingsSeen.back().places.size(), 1u);
+    EXPECT_EQ(dialogs_.settingsSeen.back().places[0].folder, root);
+    EXPECT_EQ(dialogs_.settingsSeen.back().places[0].caption, "Vorige inhoud van toestellen");
+
+    FillGrid();
+    dialogs_.saveAnswer = QString::fromStdString(PathOf("eigen.qlf"));
+    form_->Button4->click();
+    EXPECT_FALSE(dialogs_.settingsSeen.back().overwritePrompt);
+    const std::string kept = quillet::PhoneHistory(root, 50).Keep("10.0.0.5", form_->GridCells());
+    const std::string keptBytes = ReadFileBytes(kept);
+    dialogs_.openAnswer = QString::fromStdString(kept);
+    form_->Button3->click();
+    ASSERT_EQ(FileText(), kept);
+
+    form_->GridCells().SetCell(1, 1, "Anders");
+    dialogs_.saveAnswer = QString::fromStdString(kept);
+    const std::string log = LogText();
+    form_->Button4->click();
+    EXPECT_EQ(dialogs_.openedWith.back().toStdString(), dir_.string() + "/");
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(dialogs_.errors[0].text,
+              "In de map met vorige inhoud van toestellen wordt niet geschreven. Kies een andere "
+              "map.");
+    EXPECT_EQ(ReadFileBytes(kept), keptBytes);
+    EXPECT_EQ(LogText(), log);
+    EXPECT_EQ(FileText(), kept);
+}
+
+// A double-click on a backup starts the window with its name: the window opens it as "Laad uit
+// bestand" does, so that "Schrijf naar toestel" writes what the user sees.
+TEST_F(FileButtons, TheOneExistingFileTheWindowIsStartedWithIsOpened) {
+    const std::string file = PathOf("backup.qlf");
+    { std::ofstream(file, std::ios::binary) << "1;Jan;201\r\n2;;\r\n"; }
+    const QString name = QString::fromStdString(file);
+    const struct {
+        const char* label;
+        QStringList arguments;
+        bool opened;
+    } cases[] = {
+        {"the file", {name}, true},
+        {"nothing", {}, false},
+        {"two", {name, name}, false},
+        {"a missing file", {QString::fromStdString(PathOf("missing.qlf"))}, false},
+        {"a folder", {QString::fromStdString(dir_.string())}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        form_ = std::make_unique<TForm1>(dialogs_);
+        form_->OpenStartFile(c.arguments);
+        EXPECT_EQ(LogText(), c.opened ? "\n2 regels, 1 records geladen uit " + file : "");
+        EXPECT_EQ(FileText(), c.opened ? file : "");
+        EXPECT_EQ(form_->GridCells().Cell(1, 1), c.opened ? "Jan" : "");
+        EXPECT_TRUE(dialogs_.errors.empty());
+    }
 }
 
 }  // namespace

@@ -291,6 +291,39 @@ TEST_F(RowMenu, CommandsChosenFromTheMenuChangeTheGrid) {
     }
 }
 
+// Chosen from the header row's menu, whose editor then has the focus, a command is undone by
+// the next Ctrl+Z, without a click in the grid first.
+TEST_F(RowMenu, UndoKeysWorkAtOnceAfterTheHeaderRowsMenu) {
+    for (const bool corner : {true, false}) {
+        SCOPED_TRACE(corner ? "corner cell" : "header cell");
+        for (int row = 1; row <= 99; ++row) SetRow(row, "", "");
+        SetRow(1, "c", "3");
+        SetRow(2, "a", "1");
+        Grid()->setCurrentIndex(Grid()->model()->index(4, 0));  // the header editor closes
+        QWidget* cornerButton = nullptr;
+        for (QObject* child : Grid()->children())
+            if (child->inherits("QTableCornerButton")) cornerButton = qobject_cast<QWidget*>(child);
+        ASSERT_NE(cornerButton, nullptr);
+        if (corner) {
+            RightClick(cornerButton, cornerButton->rect().center());
+        } else {
+            QHeaderView* header = Grid()->horizontalHeader();
+            RightClick(header->viewport(), {CellPoint(1, 1).x(), header->height() / 2});
+        }
+        Choose(form_->GridSort);
+        ASSERT_EQ(Names(1, 2), (std::vector<std::string>{"a", "c"}));
+
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Names(1, 2), (std::vector<std::string>{"c", "a"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Names(1, 2), (std::vector<std::string>{"a", "c"}));
+    }
+}
+
 // However the menu's handlers are reached, a clicked row outside 1..99 changes nothing.
 TEST_F(RowMenu, RowCommandsIgnoreRowsOutsideTheDataRows) {
     for (int row = 1; row <= 99; ++row) SetRow(row, "N" + std::to_string(row), "1");

@@ -118,4 +118,26 @@ TEST_F(StalledTransfer, ClicksAndKeysMadeMeanwhileAreDropped) {
     EXPECT_EQ(form_.C_IPList->currentText(), address + QLatin1Char('x'));
 }
 
+// The empty-write question comes in the middle of a write: its input must pass the guard.
+TEST(TransferQuestion, LetsInputThroughUnderTheUsualPointerForItsTime) {
+    QWidget window;
+    QLineEdit edit(&window);
+    window.show();
+    edit.setFocus();
+    quillet::TransferState state;
+    const quillet::TransferGuard guard(window, state);
+    QTest::keyClick(&edit, Qt::Key_A);
+    {
+        const quillet::TransferQuestion question(state);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        QTest::keyClick(&edit, Qt::Key_B);
+        QTest::keyClick(&edit, Qt::Key_Escape);  // the question's own Esc: no cancel
+    }
+    EXPECT_FALSE(state.cancelled);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTest::keyClick(&edit, Qt::Key_C);
+    EXPECT_EQ(edit.text(), "b");
+}
+
 }  // namespace

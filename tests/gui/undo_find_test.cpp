@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QUndoStack>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "app/form1.hpp"
+#include "app/grid_find.hpp"
 #include "app/grid_undo.hpp"
 #include "app/phonebook_model.hpp"
 #include "gui/answering_dialogs.hpp"
@@ -165,9 +168,21 @@ TEST_F(UndoFind, FindSelectsTheNextMatchingRowAndF3WrapsRound) {
     dialogs_.textAnswers.push_back(QStringLiteral("0612"));
     Key(Qt::CTRL | Qt::Key_F);
     EXPECT_EQ(CurrentRow(), 6);
+    EXPECT_FALSE(QToolTip::isVisible());
     dialogs_.textAnswers.push_back(QStringLiteral("nobody"));
     Key(Qt::CTRL | Qt::Key_F);
     EXPECT_EQ(CurrentRow(), 6);
+    // The user is told, over the grid, that nothing holds it; F3 tells again.
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(),
+              Qt::convertFromPlainText(QStringLiteral("Niet gevonden: \"nobody\"")));
+    EXPECT_EQ(quillet::NotFoundNote(QStringLiteral("<b>x")),
+              QStringLiteral("Niet gevonden: \"<b>x\""));
+    QToolTip::hideText();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(CurrentRow(), 6);
+    EXPECT_TRUE(QToolTip::isVisible());
+    QToolTip::hideText();
 }
 
 // Esc in a cell editor drops what was typed since the editor opened; Enter and a click on

@@ -84,4 +84,33 @@ TEST(WriteQuestion, AskedOnlyWhenTheTelephoneWouldLoseData) {
     }
 }
 
+// The grid right after start is empty while the address box names the last telephone: one click
+// would wipe it. The question comes after the read, which knows what the telephone holds.
+TEST(WriteQuestion, AnEmptyDirectoryOverEntriesIsAskedAboutWithNeeTheDefault) {
+    const quillet::test::TempDir dir("quillet-empty-write");
+    const fs::path directory = dir / "phone.qlf";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Ja" : "Nee");
+        fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);
+        quillet::test::PhoneSimProcess phone(QUILLET_PHONE_SIM,
+                                             {"--directory", directory.string()});
+        const std::string stored = quillet::test::ReadFileBytes(directory);
+        quillet::testing::AnsweringDialogs dialogs;
+        dialogs.yesNoAnswer = yes;
+        TForm1 form(dialogs);
+        form.show();
+        form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+        form.Button2->click();
+
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].caption, "Quillet");
+        EXPECT_EQ(dialogs.questions[0].text,
+                  "Het telefoonboek is leeg. Alle 13 vermeldingen op het toestel worden gewist. "
+                  "Toch schrijven?");
+        EXPECT_EQ(quillet::test::ReadFileBytes(directory) != stored, yes);
+        EXPECT_EQ(form.LogW->toPlainText().endsWith("Not saved!"), !yes)
+            << form.LogW->toPlainText().toStdString();
+    }
+}
+
 }  // namespace

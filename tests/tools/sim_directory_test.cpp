@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,46 @@ TEST(SimOptionsTest, ParsesTheCommandLine) {
     }
     EXPECT_FALSE(ParseSimOptions({"--help"}, o, error));
     EXPECT_TRUE(error.empty());
+}
+
+// Every option and fault mode of the manual page is in --help, and every option --help names
+// is one the parser takes.
+TEST(SimOptionsTest, HelpDescribesEveryOption) {
+    const std::string help = SimHelp();
+    std::istringstream lines(help);
+    std::set<std::string> helped;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"(^  (?:-h, )?(--[a-z-]+)(?: [A-Z]+)? )"))) {
+            helped.insert(m[1]);
+        }
+    }
+    std::ifstream man(QUILLET_SIM_MAN_PAGE);
+    ASSERT_TRUE(man);
+    std::set<std::string> documented;
+    size_t modes = 0;
+    for (std::string line; std::getline(man, line);) {
+        std::smatch m;
+        const std::regex option(R"(\*(--[a-z-]+)\*)");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), option);
+             line.starts_with("*-") && it != std::sregex_iterator(); ++it) {
+            documented.insert((*it)[1]);
+        }
+        if (std::regex_search(line, m, std::regex(R"(^\t- _([a-z-]+)_:)"))) {
+            ++modes;
+            EXPECT_TRUE(std::regex_search(help, std::regex("\n +" + m[1].str() + " "))) << m[1];
+        }
+    }
+    EXPECT_EQ(modes, 11u);
+    EXPECT_EQ(helped, documented);
+    for (const std::string& option : helped) {
+        if (option == "--help") continue;
+        SimOptions ignored;
+        std::string error;
+        ParseSimOptions({option, "1"}, ignored, error);
+        EXPECT_NE(error, "unknown argument " + option);
+    }
 }
 
 }  // namespace

@@ -16,9 +16,13 @@ int main(int argc, char** argv) {
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        if (!error.empty()) std::fprintf(stderr, "quillet-phone-sim: %s\n", error.c_str());
-        std::fputs(SimUsage().c_str(), error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
+        if (error.empty()) {
+            std::fputs(SimHelp().c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "quillet-phone-sim: %s\n", error.c_str());
+        std::fputs(SimUsage().c_str(), stderr);
+        return 2;
     }
     if (options.version) {
         std::fputs(SimVersion().c_str(), stdout);

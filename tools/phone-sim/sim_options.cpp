@@ -52,6 +52,54 @@ std::string SimUsage() {
            "                                  not-found|post-error|garbage|huge]\n";
 }
 
+std::string SimHelp() {
+    return "quillet-phone-sim: a simulated SPA922 / SPA 502G telephone. It serves the\n"
+           "directory page and form over HTTP until it gets SIGINT or SIGTERM, and prints\n"
+           "\"Listening on ADDRESS\" once it takes connections.\n"
+           "\n" +
+           SimUsage() +
+           "\n"
+           "Options:\n"
+           "  --port N             the TCP port (default 0: any free port)\n"
+           "  --bind ADDR          the address to listen on (default 127.0.0.1)\n"
+           "  --model M            SPA922 (the default) or SPA502G pages\n"
+           "  --directory FILE     start from this phonebook file (.qlf) and write every\n"
+           "                       post back to it (default: an empty directory in memory)\n"
+           "  --count N            N telephones (1 to 1000) on N consecutive ports, each\n"
+           "                       with its own directory and order of field names; not\n"
+           "                       with --directory\n"
+           "  --delay MS           answer every request after MS milliseconds (0 to 600000)\n"
+           "  --restart-seconds S  refuse connections for S seconds (0 to 3600) after each\n"
+           "                       directory post, as a telephone restarting its pages\n"
+           "  --maxlength N        the maxlength of the page's input fields (1 to 4096)\n"
+           "  --truncate           keep only what fits in a field, as a telephone that cuts\n"
+           "                       long entries\n"
+           "  --user NAME          with --password: demand this user name and password (401\n"
+           "                       until a request carries them); never printed\n"
+           "  --password SECRET    the password that goes with --user\n"
+           "  --auth SCHEME        basic (the default) or digest (MD5, qop=auth)\n"
+           "  --fault MODE         misbehave, for trying failures:\n"
+           "                         stall             accept the request, send nothing\n"
+           "                         stall-mid-body    send the head and half the page\n"
+           "                         reset-mid-body    the same, then reset the connection\n"
+           "                         trickle           send the page one byte a second\n"
+           "                         endless-headers   header lines without end\n"
+           "                         endless-continue  \"100 Continue\" answers without end\n"
+           "                         empty-body        200 with an empty body\n"
+           "                         not-found         a 404 page to every request\n"
+           "                         post-error        the page, and 500 to the form post\n"
+           "                         garbage           bytes that are not HTTP, then close\n"
+           "                         huge              a 50 MB page\n"
+           "  --version            print the version and exit\n"
+           "  -h, --help           print this help and exit\n"
+           "\n"
+           "Examples:\n"
+           "  quillet-phone-sim --port 8922 --directory phonebook.qlf\n"
+           "  quillet-phone-sim --port 8922 --user admin --password geheim --auth digest\n"
+           "  quillet-phone-sim --port 9000 --count 30 --delay 200\n"
+           "  quillet-phone-sim --bind 127.0.0.2 --port 8922\n";
+}
+
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options,
                      std::string& error) {
     error.clear();

@@ -48,7 +48,11 @@ struct SimOptions {
 // to a one-line explanation; "--help" returns false with an empty error.
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
 
+// The usage lines, written after a usage error.
 std::string SimUsage();
+
+// --help: what the program does, then every option with what it does, in 80 columns.
+std::string SimHelp();
 
 // "quillet-phone-sim " and the release version, one line.
 std::string SimVersion();
