@@ -111,7 +111,7 @@ step_cli() {
   # The scheduled task's definition is one the Task Scheduler takes.
   local task
   task="$(bounded_wine winepath -w "$root/packaging/windows/quillet-addressbook.xml" | tr -d '\r')"
-  bounded_wine schtasks /Create /XML "$task" /TN "Quillet address book" >/dev/null 2>&1 ||
+  bounded_wine schtasks /Create /XML "$task" /TN "Quillet address book" /F >/dev/null 2>&1 ||
     fail "schtasks did not take packaging/windows/quillet-addressbook.xml"
   bounded_wine schtasks /Query /TN "Quillet address book" >/dev/null 2>&1 ||
     fail "the scheduled task was not registered"
