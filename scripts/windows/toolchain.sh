@@ -92,8 +92,10 @@ recipe_icu() {
   LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -l "$data" |
     grep -E '^(coll|brkitr|rbnf|zone|unit|curr|lang|region)/|^(zoneinfo64|timezoneTypes|metaZones|windowsZones|confusables)' \
       >removed.txt || true
-  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -r removed.txt "$data" cut.dat
-  mv cut.dat "$data"
+  # The package keeps its name: icupkg names the items after the output file ("icudt72l/...").
+  mkdir -p cut
+  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -r removed.txt "$data" cut/icudt72l.dat
+  mv cut/icudt72l.dat "$data"
   mkdir -p cross
   (cd cross && ../icu-source/configure --host=$host_triplet CC="$cc" CXX="$cxx" \
     --prefix="$prefix" --with-cross-build="$PWD/../host" --disable-tests --disable-samples \
