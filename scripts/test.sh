@@ -5,7 +5,10 @@
 #   scripts/test.sh               every check: formatting, the test suite in the debug build and
 #                                 again under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                                 a short run of each fuzz target, the Debian package, and the
-#                                 Windows build under Wine (scripts/windows/test.sh)
+#                                 Windows build under Wine (scripts/windows/test.sh); the
+#                                 Windows toolchain is built first when it is missing, except
+#                                 under CI (CI=true), which then skips the Windows steps and
+#                                 says so on the last line
 #   scripts/test.sh CTEST_ARGS    only the debug build and `ctest --preset dev CTEST_ARGS`
 #                                 (for example `scripts/test.sh -R cli`)
 set -euo pipefail
@@ -52,6 +55,21 @@ if [ $# -gt 0 ]; then
   exit
 fi
 
+# The Windows steps need the cross-built toolchain. Building it takes long, so say so before
+# anything else; under CI, whose time is too short for it, the Windows steps are left out and the
+# last line says why.
+windows=run
+if ! scripts/windows/toolchain.sh --check 2>/dev/null; then
+  if [ "${CI:-}" = true ]; then
+    windows=skip
+    echo "== The Windows toolchain is not built: the Windows steps will not run (CI=true)" >&2
+  else
+    windows=build
+    echo "== The Windows toolchain is not built: it is built before the Windows steps, which" \
+      "adds about two hours on two cores (once per machine; CI=true skips them instead)" >&2
+  fi
+fi
+
 check_format
 build_and_test dev
 build_and_test asan
@@ -61,6 +79,13 @@ run_fuzzers
 scripts/package-check.sh
 
 # The Windows build under Wine: its core, phone-link and command-line tests, quillet-cli.exe end
-# to end, the window on Xvfb and the installer. Needs the Windows toolchain; without it this
-# fails and says how to build it.
+# to end, the window on Xvfb and the installer.
+if [ "$windows" = skip ]; then
+  echo "All checks passed except the Windows steps, which did not run: the Windows toolchain" \
+    "is not built and CI=true leaves it out (build it with scripts/windows/toolchain.sh)" >&2
+  exit 0
+fi
+if [ "$windows" = build ]; then
+  scripts/windows/toolchain.sh
+fi
 scripts/windows/test.sh

@@ -69,3 +69,5 @@ install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION fonts
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # The sample directory the README's first steps load.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/examples/kantoor.qlf DESTINATION examples)
+# The Task Scheduler example, the counterpart of the systemd timer of the Debian package.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillet-addressbook.xml DESTINATION examples)

@@ -3,11 +3,14 @@
 # The Windows build tried under Wine, against simulated telephones on 127.0.0.1 (the simulator
 # is a Linux program): the cross-built core, phone-link and command-line tests; quillet-cli.exe
 # end to end (fetch, print, push, verify, a wrong password), its print compared byte for byte
-# with the Linux quillet-cli's; the window under Wine on Xvfb; the installer and uninstaller.
+# with the Linux quillet-cli's, a profile folder outside the code page, lines read through a
+# console, the scheduled task's definition; address books over https (CardDAV) and LDAP; the
+# window under Wine on Xvfb, fitted to small screens; the installer and uninstaller.
 #
 #   scripts/windows/test.sh                 every step
 #   QUILLET_WINDOWS_STEPS="unit cli" scripts/windows/test.sh
-#                                           only the named steps (unit cli window installer)
+#                                           only the named steps (unit cli addressbook window
+#                                           installer)
 #
 # Needs the Windows toolchain (scripts/windows/toolchain.sh; its --check says how to build it).
 # Every Wine process runs in a fresh prefix with its own HOME, both removed at the end; every
@@ -17,7 +20,7 @@ cd "$(dirname "$0")/../.."
 root="$PWD"
 # shellcheck source=scripts/windows/bounds.sh
 . scripts/windows/bounds.sh
-steps="${QUILLET_WINDOWS_STEPS:-unit cli window installer}"
+steps="${QUILLET_WINDOWS_STEPS:-unit cli addressbook window installer}"
 
 scripts/windows/toolchain.sh --check
 
@@ -104,14 +107,60 @@ step_cli() {
   grep -q "did not accept the user name and password" "$out/wrong.log" ||
     fail "a wrong password was not reported: $(cat "$out/wrong.log")"
   ! grep -q falsch "$out/wrong.log" || fail "the password was shown"
+  cli_places
+  # The scheduled task's definition is one the Task Scheduler takes.
+  local task
+  task="$(bounded_wine winepath -w "$root/packaging/windows/quillet-addressbook.xml" | tr -d '\r')"
+  bounded_wine schtasks /Create /XML "$task" /TN "Quillet address book" /F >/dev/null 2>&1 ||
+    fail "schtasks did not take packaging/windows/quillet-addressbook.xml"
+  bounded_wine schtasks /Query /TN "Quillet address book" >/dev/null 2>&1 ||
+    fail "the scheduled task was not registered"
   local version
   version="$(wine_cli --version)"
   [[ "$version" == "quillet-cli "* ]] || fail "quillet-cli.exe --version gave: $version"
 }
 
+# A profile folder whose name the ANSI code page cannot write: the history is kept in it and
+# listed with its path whole, as UTF-8 into a file and on a console; an error line naming such a
+# file reads whole on a console too (Wine's console passes what it shows on to the terminal).
+cli_places() {
+  local out="$work/cli" name="Zo$(printf '\xc3\xab') $(printf '\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd')"
+  mkdir -p "$WINEPREFIX/drive_c/users/$name/AppData/Local"
+  local app="C:\\users\\$name\\AppData\\Local" cli file
+  cli="$(bounded_wine winepath -w "$bin/quillet-cli.exe" | tr -d '\r')"
+  # A name without blanks: it goes through cmd's command line below.
+  cp "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf" "$out/zoe.qlf"
+  file="$(bounded_wine winepath -w "$out/zoe.qlf" | tr -d '\r')"
+  # Wine gives every program its own LOCALAPPDATA: cmd sets it for quillet-cli.exe.
+  local in_profile="set LOCALAPPDATA=$app&& $cli"
+  LC_ALL=C.UTF-8 QUILLET_PASSWORD=geheim bounded_wine cmd /c \
+    "$in_profile --user admin load $file push $QUILLET_SIM_DIGEST" 2>"$out/kept.log" ||
+    fail "a push with LOCALAPPDATA=$app: $(cat "$out/kept.log")"
+  LC_ALL=C.UTF-8 bounded_wine cmd /c "$in_profile history $QUILLET_SIM_DIGEST" \
+    >"$out/history.txt" || fail "history with LOCALAPPDATA=$app"
+  grep -qF "$name\\AppData\\Local\\quillet\\history\\" "$out/history.txt" ||
+    fail "the history was not kept under $app: $(cat "$out/history.txt")"
+  # On a console: script gives Wine a terminal, so the program's streams are a console.
+  # A wide terminal, so that the console does not wrap a long path.
+  printf '%s\n' "export LC_ALL=C.UTF-8" "stty cols 400" \
+    "timeout 120 wine cmd /c '$in_profile history $QUILLET_SIM_DIGEST'" \
+    "timeout 120 wine '$bin/quillet-cli.exe' load 'C:\\$name.qlf'" >"$out/console.sh"
+  timeout 300 script -qec "sh '$out/console.sh'" /dev/null >"$out/console.txt" 2>&1 || true
+  grep -qF "$name\\AppData\\Local\\quillet\\history\\" "$out/console.txt" ||
+    fail "a history path on a console is not whole: $(cat "$out/console.txt")"
+  grep -qF "Cannot open file \"C:\\$name.qlf\"" "$out/console.txt" ||
+    fail "an error line on a console is not whole: $(cat "$out/console.txt")"
+}
+
+step_addressbook() {
+  say "address books from quillet-cli.exe: CardDAV over https, LDAP"
+  scripts/windows/addressbook-test.sh "$bin/quillet-cli.exe" "$work/addressbook"
+}
+
 step_window() {
   say "the window under Wine on Xvfb"
   scripts/windows/window-test.sh "$bin/quillet.exe" "$sim" "$work/window"
+  scripts/windows/screen-fit-test.sh "$bin/quillet.exe" "$work/screen-fit"
 }
 
 step_installer() {

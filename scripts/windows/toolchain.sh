@@ -53,11 +53,16 @@ recipe_curl() {
 }
 
 recipe_libxml2() {
-  "$src/configure" --host=$host_triplet CC="$cc" --prefix="$prefix" --without-python \
-    --without-lzma --without-zlib --without-iconv --without-icu --without-http --without-ftp \
-    --without-modules --without-debug --enable-shared --disable-static
-  make -j"$jobs"
-  make install
+  # libxml2's own CMake build: Debian's patches leave its autotools files newer than the
+  # generated ones, which would make the autotools build want automake.
+  cmake -S "$src" -B . -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
+    -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
+    -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_HTTP=OFF \
+    -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_DEBUG=OFF \
+    -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
+  cmake --build . --parallel "$jobs"
+  cmake --install .
 }
 
 recipe_qt() {
@@ -87,8 +92,10 @@ recipe_icu() {
   LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -l "$data" |
     grep -E '^(coll|brkitr|rbnf|zone|unit|curr|lang|region)/|^(zoneinfo64|timezoneTypes|metaZones|windowsZones|confusables)' \
       >removed.txt || true
-  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -r removed.txt "$data" cut.dat
-  mv cut.dat "$data"
+  # The package keeps its name: icupkg names the items after the output file ("icudt72l/...").
+  mkdir -p cut
+  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -r removed.txt "$data" cut/icudt72l.dat
+  mv cut/icudt72l.dat "$data"
   mkdir -p cross
   (cd cross && ../icu-source/configure --host=$host_triplet CC="$cc" CXX="$cxx" \
     --prefix="$prefix" --with-cross-build="$PWD/../host" --disable-tests --disable-samples \

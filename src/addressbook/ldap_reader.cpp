@@ -289,8 +289,7 @@ private:
     }
 
     Contact ReadEntry(LDAPMessage* entry) {
-        Contact contact;
-        std::string displayName, cn;
+        LdapEntryContact contact;
         BerElement* position = nullptr;
         for (char* a = f_.first_attribute(ld_.get(), entry, &position); a;
              a = f_.next_attribute(ld_.get(), entry, position)) {
@@ -298,21 +297,12 @@ private:
             const std::unique_ptr<berval*, FreeValues> values(
                 f_.get_values_len(ld_.get(), entry, a), {&f_});
             if (!values) continue;
-            const std::string_view attribute(a);
             for (berval** v = values.get(); *v; ++v) {
-                const std::string value((*v)->bv_val, (*v)->bv_len);
-                if (SameText(attribute, "displayName") && displayName.empty()) {
-                    displayName = value;
-                } else if (SameText(attribute, "cn") && cn.empty()) {
-                    cn = value;
-                } else if (const auto kind = LdapNumberKind(attribute)) {
-                    contact.numbers.push_back({value, *kind});
-                }
+                contact.Add(a, std::string((*v)->bv_val, (*v)->bv_len));
             }
         }
         const std::unique_ptr<BerElement, FreeBer> ownedPosition(position, {&f_});
-        contact.name = ContactName(displayName.empty() ? cn : displayName, {}, "");
-        return contact;
+        return contact.Take();
     }
 
     const LdapFunctions& f_;
@@ -324,40 +314,6 @@ private:
 };
 
 }  // namespace
-
-void PagedSearchBounds::AfterPage(std::size_t entries, std::string_view cookie,
-                                  Clock::time_point now) {
-    const auto fail = [this](const std::string& what) {
-        throw AddressBookError("the address book at " + host_ + " " + what + ": not read");
-    };
-    ++pages_;
-    if (entries > kMaxLdapEntries) {
-        fail("holds more than " + std::to_string(kMaxLdapEntries) + " entries");
-    }
-    if (cookie.empty()) return;
-    if (!cookies_.emplace(cookie).second) fail("gave a page it gave before");
-    if (pages_ >= kMaxLdapPages) {
-        fail("gives more than " + std::to_string(kMaxLdapPages) + " pages");
-    }
-    // A clock that steps back counts as no time passed.
-    if (now > start_ && now - start_ > kMaxLdapTime) {
-        fail("took more than " + std::to_string(kMaxLdapTime.count()) + " seconds");
-    }
-}
-
-std::optional<NumberKind> LdapNumberKind(std::string_view attribute) {
-    const std::string a = AsciiUpper(attribute);
-    if (a == "FACSIMILETELEPHONENUMBER" || a == "FAX" || a.find("PAGER") != std::string::npos) {
-        return std::nullopt;
-    }
-    if (a == "TELEPHONENUMBER") return NumberKind::Work;
-    if (a == "MOBILE" || a == "MOBILETELEPHONENUMBER") return NumberKind::Mobile;
-    if (a == "HOMEPHONE" || a == "HOMETELEPHONENUMBER") return NumberKind::Home;
-    if (a.find("PHONE") != std::string::npos || a.find("MOBILE") != std::string::npos) {
-        return NumberKind::Other;
-    }
-    return std::nullopt;
-}
 
 std::vector<Contact> ReadLdap(const SourceAddress& source, const ServerLogin& login,
                               const LogSink& log) {

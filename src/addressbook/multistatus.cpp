@@ -35,7 +35,8 @@ public:
     decltype(&::xmlDocGetRootElement) rootElement = nullptr;
 
 private:
-    SharedLibrary library_{"libxml2.so.2"};
+    // QUILLET_XML_LIBRARY: the file name of the libxml2 built against (CMakeLists.txt).
+    SharedLibrary library_{QUILLET_XML_LIBRARY};
 };
 
 struct FreeDocument {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/data_folder.hpp"
 #include "core/regular_file.hpp"
 #include "core/text.hpp"
 
@@ -94,17 +95,15 @@ std::optional<Credentials> NetrcLogin(std::string_view netrcText, std::string_vi
 }
 
 std::string NetrcText(const std::string& file) {
-    std::string path = file;
-    if (path.empty()) {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return {};
-        path = std::string(home) + "/.netrc";
+    // The user's own files are tried in turn, as curl does; a named file alone.
+    const std::vector<std::string> paths = file.empty() ? UserNetrcFiles() : std::vector{file};
+    for (const std::string& path : paths) {
+        try {
+            return ReadRegularFile(path, kMaxNetrcBytes);
+        } catch (const FileError&) {
+        }
     }
-    try {
-        return ReadRegularFile(path, kMaxNetrcBytes);
-    } catch (const FileError&) {
-        return {};
-    }
+    return {};
 }
 
 }  // namespace quillet

@@ -6,8 +6,6 @@
 // a kind letter and a number for each number) of the last card.
 #include "addressbook/source_cache.hpp"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "addressbook/source_address.hpp"
+#include "core/data_folder.hpp"
 #include "core/regular_file.hpp"
 #include "core/text.hpp"
 
@@ -117,15 +116,7 @@ std::uint64_t Fnv1a(std::string_view text) {
 
 std::string CategoryKey(std::string_view category) { return AsciiLower(category); }
 
-std::string DefaultCacheFolder() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
-        return std::string(cache) + "/quillet";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.cache/quillet";
-    }
-    return {};
-}
+std::string DefaultCacheFolder() { return UserCacheFolder(); }
 
 std::string SourceCacheFile(const std::string& folder, const std::string& sourceKey) {
     char name[40];
@@ -190,9 +181,18 @@ SourceCache ParseSourceCache(std::string_view text) {
     return cache;  // moved, where a conditional expression would copy it
 }
 
+namespace {
+
+// A UTF-8 file name as a path (on Windows a std::string would be taken as the ANSI code page).
+std::filesystem::path PathOf(const std::string& file) {
+    return std::filesystem::path(std::u8string(file.begin(), file.end()));
+}
+
+}  // namespace
+
 SourceCache ReadSourceCache(const std::string& file) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return {};
+    if (!std::filesystem::exists(PathOf(file), error)) return {};
     // A cache that cannot be read is no empty cache: the run would fetch everything with the
     // shrink brake off.
     try {
@@ -204,12 +204,15 @@ SourceCache ReadSourceCache(const std::string& file) {
 }
 
 void WriteSourceCache(const std::string& file, const SourceCache& cache) {
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    namespace fs = std::filesystem;
+    const fs::path folder = PathOf(file).parent_path();
     std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder.parent_path(), error);
-        // Contacts are personal: the folder is the user's alone.
-        ::mkdir(folder.c_str(), 0700);
+    if (!fs::exists(folder, error)) {
+        fs::create_directories(folder.parent_path(), error);
+        // Contacts are personal: the folder is the user's alone (made while it is still empty).
+        if (fs::create_directory(folder, error)) {
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+        }
     }
     const std::string text = SourceCacheText(cache);
     // What is written can be read back.

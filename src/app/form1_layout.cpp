@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/cell_delegate.hpp"
 #include "app/edit_keys.hpp"
@@ -85,6 +86,28 @@ QComboBox* MakeComboBox(QWidget* parent, const char* name, QRect rect) {
 // Texts sized to their content, as labels do by default, so no font clips them.
 void FitWidth(QLabel* label) { label->resize(label->sizeHint().width(), label->height()); }
 
+// A label left of its box, both at fixed places: sized to its text, and where the font draws
+// the text wider than the room before the box (fonts differ from the ones the places were made
+// for), drawn a pixel smaller at a time, down to 9 px, so that it still shows whole; only then
+// elided, with the whole text as its tooltip and accessible name.
+void FitBefore(QLabel* label, int boxLeft) {
+    constexpr int kGap = 2;
+    constexpr int kSmallestPixels = 9;
+    const int room = boxLeft - label->x() - kGap;
+    QFont font = label->font();
+    while (label->sizeHint().width() > room && font.pixelSize() > kSmallestPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+    if (label->sizeHint().width() > room) {
+        const QString whole = label->text();
+        label->setToolTip(whole);
+        label->setAccessibleName(whole);
+        label->setText(label->fontMetrics().elidedText(whole, Qt::ElideRight, room));
+    }
+    label->resize(std::min(label->sizeHint().width(), room), label->height());
+}
+
 }  // namespace
 
 void TForm1::CreateComponents() {
@@ -123,14 +146,13 @@ void TForm1::CreateTopPanel(QWidget* parent) {
     Panel1 = MakePanel(parent, "Panel1", kTopPanelHeight, kGreen);
     Label1 = MakeLabel(Panel1, "Label1", tr("Toestel IP:"), {16, 16, 51, 13});
     Label2 = MakeLabel(Panel1, "Label2", tr("Bestand:"), {16, 40, 42, 13});
-    FitWidth(Label1);
-    FitWidth(Label2);
-
     C_IPList = MakeComboBox(Panel1, "C_IPList", {80, 8, 169, 21});
     C_IPList->setToolTip(tr("IP-adres van het Toestel  (bv: 10..0.2.173)"));
     Button1 = MakeButton(Panel1, "Button1", tr("Haal op van toestel"), {264, 8, 129, 25});
     Button2 = MakeButton(Panel1, "Button2", tr("Schrijf naar toestel"), {400, 8, 137, 25});
     C_File = MakeComboBox(Panel1, "C_File", {80, 40, 169, 21});
+    FitBefore(Label1, C_IPList->x());
+    FitBefore(Label2, C_File->x());
     // A screen reader names each box by its label.
     Label1->setBuddy(C_IPList);
     Label2->setBuddy(C_File);

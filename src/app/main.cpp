@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "app/program.hpp"
+#include "core/process_hardening.hpp"
 
 int main(int argc, char* argv[]) {
+    quillet::RestrictLibrarySearch();
     QApplication app(argc, argv);
     quillet::Program program;
     program.Window().show();

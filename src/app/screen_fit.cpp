@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,28 +16,36 @@ const QScreen* ScreenOf(const QRect& window) {
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// Waits for the frame the window manager puts around the shown window (the window moves by the
-// title bar's height when it arrives), fits the framed window once, then leaves.
+// Waits for the frame around the shown window, fits the framed window once, then leaves. An X
+// window manager adds its frame after the window is shown (the window then moves by the title
+// bar's height); on Windows the frame is there when the window is shown and nothing moves, so the
+// window is also looked at once the Show event has been handled.
 class FrameFit : public QObject {
 public:
     explicit FrameFit(QWidget& window) : QObject(&window), window_(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            window_.isVisible()) {
-            const QRect frame = window_.frameGeometry();
-            const QRect client = window_.geometry();
-            if (frame != client) {
-                Fit(frame, client);
-                window_.removeEventFilter(this);
-                deleteLater();
-            }
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            FitOnceFramed();
+        } else if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] { FitOnceFramed(); });
         }
         return false;
     }
 
 private:
+    void FitOnceFramed() {
+        if (done_ || !window_.isVisible()) return;
+        const QRect frame = window_.frameGeometry();
+        const QRect client = window_.geometry();
+        if (frame == client) return;
+        done_ = true;
+        Fit(frame, client);
+        window_.removeEventFilter(this);
+        deleteLater();
+    }
+
     void Fit(const QRect& frame, const QRect& client) {
         const QScreen* screen = ScreenOf(frame);
         if (!screen || window_.isMaximized() || window_.isFullScreen()) return;
@@ -48,6 +57,7 @@ private:
     }
 
     QWidget& window_;
+    bool done_ = false;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cli/cli.hpp"
 #include "cli/option_table.hpp"
 #include "cli/step_table.hpp"
+#include "core/data_folder.hpp"
 
 namespace quillet::cli {
 namespace {
@@ -192,7 +193,8 @@ addresses, one a line (blank lines and lines starting with "#" are ignored),
 and the step runs on each, with a summary line at the end.
 
 Before every write the directory the telephone held is kept as a .qlf file in
-$XDG_DATA_HOME/quillet/history/ADDRESS/ (the newest 50 of each telephone;
+)" << kHistoryFolderPlace
+        << R"( (the newest 50 of each telephone;
 QUILLET_HISTORY_KEEP changes that); when that folder cannot be written,
 nothing is sent. history, restore and diff use what is kept.
 

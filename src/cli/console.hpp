@@ -4,6 +4,7 @@
 // loaded again; a terminal gets names in the character set it shows.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,23 @@ struct ConsoleOutput {
 
 // What this process's standard output is. One file per platform: console_posix.cpp, ...
 ConsoleOutput StandardOutput();
+
+// For as long as it lives, std::cout and std::cerr show every character of the UTF-8 text written
+// to them where they are a console: on Windows the text reaches the console as UTF-16
+// (WriteConsoleW), whatever its code page, so that standard error and printed paths read as
+// standard output does; there StandardOutput() then names UTF-8. A file or a pipe keeps the bytes
+// written; on POSIX systems nothing changes (the terminal takes the bytes).
+class ConsoleStreams {
+public:
+    ConsoleStreams();
+    ~ConsoleStreams();
+    ConsoleStreams(const ConsoleStreams&) = delete;
+    ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+private:
+    struct Buffers;
+    std::unique_ptr<Buffers> buffers_;
+};
 
 // Turns text for standard output into the form it needs there.
 class ConsoleText {

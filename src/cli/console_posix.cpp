@@ -25,6 +25,10 @@ std::string EnvironmentCharset() {
 
 }  // namespace
 
+struct ConsoleStreams::Buffers {};
+ConsoleStreams::ConsoleStreams() = default;
+ConsoleStreams::~ConsoleStreams() = default;
+
 ConsoleOutput StandardOutput() {
     if (::isatty(STDOUT_FILENO) != 1) return {};
     return {true, EnvironmentCharset()};

@@ -23,7 +23,8 @@ bool History(Session& s, const Step& step) {
     for (const KeptVersion& v : versions) {
         const std::string entries =
             v.entries < 0 ? "unreadable" : std::to_string(v.entries) + " entries";
-        s.out << v.number << "  " << v.time << "  " << entries << "  " << v.file << '\n';
+        s.out << v.number << "  " << v.time << "  " << entries << "  " << s.console.FromUtf8(v.file)
+              << '\n';
     }
     s.out.flush();
     return true;
@@ -51,8 +52,8 @@ bool Diff(Session& s, const Step& step) {
         return false;
     }
     const std::vector<EntryDifference> differences = CompareDirectories(a, b);
-    const std::string aWords = SideWords(step.argument) + " has ";
-    const std::string bWords = SideWords(step.second) + " has ";
+    const std::string aWords = s.console.FromUtf8(SideWords(step.argument)) + " has ";
+    const std::string bWords = s.console.FromUtf8(SideWords(step.second)) + " has ";
     for (const EntryDifference& d : differences) {
         s.out << "entry " << d.entry << ": " << aWords << s.console.FromUtf8(Cp1252ToUtf8(d.a))
               << ", " << bWords << s.console.FromUtf8(Cp1252ToUtf8(d.b)) << '\n';

@@ -35,7 +35,7 @@ bool Scan(Session& s, const Step& step) {
                                      " entries");
             }
         });
-    for (const FoundTelephone& t : result.found) s.out << t.address << '\n';
+    for (const FoundTelephone& t : result.found) s.out << s.console.FromUtf8(t.address) << '\n';
     s.out.flush();
 
     std::string summary = "scan " + step.argument + ": " + std::to_string(result.found.size()) +

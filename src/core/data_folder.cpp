@@ -1,22 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The environment lookup every platform shares; the folder rules are in platform/.
+// What every platform shares; the folder rules and the environment are in the platform files.
 #include "core/data_folder.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace quillet {
 
-std::optional<std::string> ProcessEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
 void CreatePrivateFolders(const std::string& folder, std::error_code& error) {
     namespace fs = std::filesystem;
     error.clear();
-    const fs::path path = fs::path(folder).lexically_normal();
+    // The name is UTF-8: a std::string would be taken in the ANSI code page on Windows.
+    const fs::path path = fs::path(std::u8string(folder.begin(), folder.end())).lexically_normal();
     fs::path made;
     for (const fs::path& part : path) {
         made /= part;

@@ -106,6 +106,16 @@ bool SameDirectory(const PhonebookGrid& a, const PhonebookGrid& b) {
     return true;
 }
 
+// A UTF-8 name as a path and back: a std::string would be taken in the ANSI code page on Windows
+// (on POSIX systems both are the bytes as they are).
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string TextOf(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 FileError FolderError(const std::string& folder, const std::error_code& error) {
     return FileError("Cannot create folder \"" + folder + "\". " + error.message());
 }
@@ -114,7 +124,7 @@ FileError FolderError(const std::string& folder, const std::error_code& error) {
 
 std::string HistoryRoot(const EnvironmentLookup& environment) {
     const std::string data = UserDataFolder(environment);
-    return data.empty() ? data : (fs::path(data) / "history").string();
+    return data.empty() ? data : TextOf(PathOf(data) / "history");
 }
 
 int HistoryKeepCount(const std::optional<std::string>& text) {
@@ -157,14 +167,14 @@ bool IsInHistory(const std::string& root, const std::string& path) {
 }
 
 std::string PhoneHistory::Folder(std::string_view address) const {
-    return (fs::path(root_) / HistoryFolderName(address)).string();
+    return TextOf(PathOf(root_) / PathOf(HistoryFolderName(address)));
 }
 
 std::vector<std::string> PhoneHistory::Files(std::string_view address) const {
     std::vector<VersionName> versions;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(Folder(address), error)) {
-        auto version = ReadVersionName(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(PathOf(Folder(address)), error)) {
+        auto version = ReadVersionName(TextOf(entry.path().filename()));
         if (version && entry.is_regular_file(error)) versions.push_back(std::move(*version));
     }
     std::sort(versions.begin(), versions.end());
@@ -175,9 +185,9 @@ std::vector<std::string> PhoneHistory::Files(std::string_view address) const {
 
 std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
     std::vector<KeptVersion> versions;
-    const fs::path folder = Folder(address);
+    const fs::path folder = PathOf(Folder(address));
     for (const std::string& name : Files(address)) {
-        KeptVersion version{static_cast<int>(versions.size()) + 1, (folder / name).string(),
+        KeptVersion version{static_cast<int>(versions.size()) + 1, TextOf(folder / PathOf(name)),
                             ShownTime(name), -1};
         PhonebookGrid grid;
         try {
@@ -194,20 +204,20 @@ std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
 std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& held,
                                system_clock::time_point now) const {
     if (root_.empty()) {
-        throw FileError("No folder for the history: neither XDG_DATA_HOME nor HOME is set");
+        throw FileError(std::string("No folder for the history: ") + kNoDataFolderReason);
     }
-    const fs::path folder = Folder(address);
+    const fs::path folder = PathOf(Folder(address));
     std::error_code error;
     // The versions hold the office's names and numbers: the folders are the user's alone.
-    CreatePrivateFolders(folder.string(), error);
-    if (error) throw FolderError(folder.string(), error);
+    CreatePrivateFolders(TextOf(folder), error);
+    if (error) throw FolderError(TextOf(folder), error);
 
     const std::vector<std::string> kept = Files(address);
     if (!kept.empty()) {
         PhonebookGrid newest;
         try {
-            LoadPhonebookFile(newest, (folder / kept.front()).string());
-            if (SameDirectory(newest, held)) return (folder / kept.front()).string();
+            LoadPhonebookFile(newest, TextOf(folder / PathOf(kept.front())));
+            if (SameDirectory(newest, held)) return TextOf(folder / PathOf(kept.front()));
         } catch (const FileError&) {
             // An unreadable newest version is no reason to keep nothing.
         }
@@ -217,19 +227,19 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
     long long sequence = kept.empty() ? 1 : ReadVersionName(kept.front())->sequence + 1;
     fs::path file = folder / SequencedName(sequence, now);
     while (fs::exists(file, error)) file = folder / SequencedName(++sequence, now);
-    SavePhonebookFile(held, file.string());
+    SavePhonebookFile(held, TextOf(file));
     // Read-only: a save from the window or an editor does not replace a kept version by mistake.
     fs::permissions(file, fs::perms::owner_read, error);
 
     const std::vector<std::string> all = Files(address);
     for (size_t i = static_cast<size_t>(keep_); i < all.size(); ++i) {
-        const fs::path old = folder / all[i];
+        const fs::path old = folder / PathOf(all[i]);
         if (old == file) continue;  // the copy just made is never the one to go
         // A version left over is no failure of the write. Windows deletes no read-only file.
         fs::permissions(old, fs::perms::owner_write, fs::perm_options::add, error);
         fs::remove(old, error);
     }
-    return file.string();
+    return TextOf(file);
 }
 
 KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGrid& grid) const {
@@ -239,7 +249,8 @@ KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGr
                         WithoutUserInfo(address) + " (" + std::to_string(names.size()) + " kept)");
     }
     const std::string& name = names[static_cast<size_t>(number) - 1];
-    KeptVersion version{number, (fs::path(Folder(address)) / name).string(), ShownTime(name), -1};
+    KeptVersion version{number, TextOf(PathOf(Folder(address)) / PathOf(name)), ShownTime(name),
+                        -1};
     LoadPhonebookFile(grid, version.file);
     version.entries = EntriesInUse(grid);
     return version;

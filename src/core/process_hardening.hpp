@@ -9,4 +9,9 @@ namespace quillet {
 // dump would hold the password in the clear. Calling it again does no harm.
 void HardenProcessHoldingSecrets();
 
+// Lets the dynamic loader take libraries from the program's own folder and the system's only,
+// never from the current folder or PATH (on Windows, where these are searched by default; on
+// POSIX systems the loader never searches the current folder: nothing to do). Called at start.
+void RestrictLibrarySearch();
+
 }  // namespace quillet

@@ -10,4 +10,6 @@ void HardenProcessHoldingSecrets() {
     ::setrlimit(RLIMIT_CORE, &none);  // lowering a limit cannot fail
 }
 
+void RestrictLibrarySearch() {}
+
 }  // namespace quillet

@@ -2,7 +2,8 @@
 // Whole-file reads and writes on Windows. Names are UTF-8 and reach the system as UTF-16, so
 // every file name the user can type works; a save writes a new file beside the old one and
 // swaps it in with ReplaceFileW (which keeps the old file's attributes and security), else
-// MoveFileExW, so that a failure leaves the old file as it was.
+// MoveFileExW, so that a failure leaves the old file as it was, or at worst both contents under
+// names of their own.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_calls_windows.hpp"
 #include "core/regular_file.hpp"
 #include "core/regular_file_text.hpp"
 #include "core/win32_text.hpp"
@@ -109,14 +111,53 @@ UniqueHandle CreateTempFile(const std::wstring& target, std::wstring& tempPath) 
 // The folder refuses a new name or a rename there, while the file itself may still be writable.
 bool FolderRefused(DWORD err) {
     return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION ||
-           err == ERROR_UNABLE_TO_REMOVE_REPLACED || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+           err == ERROR_UNABLE_TO_REMOVE_REPLACED || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+           err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Swaps the written temporary file in for the target. ReplaceFileW moves the target to a backup
+// name first: when a later step fails, the target may be gone (moved to the backup), so the new
+// file is moved in plainly, else the backup is moved back. Returns 0 when the new file is in
+// place, else the error of the failed swap with the target holding its old content; throws when
+// not even that could be restored, leaving both contents in the folder under the names given.
+DWORD Swap(FileCalls& calls, const std::string& fileName, const std::wstring& target, bool exists,
+           const std::wstring& tempPath, TempFileGuard& guard) {
+    const std::wstring backup = tempPath + L".old";
+    if (exists && calls.Replace(target.c_str(), tempPath.c_str(), backup.c_str())) {
+        guard.Release();
+        DeleteFileW(backup.c_str());
+        return 0;
+    }
+    const DWORD replaceError = exists ? GetLastError() : 0;
+    if (calls.Move(tempPath.c_str(), target.c_str())) {
+        guard.Release();
+        DeleteFileW(backup.c_str());
+        return 0;
+    }
+    const DWORD err = replaceError != 0 ? replaceError : GetLastError();
+    if (exists && !Exists(target) &&
+        !(Exists(backup) && calls.Move(backup.c_str(), target.c_str()))) {
+        // The target's name is free and cannot be given back: the new content stays under the
+        // temporary name, the old under the backup name, for the user to take.
+        guard.Release();
+        std::string where = " The new content is in \"" + win32::Utf8FromWide(tempPath) + "\"";
+        if (Exists(backup)) where += ", the old in \"" + win32::Utf8FromWide(backup) + "\"";
+        throw FileError(std::string(CreateError(fileName, win32::SystemMessage(err)).what()) +
+                        where + ".");
+    }
+    DeleteFileW(backup.c_str());
+    return err;
 }
 
 // Writes data to a new file beside the target and swaps it in. Returns 0 when done, or the error
-// with which the folder refused the new file or the swap; the target is then untouched. Other
-// failures raise.
-DWORD ReplaceBySwap(const std::string& fileName, const std::wstring& target, bool exists,
-                    std::string_view data) {
+// with which the folder refused the new file or the swap; the target then holds its old content.
+// Other failures raise.
+DWORD ReplaceBySwap(FileCalls& calls, const std::string& fileName, const std::wstring& target,
+                    bool exists, std::string_view data) {
     std::wstring tempPath;
     UniqueHandle temp = CreateTempFile(target, tempPath);
     if (!temp) {
@@ -129,18 +170,9 @@ DWORD ReplaceBySwap(const std::string& fileName, const std::wstring& target, boo
         !CloseHandle(temp.release())) {
         throw FileError(file_text::kWriteError);
     }
-    const bool swapped =
-        (exists && ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
-                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
-        MoveFileExW(tempPath.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!swapped) {
-        const DWORD err = GetLastError();
-        if (FolderRefused(err)) return err;
-        throw FileError(file_text::kWriteError);
-    }
-    guard.Release();
-    return 0;
+    const DWORD err = Swap(calls, fileName, target, exists, tempPath, guard);
+    if (err == 0 || FolderRefused(err)) return err;
+    throw FileError(file_text::kWriteError);
 }
 
 // Cuts the open file to nothing and writes data into it: the file's links and security stay.
@@ -190,6 +222,11 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
 }
 
 void WriteRegularFile(const std::string& fileName, std::string_view data) {
+    FileCalls system;
+    WriteRegularFile(fileName, data, system);
+}
+
+void WriteRegularFile(const std::string& fileName, std::string_view data, FileCalls& calls) {
     const std::wstring target = win32::WideFromUtf8(fileName);
     if (IsFolder(target)) throw CreateError(fileName, file_text::kIsDirectory);
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -197,7 +234,7 @@ void WriteRegularFile(const std::string& fileName, std::string_view data) {
         // A name that does not exist yet is created; a missing folder shows up when the
         // temporary file is made in it.
         if (missing != ERROR_FILE_NOT_FOUND) throw CreateError(fileName, LastCause());
-        if (const DWORD err = ReplaceBySwap(fileName, target, false, data); err != 0) {
+        if (const DWORD err = ReplaceBySwap(calls, fileName, target, false, data); err != 0) {
             throw CreateError(fileName, win32::SystemMessage(err));
         }
         return;
@@ -224,7 +261,7 @@ void WriteRegularFile(const std::string& fileName, std::string_view data) {
     if (!linked) {
         // The swap needs the file closed; it is opened again for a rewrite when refused.
         file.reset();
-        if (ReplaceBySwap(fileName, target, true, data) == 0) return;
+        if (ReplaceBySwap(calls, fileName, target, true, data) == 0) return;
         file = Own(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) throw CreateError(fileName, LastCause());

@@ -25,6 +25,12 @@ TEST(HistoryRootTest, FollowsTheDataFolderRules) {
               "/h/.local/share/quillet/history");
     EXPECT_EQ(HistoryRoot(env({{"HOME", "/h"}})), "/h/.local/share/quillet/history");
     EXPECT_EQ(HistoryRoot(env({})), "");
+
+    EXPECT_EQ(UserCacheFolder(env({{"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}})), "/c/quillet");
+    EXPECT_EQ(UserCacheFolder(env({{"XDG_CACHE_HOME", "c"}, {"HOME", "/h"}})), "/h/.cache/quillet");
+    EXPECT_EQ(UserCacheFolder(env({})), "");
+    EXPECT_EQ(UserNetrcFiles(env({{"HOME", "/h"}})), std::vector<std::string>{"/h/.netrc"});
+    EXPECT_EQ(UserNetrcFiles(env({})), std::vector<std::string>{});
 }
 
 }  // namespace

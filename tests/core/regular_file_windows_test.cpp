@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "core/file_calls_windows.hpp"
 #include "core/phonebook_file.hpp"
 #include "core/regular_file.hpp"
 #include "core/win32_text.hpp"
@@ -103,6 +105,80 @@ TEST(WindowsFiles, ErrorsNameTheFullPathAndTheSystemsCause) {
     }
     EXPECT_EQ(test::ReadFileBytes(readOnly), "kept\r\n");
     SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The swap's calls failing as a busy folder makes them fail: ReplaceFileW that gets as far as
+// moving the old file to the backup name (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) or fails before
+// touching anything, and MoveFileExW that refuses the new file or every move.
+class FailingSwap : public FileCalls {
+public:
+    enum class ReplaceFails { MovingTheOldAway, TouchingNothing };
+    enum class MoveRefuses { TheNewFile, All };
+    FailingSwap(ReplaceFails replace, MoveRefuses move) : replace_(replace), move_(move) {}
+
+    BOOL Replace(const wchar_t* target, const wchar_t*, const wchar_t* backup) override {
+        if (replace_ == ReplaceFails::MovingTheOldAway) {
+            if (!MoveFileExW(target, backup, MOVEFILE_REPLACE_EXISTING)) return FALSE;
+            SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+        } else {
+            SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+        }
+        return FALSE;
+    }
+    BOOL Move(const wchar_t* from, const wchar_t* to) override {
+        if (move_ == MoveRefuses::All || std::wstring_view(from).ends_with(L".tmp")) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        return FileCalls::Move(from, to);
+    }
+
+private:
+    ReplaceFails replace_;
+    MoveRefuses move_;
+};
+
+TEST(WindowsFiles, AFailedSwapNeverLosesBothContents) {
+    using R = FailingSwap::ReplaceFails;
+    using M = FailingSwap::MoveRefuses;
+    struct Case {
+        const char* what;
+        R replace;
+        M move;
+        bool fails;
+    };
+    const Case cases[] = {
+        // The old file is moved back and then rewritten in place, as in a refusing folder.
+        {"old file moved away, new refused", R::MovingTheOldAway, M::TheNewFile, false},
+        {"nothing touched, new refused", R::TouchingNothing, M::TheNewFile, false},
+        // Nothing can be put back: both contents stay, each under a name the error gives.
+        {"old file moved away, every move refused", R::MovingTheOldAway, M::All, true},
+    };
+    for (const Case& c : cases) {
+        const TempDir dir;
+        const fs::path file = dir.path() / "lijst.qlf";
+        test::WriteFileBytes(file, "old\r\n");
+        FailingSwap calls(c.replace, c.move);
+        const std::string error =
+            ErrorOf([&] { WriteRegularFile(Utf8Path(file), "new\r\n", calls); });
+        std::vector<std::string> contents;
+        for (const std::string& entry : dir.Entries()) {
+            contents.push_back(test::ReadFileBytes(dir.path() / entry));
+            if (c.fails) {
+                EXPECT_NE(error.find(entry), std::string::npos) << c.what << ": " << error;
+            }
+        }
+        std::sort(contents.begin(), contents.end());
+        if (c.fails) {
+            EXPECT_EQ(contents, (std::vector<std::string>{"new\r\n", "old\r\n"})) << c.what;
+            EXPECT_EQ(error.rfind("Cannot create file \"" + Utf8Path(file) + "\". ", 0), 0u)
+                << c.what << ": " << error;
+        } else {
+            EXPECT_EQ(error, "") << c.what;
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"lijst.qlf"}) << c.what;
+            EXPECT_EQ(test::ReadFileBytes(file), "new\r\n") << c.what;
+        }
+    }
 }
 
 TEST(WindowsFiles, ACauseIsTheSystemsSentenceWithoutItsFullStop) {

@@ -218,6 +218,14 @@ TEST(Form1, LayoutStacksPanelsGridLogAndKeepsRightTexts) {
         EXPECT_EQ(f.widget->geometry(), f.rect) << Utf8(f.widget->objectName());
     EXPECT_EQ(form.Label1->pos(), QPoint(16, 16));
     EXPECT_EQ(form.Label2->pos(), QPoint(16, 40));
+    // Each label's whole text shows before its box, the colon included, in whatever font.
+    for (QLabel* label : {form.Label1, form.Label2}) {
+        const QString text = label->text();
+        EXPECT_TRUE(text == "Toestel IP:" || text == "Bestand:") << Utf8(text);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
+            << Utf8(text);
+        EXPECT_LE(label->geometry().right(), 79) << Utf8(text);
+    }
 
     // The logo keeps its aspect ratio inside its box.
     ASSERT_FALSE(form.Image1->pixmap().isNull());

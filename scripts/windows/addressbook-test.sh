@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Address books from quillet-cli.exe under Wine, against Linux servers on 127.0.0.1:
+#   scripts/windows/addressbook-test.sh QUILLET_CLI_EXE WORK_DIR
+# CardDAV over https from Radicale with a test CA of its own, made trusted with --cacert:
+# discovery from the server's root, the sync token on the second run, a category, the shrink
+# brake. Not tried here: a certificate that does not verify. Without --cacert Schannel checks the
+# certificate itself, and Wine's Schannel does not (it takes any); with --cacert curl 7.88 checks
+# the name against the certificate's DNS names only, so the server is addressed as localhost
+# (127.0.0.1). LDAP through wldap32 from slapd with a simple bind (the netrc login); a wrong
+# password in plain words.
+# The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
+set -euo pipefail
+cli="$1" work="$2"
+mkdir -p "$work"
+# shellcheck source=scripts/windows/bounds.sh
+. "$(dirname "$0")/bounds.sh"
+fail() {
+  echo "address-book test: FAILED: $*" >&2
+  exit 1
+}
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+winpath() { bounded_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+# run NAME ARGS...: quillet-cli.exe ARGS, its output in WORK/NAME.out and .err, its status echoed.
+run() {
+  local name="$1" status=0
+  shift
+  QUILLET_ADDRESSBOOK_PASSWORD=secret bounded_wine "$cli" "$@" >"$work/$name.out" \
+    2>"$work/$name.err" || status=$?
+  echo "$status"
+}
+entries() { tr -d '\r' <"$work/$1.out" | cut -d';' -f2- | grep -av '^;$' || true; }
+expect_err() { grep -qF -- "$2" "$work/$1.err" || fail "$1: no \"$2\" in: $(cat "$work/$1.err")"; }
+
+# A CA of the test's own and localhost's certificate signed by it.
+printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >"$work/san.ext"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$work/ca.key" \
+  -out "$work/ca.pem" -days 2 -subj "/CN=Quillet Test CA" 2>/dev/null
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$work/server.key" \
+  -out "$work/server.csr" -subj /CN=localhost 2>/dev/null
+openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
+  -CAcreateserial -out "$work/server.pem" -days 2 -extfile "$work/san.ext" 2>/dev/null
+ca="$(winpath "$work/ca.pem")"
+
+# --- CardDAV: Radicale over https --------------------------------------------------------------
+port="$(free_port)"
+htpasswd -b -c -m "$work/users" alice secret 2>/dev/null
+cat >"$work/radicale.conf" <<CONF
+[server]
+hosts = 127.0.0.1:$port
+ssl = True
+certificate = $work/server.pem
+key = $work/server.key
+[auth]
+type = htpasswd
+htpasswd_filename = $work/users
+htpasswd_encryption = md5
+[storage]
+filesystem_folder = $work/collections
+[rights]
+type = owner_only
+[web]
+type = none
+[logging]
+level = warning
+CONF
+HOME="$work" radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
+pids+=($!)
+base="https://127.0.0.1:$port"
+dav() { curl -sf --cacert "$work/ca.pem" -u alice:secret "$@"; }
+wait_for 20 dav -o /dev/null -X PROPFIND -H 'Depth: 0' "$base/alice/" || fail "Radicale did not start"
+book='<?xml version="1.0" encoding="utf-8"?><mkcol xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><set><prop><resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>'
+card() { # UID NAME NUMBER [CATEGORIES]
+  printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%s\r\nFN:%s\r\nN:%s;;;;\r\nTEL;TYPE=WORK:%s\r\n' \
+    "$1" "$2" "$2" "$3"
+  [ -z "${4:-}" ] || printf 'CATEGORIES:%s\r\n' "$4"
+  printf 'END:VCARD\r\n'
+}
+put() { card "${@:2}" | dav -o /dev/null -X PUT -H 'Content-Type: text/vcard' --data-binary @- "$base$1"; }
+dav -o /dev/null -X MKCOL --data "$book" "$base/alice/work/"
+dav -o /dev/null -X MKCOL --data "$book" "$base/alice/private/"
+put /alice/work/zoe.vcf zoe "Zoë Zwart" "+31 (0)20 555-0101"
+put /alice/work/anna.vcf anna "anna Smit" "020 555 0102" Sales
+put /alice/work/ben.vcf ben "Ben & Co" "020-5550103" "sales,Klant"
+put /alice/private/bert.vcf bert Bert "06 1234 5678"
+put /alice/private/anna.vcf anna2 "Anna de Vries" 0201111111
+root="https://alice@localhost:$port/"
+
+status="$(run discovery --cacert "$ca" import "$root" print)"
+[ "$status" -eq 0 ] || fail "discovery from the root: status $status: $(cat "$work/discovery.err")"
+[ "$(entries discovery | wc -l)" -eq 5 ] || fail "discovery found: $(entries discovery)"
+expect_err discovery "5 nummers uit 5 contacten ingelezen uit https://localhost:$port/"
+
+status="$(run category --cacert "$ca" --category SALES import "$root" print)"
+[ "$status" -eq 0 ] || fail "--category: status $status: $(cat "$work/category.err")"
+[ "$(entries category | tr '\n' '|')" = "anna Smit;0205550102|Ben & Co;0205550103|" ] ||
+  fail "--category SALES gave: $(entries category)"
+
+put /alice/work/zoe.vcf zoe "Zoë Zwart" "020 555 9999"
+dav -o /dev/null -X DELETE "$base/alice/private/bert.vcf"
+status="$(run token --cacert "$ca" import "$root" print)"
+[ "$status" -eq 0 ] || fail "the second run: status $status: $(cat "$work/token.err")"
+expect_err token "/alice/work/: 3 cards; 1 fetched, 0 deleted since the last run (sync token)"
+expect_err token "/alice/private/: 1 cards; 0 fetched, 1 deleted since the last run (sync token)"
+
+for c in zoe anna ben; do dav -o /dev/null -X DELETE "$base/alice/work/$c.vcf"; done
+status="$(run brake --cacert "$ca" import "$root" print)"
+[ "$status" -eq 1 ] || fail "a book that shrank by more than half gave status $status"
+expect_err brake "quillet-cli: the address book gave 1 entries, 4 last time: not used; --allow-shrink takes it"
+[ ! -s "$work/brake.out" ] || fail "the braked run went on to print"
+
+# --- LDAP: slapd, a simple bind with the netrc login ------------------------------------------
+ldap_port="$(free_port)"
+mkdir -p "$work/slapd-db"
+cat >"$work/slapd.conf" <<CONF
+include /etc/ldap/schema/core.schema
+include /etc/ldap/schema/cosine.schema
+include /etc/ldap/schema/inetorgperson.schema
+pidfile $work/slapd.pid
+modulepath /usr/lib/ldap
+moduleload back_mdb
+database mdb
+maxsize 10485760
+suffix "dc=example,dc=org"
+rootdn "cn=admin,dc=example,dc=org"
+rootpw admin
+directory $work/slapd-db
+access to attrs=userPassword by anonymous auth by * none
+access to dn.subtree="ou=staff,dc=example,dc=org" by users read by * none
+access to * by * read
+CONF
+slapd -f "$work/slapd.conf" -h "ldap://127.0.0.1:$ldap_port/" -d 0 >"$work/slapd.log" 2>&1 &
+pids+=($!)
+ldap="ldap://127.0.0.1:$ldap_port/"
+wait_for 20 ldapsearch -x -H "$ldap" -b "" -s base >/dev/null || fail "slapd did not start"
+ldapadd -x -H "$ldap" -D cn=admin,dc=example,dc=org -w admin >/dev/null <<LDIF
+dn: dc=example,dc=org
+objectClass: dcObject
+objectClass: organization
+o: Example
+dc: example
+
+dn: ou=staff,dc=example,dc=org
+objectClass: organizationalUnit
+ou: staff
+
+dn: uid=reader,dc=example,dc=org
+objectClass: account
+objectClass: simpleSecurityObject
+uid: reader
+userPassword: readpw
+
+dn: cn=Zoë Zwart,ou=staff,dc=example,dc=org
+objectClass: inetOrgPerson
+cn: Zoë Zwart
+sn: Zwart
+telephoneNumber: 020 555 0101
+mobile: 06 1234 5678
+
+dn: cn=Secret,ou=staff,dc=example,dc=org
+objectClass: inetOrgPerson
+cn: Secret
+sn: Secret
+telephoneNumber: 020 5
+LDIF
+staff="${ldap}ou=staff,dc=example,dc=org??sub?(telephoneNumber=*)"
+printf 'machine 127.0.0.1 login uid=reader,dc=example,dc=org password readpw\n' >"$work/netrc"
+status="$(run ldap --netrc-file "$(winpath "$work/netrc")" import "$staff" print)"
+[ "$status" -eq 0 ] || fail "LDAP with a simple bind: status $status: $(cat "$work/ldap.err")"
+zoe="Zo$(printf '\xeb') Zwart"
+[ "$(entries ldap | tr '\n' '|')" = "Secret;0205|$zoe (mobiel);0612345678|$zoe (werk);0205550101|" ] ||
+  fail "LDAP gave: $(entries ldap)"
+printf 'machine 127.0.0.1 login uid=reader,dc=example,dc=org password wrong-horse\n' >"$work/netrc"
+status="$(run ldap-refused --netrc-file "$(winpath "$work/netrc")" import "$staff")"
+[ "$status" -eq 1 ] || fail "a wrong LDAP password gave status $status"
+expect_err ldap-refused "quillet-cli: the address book at 127.0.0.1 did not accept the user name and password"
+! grep -q wrong-horse "$work/ldap-refused.err" || fail "the LDAP password was shown"
+echo "address-book test: passed" >&2

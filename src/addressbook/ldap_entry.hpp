@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the LDAP readers of every platform share: the parts of an LDAP address, and the contact
+// an entry's attributes give.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/contact.hpp"
+
+namespace quillet {
+
+// An LDAP address (RFC 4516) taken apart, each part percent-decoded.
+struct LdapUrl {
+    enum class Scope { Base = 0, OneLevel = 1, Subtree = 2 };
+    bool secure = false;                  // ldaps://
+    std::string host;                     // an IPv6 literal without its brackets
+    int port = 0;                         // 0: the scheme's (389, 636)
+    std::string base;                     // the base DN
+    std::vector<std::string> attributes;  // empty: all
+    // Without a scope in the address the subtree below the base is read: the base alone (the
+    // standard's default) is an organisational unit, not the people in it.
+    Scope scope = Scope::Subtree;
+    std::string filter = "(objectClass=*)";
+};
+
+// The address taken apart; nullopt when it is not an LDAP address or a part is malformed (a bad
+// port or scope, a bad percent escape, an extension marked critical).
+std::optional<LdapUrl> ParseLdapUrl(std::string_view url);
+
+// What one paged search reads at most, as a CardDAV run is bounded: pages, entries and time.
+inline constexpr int kMaxLdapPages = 5000;
+inline constexpr std::size_t kMaxLdapEntries = 50000;
+inline constexpr std::chrono::seconds kMaxLdapTime{300};
+
+// Keeps a paged search within those bounds and stops a server that gives a cookie it gave
+// before (it would be asked for the same pages for ever).
+class PagedSearchBounds {
+public:
+    using Clock = std::chrono::steady_clock;
+    PagedSearchBounds(std::string host, Clock::time_point start)
+        : host_(std::move(host)), start_(start) {}
+
+    // After a page that brought the entries to entries and gave cookie ("" on the last page),
+    // at now. Raises AddressBookError past a bound or on a cookie given before.
+    void AfterPage(std::size_t entries, std::string_view cookie, Clock::time_point now);
+
+private:
+    std::string host_;
+    Clock::time_point start_;
+    int pages_ = 0;
+    std::set<std::string, std::less<>> cookies_;
+};
+
+// The kind of number an attribute holds: telephoneNumber work, mobile mobile, homePhone home,
+// any other telephone attribute other; nullopt for fax and pager numbers and for attributes
+// that hold no telephone number.
+std::optional<NumberKind> LdapNumberKind(std::string_view attribute);
+
+// The contact of one entry, from its attributes' values in the order they are read: the name
+// from displayName, else cn (the first value of each), the numbers by LdapNumberKind.
+class LdapEntryContact {
+public:
+    void Add(std::string_view attribute, std::string value);
+    // The contact; an entry with neither name nor number gives an empty one.
+    Contact Take();
+
+private:
+    Contact contact_;
+    std::string displayName_;
+    std::string cn_;
+};
+
+}  // namespace quillet
