@@ -9,7 +9,8 @@
 namespace quillet {
 namespace {
 
-std::optional<std::string> PercentDecoded(std::string_view text) {
+// A part of an LDAP address percent-decoded; nullopt on a malformed escape.
+std::optional<std::string> LdapPartDecoded(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
@@ -65,7 +66,7 @@ std::optional<LdapUrl> ParseLdapUrl(std::string_view url) {
         }
     } else {
         const std::size_t colon = authority.find(':');
-        const auto host = PercentDecoded(authority.substr(0, colon));
+        const auto host = LdapPartDecoded(authority.substr(0, colon));
         if (!host) return std::nullopt;
         parsed.host = *host;
         if (colon != std::string_view::npos) port = authority.substr(colon + 1);
@@ -84,14 +85,14 @@ std::optional<LdapUrl> ParseLdapUrl(std::string_view url) {
 
     const std::vector<std::string_view> parts = QueryParts(rest);
     if (parts.size() > 5) return std::nullopt;
-    const auto base = PercentDecoded(parts[0]);
+    const auto base = LdapPartDecoded(parts[0]);
     if (!base) return std::nullopt;
     parsed.base = *base;
     if (parts.size() > 1 && !parts[1].empty()) {
         std::string_view list = parts[1];
         for (;;) {
             const std::size_t comma = list.find(',');
-            const auto attribute = PercentDecoded(list.substr(0, comma));
+            const auto attribute = LdapPartDecoded(list.substr(0, comma));
             if (!attribute) return std::nullopt;
             if (!attribute->empty()) parsed.attributes.push_back(*attribute);
             if (comma == std::string_view::npos) break;
@@ -111,7 +112,7 @@ std::optional<LdapUrl> ParseLdapUrl(std::string_view url) {
         }
     }
     if (parts.size() > 3 && !parts[3].empty()) {
-        const auto filter = PercentDecoded(parts[3]);
+        const auto filter = LdapPartDecoded(parts[3]);
         if (!filter) return std::nullopt;
         parsed.filter = *filter;
     }
