@@ -53,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillet::LoadPhonebookFile(grid, input, [&](const std::string&) { ++logged; });
     if (logged != 1) std::abort();
 
-    // Loaded cells hold no line break and no NUL, and the name holds no ";", so they come back.
+    // Loaded cells hold no line break and no NUL, and the name holds no ";", so they come back;
+    // unless the saved Windows-1252 bytes happen to be valid UTF-8 beyond ASCII, which any
+    // loader takes for an editor's UTF-8 file: the rule's one ambiguity, left out here.
     quillet::SavePhonebookFile(grid, saved, {});
     quillet::PhonebookGrid again;
-    quillet::LoadPhonebookFile(again, saved, {});
+    if (quillet::LoadPhonebookFile(again, saved, {}).fromUtf8) return 0;
     for (int row = 1; row <= quillet::PhonebookGrid::kEntries; ++row) {
         for (int col = 0; col < quillet::PhonebookGrid::kColCount; ++col) {
             if (grid.Cell(col, row) != again.Cell(col, row)) std::abort();
