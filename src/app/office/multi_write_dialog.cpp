@@ -256,8 +256,7 @@ void MultiWriteDialog::WriteClick() {
     }
     const PhonebookGrid& grid = form_.GridCells();
     if (!MayWrite(form_.FormDialogs(), grid, form_.Phone)) return;
-    // One question for all telephones: an empty directory empties every one of them; the
-    // writes then go ahead on each without asking again.
+    // One question for all telephones; a yes lets each write empty its telephone.
     if (EntriesInUse(grid) == 0 &&
         !form_.FormDialogs().AskYesNo(
             kAppTitle, tr("Het telefoonboek is leeg: schrijven wist alle namen op %1 toestel(len). "
