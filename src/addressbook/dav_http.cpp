@@ -6,10 +6,10 @@
 #include "addressbook/source_address.hpp"
 #include "core/request_options.hpp"
 #include "core/text.hpp"
-#include "phonelink/curl_library.hpp"
-#include "phonelink/curl_options.hpp"
-#include "phonelink/curl_transfer.hpp"
-#include "phonelink/http_request.hpp"
+#include "http/curl_library.hpp"
+#include "http/curl_options.hpp"
+#include "http/curl_transfer.hpp"
+#include "http/http_status.hpp"
 
 namespace quillet {
 namespace {
@@ -52,7 +52,7 @@ struct DavHttp::Handle {
     EasyHandle easy{nullptr, {curl.easy_cleanup}};
     HeaderList headers{nullptr, {curl.slist_free_all}};
     char error[CURL_ERROR_SIZE] = {};
-    HttpContext context;  // no log, no hooks: the transfer callbacks only need its shape
+    TransferHooks hooks;  // none: an import is not repainted from inside a transfer
     bool signsIn = false;
 };
 
@@ -103,7 +103,7 @@ DavAnswer DavHttp::Send(const std::string& method, const std::string& url, const
                         const std::string& body) {
     Handle& h = *handle_;
     const long timeout = login_.timeoutMs != 0 ? login_.timeoutMs : kDefaultTimeoutMs;
-    Transfer transfer(h.context, std::chrono::milliseconds(timeout));
+    Transfer transfer(h.hooks, std::chrono::milliseconds(timeout));
     h.headers.reset();
     const auto add = [&h](const std::string& line) {
         curl_slist* grown = h.curl.slist_append(h.headers.get(), line.c_str());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // WebDAV requests to an address-book server over one libcurl handle, so that every request of a
-// run reuses the connection. Shares the phone link's libcurl loading and transfer callbacks.
+// run reuses the connection. Built on the curl layer (src/http) the telephone link uses too.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "phonelink/http_request.hpp"
+#include "core/credentials.hpp"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/text.hpp"
-#include "phonelink/parsed_url.hpp"
+#include "http/parsed_url.hpp"
 
 namespace quillet {
 namespace {

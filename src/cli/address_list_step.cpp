@@ -10,7 +10,7 @@
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
 #include "office/telephone_run.hpp"
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 
 namespace quillet::cli {
 namespace {

@@ -24,9 +24,9 @@
 
 #include "core/phone_address.hpp"
 #include "core/request_options.hpp"
-#include "phonelink/curl_library.hpp"
-#include "phonelink/curl_options.hpp"
-#include "phonelink/curl_transfer.hpp"
+#include "http/curl_library.hpp"
+#include "http/curl_options.hpp"
+#include "http/curl_transfer.hpp"
 
 namespace quillet {
 
@@ -51,7 +51,8 @@ public:
           parts_(parts),
           flags_(RequestFlags(options)),
           timeoutMs_(EffectiveTimeout(ctx, options)),
-          transfer_(ctx, std::chrono::milliseconds(timeoutMs_)),
+          hooks_{ctx.processEvents, ctx.cancelled},
+          transfer_(hooks_, std::chrono::milliseconds(timeoutMs_)),
           address_(nullptr, {curl_.url_cleanup}),
           headers_(nullptr, {curl_.slist_free_all}),
           easy_(nullptr, {curl_.easy_cleanup}) {
@@ -324,6 +325,7 @@ private:
                                    : ctx_.netrcFile    ? *ctx_.netrcFile
                                                        : std::string();
     const std::string referer_ = options_.Value("Referer");
+    const TransferHooks hooks_;
     Transfer transfer_;
     RequestReport report_;
     UrlHandle address_;

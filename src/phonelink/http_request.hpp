@@ -9,12 +9,9 @@
 
 #include "core/credentials.hpp"
 #include "core/text.hpp"
+#include "http/http_status.hpp"
 
 namespace quillet {
-
-// The HTTP status of a telephone that asks for a user name and password, or refuses the ones
-// it was given.
-inline constexpr long kHttpUnauthorized = 401;
 
 // How a request ended, for a caller that words a failure in its own terms.
 struct RequestReport {

@@ -9,7 +9,7 @@
 #include "core/directory_page.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 #include "phonelink/http_request.hpp"
 
 namespace quillet {

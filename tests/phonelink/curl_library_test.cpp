@@ -3,7 +3,7 @@
 // request is made, along the dynamic loader's search path, which a process reads once at start:
 // so each case runs in a child process (a death test re-executed with the "threadsafe" style)
 // whose LD_LIBRARY_PATH puts an unusable "libcurl.so.4" first.
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

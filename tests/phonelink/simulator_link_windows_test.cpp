@@ -8,7 +8,7 @@
 
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 #include "phonelink/phonebook_link.hpp"
 #include "support/simulators.hpp"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 
 namespace quillet::test {
 

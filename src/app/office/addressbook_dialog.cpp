@@ -20,7 +20,7 @@
 #include "app/office/office_settings.hpp"
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 
 namespace quillet {
 namespace {

@@ -27,7 +27,7 @@
 #include "office/address_list.hpp"
 #include "office/kept_write.hpp"
 #include "office/scan_ranges.hpp"
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 #include "phonelink/network_scan.hpp"
 
 namespace quillet {

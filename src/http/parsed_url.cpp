@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "phonelink/parsed_url.hpp"
+#include "http/parsed_url.hpp"
 
-#include "phonelink/curl_library.hpp"
-#include "phonelink/curl_options.hpp"
+#include "http/curl_library.hpp"
+#include "http/curl_options.hpp"
 
 namespace quillet {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 
 namespace quillet {
 

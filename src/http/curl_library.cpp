@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "phonelink/curl_library.hpp"
+#include "http/curl_library.hpp"
 
 namespace quillet {
 

@@ -6,25 +6,31 @@
 #include <chrono>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <string>
 
-#include "phonelink/curl_library.hpp"
-#include "phonelink/http_request.hpp"
+#include "http/curl_library.hpp"
 
 namespace quillet {
 
 // A directory page is a few tens of kilobytes; a text body beyond this is refused.
 inline constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
 
+// What a transfer asks of its caller while it waits; both may be empty.
+struct TransferHooks {
+    std::function<void()> processEvents;  // called repeatedly: the window repaints there
+    std::function<bool()> cancelled;      // true ends the transfer as cancelled by the user
+};
+
 struct Transfer {
     using Clock = std::chrono::steady_clock;
 
     // A transfer stalls out after limit without progress, and ends after twice limit in all,
-    // however steadily a peer trickles bytes or header lines.
-    Transfer(const HttpContext& context, std::chrono::milliseconds limit)
-        : ctx(context), stallLimit(limit), totalLimit(2 * limit) {}
+    // however steadily a peer trickles bytes or header lines. hooks outlives the transfer.
+    Transfer(const TransferHooks& hooks, std::chrono::milliseconds limit)
+        : hooks(hooks), stallLimit(limit), totalLimit(2 * limit) {}
 
-    const HttpContext& ctx;
+    const TransferHooks& hooks;
     std::chrono::milliseconds stallLimit;
     std::chrono::milliseconds totalLimit;
     Clock::time_point lastActivity = Clock::now();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "phonelink/curl_transfer.hpp"
+#include "http/curl_transfer.hpp"
 
 namespace quillet {
 
@@ -47,11 +47,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
         t.Touch();
     }
     const bool ok = t.Guard([&] {
-        if (t.ctx.processEvents) t.ctx.processEvents();
+        if (t.hooks.processEvents) t.hooks.processEvents();
         return true;
     });
     if (!ok) return 1;
-    if (t.ctx.cancelled && t.ctx.cancelled()) {
+    if (t.hooks.cancelled && t.hooks.cancelled()) {
         t.Abort(CURLE_ABORTED_BY_CALLBACK);
         return 1;
     }
