@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/data_folder.hpp"
 #include "core/request_options.hpp"
 
 namespace quillet::cli {
@@ -106,6 +107,8 @@ constexpr OptionDefinition kOptions[] = {
 
 // Where the help's words start.
 constexpr size_t kHelpColumn = 25;
+// How the table names the user's netrc file.
+constexpr std::string_view kUnixNetrc = "~/.netrc";
 
 }  // namespace
 
@@ -120,8 +123,13 @@ std::string OptionsHelp() {
         if (!option.valueName.empty()) names += " " + std::string(option.valueName);
         names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
         help += names;
+        // The netrc file is named as this platform places it.
+        std::string text(option.help);
+        if (const size_t at = text.find(kUnixNetrc); at != std::string::npos) {
+            text.replace(at, kUnixNetrc.size(), kNetrcPlace);
+        }
         // Lines after the first start at the help column too.
-        for (const char c : option.help) {
+        for (const char c : text) {
             help += c;
             if (c == '\n') help.append(kHelpColumn, ' ');
         }

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The data and cache folders under the user's local application data; the environment read as
-// UTF-16 from the process's own environment block: getenv gives the ANSI code page, in which
-// "C:\Users\Zoë Иван" cannot be written, and the C runtime's wide copy (_wgetenv) of a program
-// started through main is made from that narrow one.
+// The data and cache folders under the user's local application data: %LOCALAPPDATA%, else the
+// Local AppData known folder (a process started without a profile's environment still has one).
+// The environment is read as UTF-16 from the process's own environment block: getenv gives the
+// ANSI code page, in which "C:\Users\Zoë Иван" cannot be written, and the C runtime's wide copy
+// (_wgetenv) of a program started through main is made from that narrow one.
 #include <windows.h>
+// windows.h first: the shell's headers build on it.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <memory>
 
 #include "core/data_folder.hpp"
 #include "core/win32_text.hpp"
 
 namespace quillet {
 
-const char* const kNoDataFolderReason = "LOCALAPPDATA is not set";
+const char* const kNoDataFolderReason =
+    "LOCALAPPDATA is not set and the user has no Local AppData folder";
 const char* const kHistoryFolderPlace = "%LOCALAPPDATA%\\quillet\\history\\ADDRESS\\";
 const char* const kNetrcPlace = "%USERPROFILE%\\_netrc";
 
@@ -30,11 +37,23 @@ std::optional<std::string> ProcessEnvironment(const char* name) {
     }
 }
 
+namespace {
+
+// The user's Local AppData folder as the shell knows it; empty when it has none.
+std::string LocalAppDataKnownFolder() {
+    PWSTR path = nullptr;
+    const HRESULT result =
+        SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(path, CoTaskMemFree);
+    return SUCCEEDED(result) && path ? win32::Utf8FromWide(path) : std::string();
+}
+
+}  // namespace
+
 std::string UserDataFolder(const EnvironmentLookup& environment) {
-    if (const auto local = environment("LOCALAPPDATA"); local && !local->empty()) {
-        return *local + "\\quillet";
-    }
-    return {};
+    auto local = environment("LOCALAPPDATA");
+    if (!local || local->empty()) local = LocalAppDataKnownFolder();
+    return local->empty() ? std::string() : *local + "\\quillet";
 }
 
 std::string UserCacheFolder(const EnvironmentLookup& environment) {

@@ -77,7 +77,10 @@ TEST(WindowsDataFolder, FoldersFollowTheWindowsPlaces) {
     const std::string local = "C:\\Users\\Zo\xC3\xAB\\AppData\\Local";
     EXPECT_EQ(UserDataFolder(env({{"LOCALAPPDATA", local}})), local + "\\quillet");
     EXPECT_EQ(UserCacheFolder(env({{"LOCALAPPDATA", local}})), local + "\\quillet\\cache");
-    EXPECT_EQ(UserCacheFolder(env({{"HOME", "C:\\h"}})), "");
+    // Without the variable: the shell's Local AppData folder, never the current folder.
+    const std::string known = UserCacheFolder(env({{"HOME", "C:\\h"}}));
+    EXPECT_TRUE(known.size() > 16 && known.ends_with("\\quillet\\cache") && known[1] == ':')
+        << known;
     // curl's order: HOME before USERPROFILE, ".netrc" before "_netrc".
     using Files = std::vector<std::string>;
     EXPECT_EQ(UserNetrcFiles(env({{"HOME", "C:\\h"}, {"USERPROFILE", "C:\\p"}})),
