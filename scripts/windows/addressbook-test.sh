@@ -3,12 +3,12 @@
 # Address books from quillet-cli.exe under Wine, against Linux servers on 127.0.0.1:
 #   scripts/windows/addressbook-test.sh QUILLET_CLI_EXE WORK_DIR
 # CardDAV over https from Radicale with a test CA of its own, made trusted with --cacert:
-# discovery from the server's root, the sync token on the second run, a category, the shrink
-# brake. Not tried here: a certificate that does not verify. Without --cacert Schannel checks the
-# certificate itself, and Wine's Schannel does not (it takes any); with --cacert curl 7.88 checks
-# the name against the certificate's DNS names only, so the server is addressed as localhost
-# (127.0.0.1). LDAP through wldap32 from slapd with a simple bind (the netrc login); a wrong
-# password in plain words.
+# discovery from the server's root (addressed by IP address, as telephones are, and by name), the
+# sync token on the second run, a category, the shrink brake; a certificate that does not verify
+# against the CA given, and one that names another address, in plain words. Without --cacert
+# Schannel checks the certificate itself, and Wine's Schannel takes any: that is not tried.
+# LDAP through wldap32 from slapd with a simple bind (the netrc login); a wrong password in
+# plain words.
 # The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
 set -euo pipefail
 cli="$1" work="$2"
@@ -19,14 +19,6 @@ fail() {
   echo "address-book test: FAILED: $*" >&2
   exit 1
 }
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 winpath() { bounded_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # run NAME ARGS...: quillet-cli.exe ARGS, its output in WORK/NAME.out and .err, its status echoed.
@@ -49,13 +41,16 @@ openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$wo
 openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
   -CAcreateserial -out "$work/server.pem" -days 2 -extfile "$work/san.ext" 2>/dev/null
 ca="$(winpath "$work/ca.pem")"
+# Another CA, which signed nothing the server shows.
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$work/other.key" \
+  -out "$work/other.pem" -days 2 -subj "/CN=Another CA" 2>/dev/null
 
 # --- CardDAV: Radicale over https --------------------------------------------------------------
 port="$(free_port)"
 htpasswd -b -c -m "$work/users" alice secret 2>/dev/null
 cat >"$work/radicale.conf" <<CONF
 [server]
-hosts = 127.0.0.1:$port
+hosts = 127.0.0.1:$port, 127.0.0.2:$port
 ssl = True
 certificate = $work/server.pem
 key = $work/server.key
@@ -73,7 +68,7 @@ type = none
 level = warning
 CONF
 HOME="$work" radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
-pids+=($!)
+track $!
 base="https://127.0.0.1:$port"
 dav() { curl -sf --cacert "$work/ca.pem" -u alice:secret "$@"; }
 wait_for 20 dav -o /dev/null -X PROPFIND -H 'Depth: 0' "$base/alice/" || fail "Radicale did not start"
@@ -92,12 +87,24 @@ put /alice/work/anna.vcf anna "anna Smit" "020 555 0102" Sales
 put /alice/work/ben.vcf ben "Ben & Co" "020-5550103" "sales,Klant"
 put /alice/private/bert.vcf bert Bert "06 1234 5678"
 put /alice/private/anna.vcf anna2 "Anna de Vries" 0201111111
-root="https://alice@localhost:$port/"
+root="https://alice@127.0.0.1:$port/"
+
+status="$(run by-name --cacert "$ca" import "https://alice@localhost:$port/" print)"
+[ "$status" -eq 0 ] || fail "discovery by name: status $status: $(cat "$work/by-name.err")"
+[ "$(entries by-name | wc -l)" -eq 5 ] || fail "discovery by name found: $(entries by-name)"
+
+status="$(run other-ca --cacert "$(winpath "$work/other.pem")" import "$root" print)"
+[ "$status" -eq 1 ] || fail "a certificate of another CA gave status $status"
+expect_err other-ca "the certificate of the address book at 127.0.0.1 did not verify"
+
+status="$(run other-address --cacert "$ca" import "https://alice@127.0.0.2:$port/" print)"
+[ "$status" -eq 1 ] || fail "a certificate that names another address gave status $status"
+expect_err other-address "the certificate of the address book at 127.0.0.2 did not verify"
 
 status="$(run discovery --cacert "$ca" import "$root" print)"
 [ "$status" -eq 0 ] || fail "discovery from the root: status $status: $(cat "$work/discovery.err")"
 [ "$(entries discovery | wc -l)" -eq 5 ] || fail "discovery found: $(entries discovery)"
-expect_err discovery "5 nummers uit 5 contacten ingelezen uit https://localhost:$port/"
+expect_err discovery "5 nummers uit 5 contacten ingelezen uit https://127.0.0.1:$port/"
 
 status="$(run category --cacert "$ca" --category SALES import "$root" print)"
 [ "$status" -eq 0 ] || fail "--category: status $status: $(cat "$work/category.err")"
@@ -138,7 +145,7 @@ access to dn.subtree="ou=staff,dc=example,dc=org" by users read by * none
 access to * by * read
 CONF
 slapd -f "$work/slapd.conf" -h "ldap://127.0.0.1:$ldap_port/" -d 0 >"$work/slapd.log" 2>&1 &
-pids+=($!)
+track $!
 ldap="ldap://127.0.0.1:$ldap_port/"
 wait_for 20 ldapsearch -x -H "$ldap" -b "" -s base >/dev/null || fail "slapd did not start"
 ldapadd -x -H "$ldap" -D cn=admin,dc=example,dc=org -w admin >/dev/null <<LDIF

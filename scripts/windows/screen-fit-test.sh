@@ -17,32 +17,14 @@ fail() {
   exit 1
 }
 
-pids=()
-stop_all() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  pids=()
-  timeout 30 wineserver -k 2>/dev/null || true
-}
-trap stop_all EXIT
-
 # try NAME SIZE [SHOT]: starts the program on an Xvfb screen of SIZE with openbox, waits until
 # its frame has settled and checks that it lies on the screen; then ends everything again.
 try() {
   local name="$1" size="$2" shot="${3:-}"
   local width="${size%x*}" height="${size#*x}"
-  exec 5>"$work/$name.display"
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp >"$work/$name.xvfb.log" 2>&1 &
-  pids+=($!)
-  wait_for 10 test -s "$work/$name.display" || fail "$name: Xvfb did not start"
-  DISPLAY=":$(head -n 1 "$work/$name.display")"
-  export DISPLAY
-  openbox >"$work/$name.openbox.log" 2>&1 &
-  pids+=($!)
-  sleep 1
+  start_display "$size" "$work/$name" || fail "$name: Xvfb did not start"
   bounded_wine "$exe" >"$work/$name.quillet.log" 2>&1 &
-  pids+=($!)
+  track $!
   local window=""
   find_window() { window="$(xdotool search --onlyvisible --name '^Quillet' | head -n 1)" && [ -n "$window" ]; }
   wait_for 60 find_window || fail "$name: no window titled Quillet appeared"
@@ -67,7 +49,7 @@ try() {
   [ $((left - el)) -ge 0 ] && [ $((top - et)) -ge 0 ] && [ $((left + w + er)) -le "$width" ] &&
     [ $((top + h + eb)) -le "$height" ] || fail "$name: the frame $frame leaves the $size screen"
   [ -z "$shot" ] || timeout 30 import -window root "$shot"
-  stop_all
+  stop_tracked
 }
 
 forget_place() { bounded_wine reg delete 'HKCU\Software\Quillet' /f >/dev/null 2>&1 || true; }

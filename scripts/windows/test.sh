@@ -40,12 +40,8 @@ sim="$root/build/dev/tools/phone-sim/quillet-phone-sim"
 linux_cli="$root/build/dev/src/cli/quillet-cli"
 
 work="$(mktemp -d)"
-pids=()
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  WINEPREFIX="$work/prefix" timeout 30 wineserver -k 2>/dev/null || true
+  WINEPREFIX="$work/prefix" stop_tracked
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -65,7 +61,7 @@ start_sim() {
   local var="$1" out="$work/$1.out"
   shift
   "$sim" --port 0 "$@" >"$out" 2>>"$work/sims.log" &
-  pids+=($!)
+  track $!
   wait_for 10 grep -q '^Listening on http://' "$out" || true
   local address
   address="$(sed -n 's#^Listening on http://\([^/ ]*\).*#\1#p' "$out" | head -n 1)"

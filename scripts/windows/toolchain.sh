@@ -38,8 +38,12 @@ recipe_curl() {
   # Schannel: Windows' own TLS and certificate store. Schannel brings SSPI with it; Digest stays
   # curl's own, as on Linux: SSPI's Digest needs the WDigest provider, which Wine lacks, and a
   # telephone's Digest needs nothing Windows adds.
+  # With a CA of its own (--cacert) curl checks the server's name itself, against DNS names
+  # only: the patch lets an IP address, as telephones are mostly addressed, match the
+  # certificate's IP addresses, as OpenSSL does on Linux.
   cp -a "$src" curl-source
   cd curl-source
+  patch -p1 <"$script_dir/patches/curl-schannel-ip-address.patch"
   sed -i 's/defined(USE_WINDOWS_SSPI)/defined(QUILLET_SSPI_DIGEST)/' lib/vauth/digest.c \
     lib/vauth/digest_sspi.c lib/http_digest.c
   sed -i '/^struct digestdata {/,/^};/s/defined(USE_WINDOWS_SSPI)/defined(QUILLET_SSPI_DIGEST)/' \
@@ -85,6 +89,8 @@ recipe_icu() {
   # time zones, units, currencies, number spelling), keeping transliteration, normalization,
   # case folding and the code-page converters.
   cp -a "$src" icu-source
+  # The install takes ICU's licence from beside its source folder.
+  cp "$src/../LICENSE" LICENSE
   local data=icu-source/data/in/icudt72l.dat
   mkdir -p host
   (cd host && ../icu-source/configure --disable-tests --disable-samples --disable-extras &&
@@ -112,9 +118,11 @@ source_of() {
   esac
 }
 
-# A component's key: its recipe and the compilers, so that a change to either builds it anew.
+# A component's key: its recipe, its patches and the compilers, so that a change to any of them
+# builds it anew.
 key_of() {
-  { declare -f "recipe_$1"; source_of "$1"; echo "$host_triplet $cc $cxx"; } |
+  { declare -f "recipe_$1"; source_of "$1"; echo "$host_triplet $cc $cxx"
+    cat "$script_dir/patches/$1"-*.patch 2>/dev/null || true; } |
     sha256sum | cut -c1-16
 }
 

@@ -18,35 +18,18 @@ fail() {
   exit 1
 }
 
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  timeout 30 wineserver -k 2>/dev/null || true
-}
-trap cleanup EXIT
-
 # The telephone holds the sample directory (a copy: the simulator writes to it).
 cp "$(dirname "$0")/../../tools/phone-sim/sample.qlf" "$work/phonebook.qlf"
 "$sim" --port 0 --directory "$work/phonebook.qlf" >"$work/sim.out" 2>&1 &
-pids+=($!)
+track $!
 wait_for 10 grep -q '^Listening on http://' "$work/sim.out" || fail "the simulated telephone did not start"
 address="$(sed -n 's#^Listening on http://\([^/ ]*\).*#\1#p' "$work/sim.out" | head -n 1)"
 
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+start_display 1920x1080 "$work/screen" || fail "Xvfb did not start"
 
 bounded_wine "$exe" >"$work/quillet.log" 2>&1 &
 program=$!
-pids+=("$program")
+track "$program"
 window=""
 find_window() { window="$(xdotool search --onlyvisible --name '^Quillet' | head -n 1)" && [ -n "$window" ]; }
 wait_for 60 find_window || fail "no window titled Quillet appeared"
