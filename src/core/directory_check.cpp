@@ -112,25 +112,6 @@ std::string FindingLine(const Finding& finding) {
     return text;
 }
 
-std::string FindingTextDutch(const Finding& finding) {
-    switch (finding.kind) {
-        case FindingKind::NumberWithoutName:
-            return "Nummer zonder naam: het toestel laat deze regel leeg";
-        case FindingKind::NameWithSemicolon:
-            return "Naam bevat \";\": het toestel knipt de naam daar af";
-        case FindingKind::EntryTooLong:
-            return "Regel is " + std::to_string(finding.length) +
-                   " tekens, het toestel bewaart er " + std::to_string(finding.other);
-        case FindingKind::HiddenEntry:
-            return "Regel 100 bevat gegevens die het venster niet toont";
-        case FindingKind::Duplicate:
-            return "Zelfde naam en nummer als regel " + std::to_string(finding.other);
-        case FindingKind::UndialableNumber:
-            return "Nummer bevat tekens die een toestel niet kan kiezen";
-    }
-    return {};
-}
-
 std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent) {
     std::vector<std::string> lines;

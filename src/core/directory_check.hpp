@@ -51,9 +51,6 @@ bool HasProblem(const std::vector<Finding>& findings);
 // One English line: "entry 12: number without a name".
 std::string FindingLine(const Finding& finding);
 
-// The Dutch text for the window, without the entry: "nummer zonder naam; ...".
-std::string FindingTextDutch(const Finding& finding);
-
 // Compares, for entries 1..100, what telephone holds with what sent writes (an entry with an
 // empty name compares as empty on both sides). One line per entry that differs:
 // "entry 12: telephone has "n=Jan;p=20", sent "n=Jan;p=201"" ("nothing" for an empty entry).
