@@ -194,6 +194,30 @@
         <source>Importeren uit het adresboek is mislukt: %1</source>
         <translation>Importing from the address book failed: %1</translation>
     </message>
+    <message>
+        <source>CA-bestand</source>
+        <translation>CA file</translation>
+    </message>
+    <message>
+        <source>alleen voor een eigen CA, bv. bedrijf-ca.pem</source>
+        <translation>only for a CA of your own, e.g. company-ca.pem</translation>
+    </message>
+    <message>
+        <source>CA-bestand kiezen</source>
+        <translation>Choose CA file</translation>
+    </message>
+    <message>
+        <source>CA-&amp;bestand:</source>
+        <translation>CA &amp;file:</translation>
+    </message>
+    <message>
+        <source>Certificaten</source>
+        <translation>Certificates</translation>
+    </message>
+    <message>
+        <source>Alle bestanden</source>
+        <translation>All files</translation>
+    </message>
 </context>
 <context>
     <name>quillet::Dialogs</name>

@@ -77,6 +77,18 @@ TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
         EXPECT_EQ(form.Button4->text(), QStringLiteral("Write to file"));
         EXPECT_EQ(form.RowCopy->text(), QStringLiteral("Copy Row"));
         EXPECT_EQ(form.MoreButton->accessibleName(), QStringLiteral("More"));
+        EXPECT_EQ(MenuTexts(form).mid(0, 3),
+                  (QStringList{QStringLiteral("Write to several telephones..."),
+                               QStringLiteral("Import from address book..."),
+                               QStringLiteral("Earlier contents...")}));
+        OpenEveryDialog(form, QStringLiteral("en"));
+        auto* write = form.findChild<quillet::MultiWriteDialog*>();
+        EXPECT_EQ(write->windowTitle(), QStringLiteral("Write to several telephones"));
+        EXPECT_EQ(write->Write->text(), QStringLiteral("&Write"));
+        EXPECT_EQ(quillet::MultiWriteDialog::StateWord(quillet::office::TelephoneState::Unchanged),
+                  QStringLiteral("unchanged"));
+        EXPECT_EQ(form.findChild<quillet::HistoryDialog*>()->windowTitle(),
+                  QStringLiteral("Earlier contents"));
         // The grid's header and its cell marks; the store keeps the Dutch header.
         auto& model = form.GridModel();
         EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -93,18 +105,6 @@ TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
         EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Naam");
         QTest::keyClicks(&editor, QStringLiteral("s"));
         EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Names");
-        EXPECT_EQ(MenuTexts(form).mid(0, 3),
-                  (QStringList{QStringLiteral("Write to several telephones..."),
-                               QStringLiteral("Import from address book..."),
-                               QStringLiteral("Earlier contents...")}));
-        OpenEveryDialog(form, QStringLiteral("en"));
-        auto* write = form.findChild<quillet::MultiWriteDialog*>();
-        EXPECT_EQ(write->windowTitle(), QStringLiteral("Write to several telephones"));
-        EXPECT_EQ(write->Write->text(), QStringLiteral("&Write"));
-        EXPECT_EQ(quillet::MultiWriteDialog::StateWord(quillet::office::TelephoneState::Unchanged),
-                  QStringLiteral("unchanged"));
-        EXPECT_EQ(form.findChild<quillet::HistoryDialog*>()->windowTitle(),
-                  QStringLiteral("Earlier contents"));
     }
     QCoreApplication::removeTranslator(&english);
 }
