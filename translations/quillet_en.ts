@@ -671,5 +671,9 @@
         <source>Nummer</source>
         <translation>Number</translation>
     </message>
+    <message>
+        <source>niets</source>
+        <translation>nothing</translation>
+    </message>
 </context>
 </TS>

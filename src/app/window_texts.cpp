@@ -106,6 +106,11 @@ QString UnsavedText() {
     return Words(QT_TRANSLATE_NOOP("quillet::WindowTexts", "De wijzigingen zijn niet opgeslagen."));
 }
 
+QString EntryText(const std::string& written) {
+    if (written.empty()) return Words(QT_TRANSLATE_NOOP("quillet::WindowTexts", "niets"));
+    return QLatin1Char('"') + QString::fromStdString(Cp1252ToUtf8(written)) + QLatin1Char('"');
+}
+
 QString HeaderText(const std::string& stored) {
     static constexpr const char* kStoredHeaders[] = {
         QT_TRANSLATE_NOOP("quillet::WindowTexts", "Naam"),

@@ -26,6 +26,10 @@ QString EmptyWriteText(int heldEntries);
 // The question before closing with edits not saved.
 QString UnsavedText();
 
+// A side of a difference between two directories: the entry's written text (Windows-1252) in
+// double quotes, or "niets" for an entry that holds nothing.
+QString EntryText(const std::string& written);
+
 // A header cell as the grid shows it: the stored header texts "Naam" and "Nummer" in the
 // window's language, anything else (a header the user typed) as stored (Windows-1252).
 QString HeaderText(const std::string& stored);

@@ -39,10 +39,6 @@ Finding Make(int entry, FindingSeverity severity, FindingKind kind, std::vector<
     return finding;
 }
 
-std::string Shown(const std::string& entryText) {
-    return entryText.empty() ? "nothing" : "\"" + entryText + "\"";
-}
-
 }  // namespace
 
 std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form) {
@@ -116,8 +112,8 @@ std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent) {
     std::vector<std::string> lines;
     for (const EntryDifference& d : CompareDirectories(telephone, sent)) {
-        lines.push_back("entry " + std::to_string(d.entry) + ": telephone has " + d.a + ", sent " +
-                        d.b);
+        lines.push_back("entry " + std::to_string(d.entry) + ": telephone has " +
+                        ShownEntryText(d.a) + ", sent " + ShownEntryText(d.b));
     }
     return lines;
 }
@@ -127,9 +123,13 @@ std::vector<EntryDifference> CompareDirectories(const PhonebookGrid& a, const Ph
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         const std::string aText = WrittenEntryText(a, n);
         const std::string bText = WrittenEntryText(b, n);
-        if (aText != bText) differences.push_back({n, Shown(aText), Shown(bText)});
+        if (aText != bText) differences.push_back({n, aText, bText});
     }
     return differences;
+}
+
+std::string ShownEntryText(const std::string& written) {
+    return written.empty() ? "nothing" : "\"" + written + "\"";
 }
 
 }  // namespace quillet

@@ -57,13 +57,15 @@ std::string FindingLine(const Finding& finding);
 std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent);
 
-// An entry that two directories hold otherwise, each side's text as CompareWithTelephone
-// shows it ("nothing" or the written text in double quotes).
+// An entry that two directories hold otherwise: each side's written text, empty for none.
 struct EntryDifference {
     int entry = 0;
     std::string a;
     std::string b;
 };
 std::vector<EntryDifference> CompareDirectories(const PhonebookGrid& a, const PhonebookGrid& b);
+
+// A side of a difference as the lines show it: "nothing", or the written text in double quotes.
+std::string ShownEntryText(const std::string& written);
 
 }  // namespace quillet

@@ -134,7 +134,7 @@ TEST(WindowTexts, WriteQuestionNamesTheFirstEntriesInDutchAndEnglish) {
     }
 }
 
-TEST(WindowTexts, QuestionsAndHeadersInDutchAndEnglish) {
+TEST(WindowTexts, QuestionsHeadersAndDifferencesInDutchAndEnglish) {
     quillet::PhonebookGrid grid;
     grid.InitLayout();
     const auto header = [&](int col) { return quillet::HeaderText(grid.Cell(col, 0)); };
@@ -144,6 +144,8 @@ TEST(WindowTexts, QuestionsAndHeadersInDutchAndEnglish) {
     EXPECT_EQ(quillet::UnsavedText(), QStringLiteral("De wijzigingen zijn niet opgeslagen."));
     EXPECT_EQ(header(quillet::PhonebookGrid::kNameColumn), QStringLiteral("Naam"));
     EXPECT_EQ(header(quillet::PhonebookGrid::kNumberColumn), QStringLiteral("Nummer"));
+    EXPECT_EQ(quillet::EntryText(""), QStringLiteral("niets"));
+    EXPECT_EQ(quillet::EntryText("n=J\xE9;p=1"), QString::fromUtf8("\"n=J\u00e9;p=1\""));
     const English english;
     ASSERT_TRUE(english.Loaded());
     EXPECT_EQ(quillet::EmptyWriteText(13),
@@ -153,6 +155,7 @@ TEST(WindowTexts, QuestionsAndHeadersInDutchAndEnglish) {
     // The stored header words follow the language; a header the user typed stays as typed.
     EXPECT_EQ(header(quillet::PhonebookGrid::kNameColumn), QStringLiteral("Name"));
     EXPECT_EQ(header(quillet::PhonebookGrid::kNumberColumn), QStringLiteral("Number"));
+    EXPECT_EQ(quillet::EntryText(""), QStringLiteral("nothing"));
     EXPECT_EQ(quillet::HeaderText("Naam "), QStringLiteral("Naam "));
     EXPECT_EQ(quillet::HeaderText("Telefoon\xE9"), QString::fromUtf8("Telefoon\u00e9"));
 }
