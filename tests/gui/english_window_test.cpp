@@ -55,6 +55,9 @@ void OpenEveryDialog(TForm1& form, const QString& language) {
     save(form.findChild<quillet::MultiWriteDialog*>(), "multi-write");
     save(form.findChild<quillet::AddressBookDialog*>(), "address-book");
     save(form.findChild<quillet::HistoryDialog*>(), "earlier-contents");
+    // At the minimum width "Meer" narrows to its arrow.
+    form.resize(TForm1::kMinimumWidth, 500);
+    save(&form, "window-narrow");
 }
 
 TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {

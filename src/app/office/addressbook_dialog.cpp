@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
@@ -90,10 +91,10 @@ AddressBookDialog::AddressBookDialog(TForm1& form)
     Category = field("Category", tr("Categorie"));
     CaFile = field("CaFile", tr("CA-bestand"));
     CaFile->setPlaceholderText(tr("alleen voor een eigen CA, bv. bedrijf-ca.pem"));
-    ChooseCaFile = new QPushButton(QStringLiteral("..."), this);
+    ChooseCaFile = new QToolButton(this);
+    ChooseCaFile->setText(QStringLiteral("..."));
     ChooseCaFile->setObjectName(QStringLiteral("ChooseCaFile"));
     ChooseCaFile->setAccessibleName(tr("CA-bestand kiezen"));
-    ChooseCaFile->setAutoDefault(false);
     Import = new QPushButton(tr("&Importeren"), this);
     Import->setObjectName(QStringLiteral("Import"));
     Import->setDefault(true);
@@ -126,7 +127,7 @@ AddressBookDialog::AddressBookDialog(TForm1& form)
     User->setText(form.Office().Value(kUserValue));
     Category->setText(form.Office().Value(kCategoryValue));
     CaFile->setText(form.Office().Value(kCaFileValue));
-    connect(ChooseCaFile, &QPushButton::clicked, this, [this] { ChooseCaFileClick(); });
+    connect(ChooseCaFile, &QToolButton::clicked, this, [this] { ChooseCaFileClick(); });
     connect(Import, &QPushButton::clicked, this,
             [this] { form_.RunCommand([this] { ImportClick(); }); });
     form.Office().RestorePlace(*this, kName);

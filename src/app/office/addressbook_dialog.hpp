@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TForm1;
 
 namespace quillet {
@@ -34,7 +35,7 @@ public:
     QLineEdit* Category = nullptr;
     // "CA-bestand": a CA to trust beside the system's, as --cacert; "..." chooses the file.
     QLineEdit* CaFile = nullptr;
-    QPushButton* ChooseCaFile = nullptr;
+    QToolButton* ChooseCaFile = nullptr;
     QPushButton* Import = nullptr;
     QLabel* Status = nullptr;
 
