@@ -108,6 +108,14 @@ TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
         EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Naam");
         QTest::keyClicks(&editor, QStringLiteral("s"));
         EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Names");
+        // Typed back to the stored word, the editor keeps what was typed.
+        editor.selectAll();
+        QTest::keyClicks(&editor, QStringLiteral("Naam"));
+        EXPECT_EQ(editor.text(), QStringLiteral("Naam"));
+        EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Naam");
+        // Another writer's text replaces it.
+        form.GridCells().SetCell(quillet::PhonebookGrid::kNameColumn, 0, "Wie");
+        EXPECT_EQ(editor.text(), QStringLiteral("Wie"));
     }
     QCoreApplication::removeTranslator(&english);
 }
