@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Takes docs/office/*.png: the window and each dialog of "Meer", in Dutch (-nl) and English
-# (-en), as the window test draws them on Qt's offscreen screen. Uses the dev build.
+# Takes docs/office/*.png: the window (also at its minimum width) and each dialog of "Meer", in
+# Dutch (-nl) and English (-en), as the window test draws them on Qt's offscreen screen. Uses
+# the dev build.
 #
 #   scripts/office-screenshots.sh [BUILD_DIR]
 set -eu

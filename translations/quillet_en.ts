@@ -91,6 +91,18 @@
         <source>Sorteren</source>
         <translation>Sort</translation>
     </message>
+    <message>
+        <source>Vorige inhoud van het toestel bewaard in %1</source>
+        <translation>Earlier contents of the telephone kept in %1</translation>
+    </message>
+    <message>
+        <source>FOUT: de vorige inhoud van het toestel kan niet worden bewaard, dus is er niets verzonden: </source>
+        <translation>ERROR: the earlier contents of the telephone cannot be kept, so nothing was sent: </translation>
+    </message>
+    <message>
+        <source>In de map met vorige inhoud van toestellen wordt niet geschreven. Kies een andere map.</source>
+        <translation>Nothing is written into the folder of earlier telephone contents. Choose another folder.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::AddressBookDialog</name>
@@ -100,7 +112,7 @@
     </message>
     <message>
         <source>Het certificaat van het adresboek kon niet worden gecontroleerd; er is niets gelezen.</source>
-        <translation>The address book's certificate could not be verified; nothing was read.</translation>
+        <translation>The address book&apos;s certificate could not be verified; nothing was read.</translation>
     </message>
     <message>
         <source>Het adresboek is niet bereikbaar. Controleer het adres en het netwerk.</source>
@@ -182,6 +194,30 @@
         <source>Importeren uit het adresboek is mislukt: %1</source>
         <translation>Importing from the address book failed: %1</translation>
     </message>
+    <message>
+        <source>CA-bestand</source>
+        <translation>CA file</translation>
+    </message>
+    <message>
+        <source>alleen voor een eigen CA, bv. bedrijf-ca.pem</source>
+        <translation>only for a CA of your own, e.g. company-ca.pem</translation>
+    </message>
+    <message>
+        <source>CA-bestand kiezen</source>
+        <translation>Choose CA file</translation>
+    </message>
+    <message>
+        <source>CA-&amp;bestand:</source>
+        <translation>CA &amp;file:</translation>
+    </message>
+    <message>
+        <source>Certificaten</source>
+        <translation>Certificates</translation>
+    </message>
+    <message>
+        <source>Alle bestanden</source>
+        <translation>All files</translation>
+    </message>
 </context>
 <context>
     <name>quillet::Dialogs</name>
@@ -207,7 +243,7 @@
     </message>
     <message>
         <source>Niet opslaan</source>
-        <translation>Don't save</translation>
+        <translation>Don&apos;t save</translation>
     </message>
     <message>
         <source>Annuleren</source>
@@ -223,6 +259,10 @@
     <message>
         <source>Zoek naar:</source>
         <translation>Find what:</translation>
+    </message>
+    <message>
+        <source>Niet gevonden: &quot;%1&quot;</source>
+        <translation>Not found: &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -559,6 +599,81 @@
     <message>
         <source>Annuleren</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::WindowTexts</name>
+    <message>
+        <source>nummer zonder naam</source>
+        <translation>number without a name</translation>
+    </message>
+    <message>
+        <source>&quot;;&quot; in de naam</source>
+        <translation>&quot;;&quot; in the name</translation>
+    </message>
+    <message>
+        <source>te lang (%1 tekens, het toestel bewaart er %2)</source>
+        <translation>too long (%1 characters, the telephone keeps %2)</translation>
+    </message>
+    <message>
+        <source>gegevens die het venster niet toont</source>
+        <translation>data the window does not show</translation>
+    </message>
+    <message>
+        <source>Nummer zonder naam: het toestel laat deze regel leeg</source>
+        <translation>Number without a name: the telephone leaves this entry empty</translation>
+    </message>
+    <message>
+        <source>Naam bevat &quot;;&quot;: het toestel knipt de naam daar af</source>
+        <translation>Name holds &quot;;&quot;: the telephone cuts the name there</translation>
+    </message>
+    <message>
+        <source>Regel is %1 tekens, het toestel bewaart er %2</source>
+        <translation>Entry is %1 characters, the telephone keeps %2</translation>
+    </message>
+    <message>
+        <source>Regel 100 bevat gegevens die het venster niet toont</source>
+        <translation>Entry 100 holds data the window does not show</translation>
+    </message>
+    <message>
+        <source>Zelfde naam en nummer als regel %1</source>
+        <translation>Same name and number as entry %1</translation>
+    </message>
+    <message>
+        <source>Nummer bevat tekens die een toestel niet kan kiezen</source>
+        <translation>Number holds characters a telephone cannot dial</translation>
+    </message>
+    <message>
+        <source>regel %1: %2</source>
+        <translation>entry %1: %2</translation>
+    </message>
+    <message>
+        <source>1 regel verliest gegevens op het toestel (%1). Toch schrijven?</source>
+        <translation>1 entry loses data on the telephone (%1). Write anyway?</translation>
+    </message>
+    <message>
+        <source>%1 regels verliezen gegevens op het toestel (%2). Toch schrijven?</source>
+        <translation>%1 entries lose data on the telephone (%2). Write anyway?</translation>
+    </message>
+    <message>
+        <source>Het telefoonboek is leeg. Alle %1 vermeldingen op het toestel worden gewist. Toch schrijven?</source>
+        <translation>The phonebook is empty. All %1 entries on the telephone will be erased. Write anyway?</translation>
+    </message>
+    <message>
+        <source>De wijzigingen zijn niet opgeslagen.</source>
+        <translation>The changes have not been saved.</translation>
+    </message>
+    <message>
+        <source>Naam</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>niets</source>
+        <translation>nothing</translation>
     </message>
 </context>
 </TS>

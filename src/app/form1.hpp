@@ -50,8 +50,9 @@ public:
     // component attaches itself and restores the window's geometry and remembered values.
     using LoadedHook = std::function<void(TForm1&)>;
 
-    // The smallest size at which the top panel's controls do not overlap.
-    static constexpr int kMinimumWidth = 550;
+    // The smallest size at which the top panel's controls do not overlap, with room right of
+    // the four buttons for "Meer" narrowed to its menu arrow (13 px).
+    static constexpr int kMinimumWidth = 559;
     static constexpr int kMinimumHeight = 330;
 
     // Place and size of a first run, with nothing stored.

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 #include "app/form1.hpp"
-#include "core/empty_write.hpp"
+#include "app/window_texts.hpp"
 #include "core/phone_history.hpp"
 #include "core/regular_file.hpp"
 
@@ -17,7 +17,8 @@ quillet::WriteSafety TForm1::KeepPrevious(const std::string& address) {
     quillet::WriteSafety safety;
     safety.mayWipe = [this](int heldEntries) {
         const quillet::TransferQuestion question(transfer_);
-        return dialogs_.AskYesNo(quillet::kAppTitle, quillet::EmptyWriteQuestion(heldEntries));
+        return dialogs_.AskYesNo(quillet::kAppTitle,
+                                 quillet::EmptyWriteText(heldEntries).toStdString());
     };
     safety.beforePost = [this, address](const quillet::PhonebookGrid& held) {
         const quillet::PhoneHistory history(
@@ -25,12 +26,12 @@ quillet::WriteSafety TForm1::KeepPrevious(const std::string& address) {
             quillet::HistoryKeepCount(quillet::ProcessEnvironment(quillet::kHistoryKeepVariable)));
         try {
             const std::string file = history.Keep(address, held);
-            Log("Vorige inhoud van het toestel bewaard in " +
-                ShownName(QFile::decodeName(QByteArray::fromStdString(file))));
+            Log(ShownName(tr("Vorige inhoud van het toestel bewaard in %1")
+                              .arg(QFile::decodeName(QByteArray::fromStdString(file)))));
             return true;
         } catch (const quillet::FileError& e) {
-            Log(std::string("FOUT: de vorige inhoud van het toestel kan niet worden bewaard, dus "
-                            "is er niets verzonden: ") +
+            Log(ShownName(tr("FOUT: de vorige inhoud van het toestel kan niet worden bewaard, dus "
+                             "is er niets verzonden: ")) +
                 e.what());
             return false;
         }
@@ -48,8 +49,9 @@ QString TForm1::SaveDialogStart() const {
 bool TForm1::RefusedInHistory(const QString& fileName) {
     if (!quillet::IsInHistory(quillet::HistoryRoot(), FilePath(fileName))) return false;
     dialogs_.ShowError(quillet::kAppTitle,
-                       "In de map met vorige inhoud van toestellen wordt niet geschreven. Kies "
-                       "een andere map.");
+                       tr("In de map met vorige inhoud van toestellen wordt niet geschreven. Kies "
+                          "een andere map.")
+                           .toStdString());
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "app/form1.hpp"
 #include "app/grid_find.hpp"
 #include "app/grid_undo.hpp"
+#include "app/office/more_button.hpp"
 #include "app/office/more_menu.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
@@ -162,7 +163,9 @@ void TForm1::CreateTopPanel(QWidget* parent) {
     Button4 = MakeButton(Panel1, "Button4", tr("Schrijf naar bestand"), {400, 40, 137, 25});
 
     // Right of the four buttons, moving none of them.
-    MoreButton = MakeButton(Panel1, "MoreButton", tr("&Meer"), {544, 8, 65, 25});
+    MoreButton = new quillet::MoreButton(tr("&Meer"), {544, 8, 65, 25}, Panel1);
+    MoreButton->setObjectName(QStringLiteral("MoreButton"));
+    MoreButton->setAutoDefault(false);
     MoreButton->setAccessibleName(tr("Meer"));
 
     connect(Button1, &QPushButton::clicked, this,

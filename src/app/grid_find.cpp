@@ -20,7 +20,7 @@ QString NoteText(const QString& plain) { return Qt::convertFromPlainText(plain);
 }  // namespace
 
 QString NotFoundNote(const QString& text) {
-    return QStringLiteral("Niet gevonden: \"%1\"").arg(text);
+    return GridFind::tr("Niet gevonden: \"%1\"").arg(text);
 }
 
 GridFind::GridFind(PhonebookGrid& grid, PhonebookView& view, Dialogs& dialogs, QObject* parent)

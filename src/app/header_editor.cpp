@@ -41,10 +41,14 @@ HeaderEditor::HeaderEditor(QTableView& view, PhonebookGrid& cells)
 
 void HeaderEditor::Open(int col) {
     col_ = col;
-    setText(QString::fromStdString(Cp1252ToUtf8(cells_.Cell(col_, 0))));
+    setText(ShownText());
     Place();
     show();
     setFocus(Qt::MouseFocusReason);
+}
+
+QString HeaderEditor::ShownText() const {
+    return view_.model()->headerData(PhonebookModel::ModelCol(col_), Qt::Horizontal).toString();
 }
 
 void HeaderEditor::Place() {
@@ -55,11 +59,13 @@ void HeaderEditor::Place() {
 }
 
 void HeaderEditor::StoredTextChanged() {
-    const QString stored = QString::fromStdString(Cp1252ToUtf8(cells_.Cell(col_, 0)));
-    // Echoes of the editor's own keystrokes change nothing; another writer's text replaces it.
-    if (text() == stored) return;
+    // Echoes of the editor's own keystrokes change nothing (also typing a stored header word,
+    // which the grid shows in the window's language); another writer's text replaces it.
+    const QString shown = ShownText();
+    if (text() == shown || text() == QString::fromStdString(Cp1252ToUtf8(cells_.Cell(col_, 0))))
+        return;
     const int cursor = cursorPosition();
-    setText(stored);
+    setText(shown);
     setCursorPosition(cursor);
 }
 

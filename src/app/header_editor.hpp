@@ -26,6 +26,8 @@ public:
 
 private:
     void Place();
+    // The column's header as the grid shows it; the store keeps it until the user types.
+    QString ShownText() const;
     void StoredTextChanged();
 
     QTableView& view_;

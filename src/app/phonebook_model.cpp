@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "app/window_texts.hpp"
 #include "core/cp1252.hpp"
 #include "core/entered_text.hpp"
 
@@ -74,7 +75,7 @@ QVariant PhonebookModel::MarkData(const QModelIndex& index, int role) const {
             continue;
         marked = true;
         problem = problem || finding.severity == FindingSeverity::Problem;
-        reasons << QString::fromStdString(FindingTextDutch(finding));
+        reasons << FindingText(finding);
     }
     if (!marked) return {};
     if (role == Qt::ToolTipRole) return reasons.join(QLatin1Char('\n'));
@@ -83,7 +84,7 @@ QVariant PhonebookModel::MarkData(const QModelIndex& index, int role) const {
 
 QVariant PhonebookModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal) return Decode(grid_.Cell(StoreCol(section), 0));
+    if (orientation == Qt::Horizontal) return HeaderText(grid_.Cell(StoreCol(section), 0));
     return Decode(grid_.Cell(PhonebookGrid::kEntryColumn, StoreRow(section)));
 }
 

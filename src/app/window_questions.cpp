@@ -2,14 +2,14 @@
 #include "app/window_questions.hpp"
 
 #include "app/form1.hpp"
+#include "app/window_texts.hpp"
 #include "core/directory_check.hpp"
-#include "core/write_question.hpp"
 
 namespace quillet {
 
 bool MayClose(Dialogs& dialogs, bool unsaved, const std::function<bool()>& save) {
     if (!unsaved) return true;
-    switch (dialogs.AskUnsaved(kAppTitle, kUnsavedQuestion)) {
+    switch (dialogs.AskUnsaved(kAppTitle, UnsavedText().toStdString())) {
         case UnsavedAnswer::Save:
             return save();
         case UnsavedAnswer::Discard:
@@ -21,8 +21,8 @@ bool MayClose(Dialogs& dialogs, bool unsaved, const std::function<bool()>& save)
 }
 
 bool MayWrite(Dialogs& dialogs, const PhonebookGrid& grid, const PhoneForm& form) {
-    const auto question = WriteLossQuestion(CheckDirectory(grid, form));
-    return !question || dialogs.AskYesNo(kAppTitle, *question);
+    const std::optional<QString> question = WriteLossText(CheckDirectory(grid, form));
+    return !question || dialogs.AskYesNo(kAppTitle, question->toStdString());
 }
 
 }  // namespace quillet

@@ -11,16 +11,13 @@
 
 namespace quillet {
 
-// The close question's text.
-inline constexpr char kUnsavedQuestion[] = "De wijzigingen zijn niet opgeslagen.";
-
-// Whether the window may close. With unsaved edits it asks: "Opslaan..." runs save, which
-// returns whether the edits are saved now (a cancelled or failed save keeps the window open),
+// Whether the window may close. With unsaved edits it asks (UnsavedText): "Opslaan..." runs save,
+// which returns whether the edits are saved now (a cancelled or failed save keeps the window open),
 // "Niet opslaan" closes, "Annuleren" keeps the window open.
 bool MayClose(Dialogs& dialogs, bool unsaved, const std::function<bool()>& save);
 
 // Whether a write of grid may go ahead: when the check finds entries that lose data on the
-// telephone, the user is asked (Nee the default); warnings alone ask nothing.
+// telephone, the user is asked (WriteLossText, Nee the default); warnings alone ask nothing.
 bool MayWrite(Dialogs& dialogs, const PhonebookGrid& grid, const PhoneForm& form);
 
 }  // namespace quillet

@@ -55,8 +55,9 @@ bool Diff(Session& s, const Step& step) {
     const std::string aWords = s.console.FromUtf8(SideWords(step.argument)) + " has ";
     const std::string bWords = s.console.FromUtf8(SideWords(step.second)) + " has ";
     for (const EntryDifference& d : differences) {
-        s.out << "entry " << d.entry << ": " << aWords << s.console.FromUtf8(Cp1252ToUtf8(d.a))
-              << ", " << bWords << s.console.FromUtf8(Cp1252ToUtf8(d.b)) << '\n';
+        s.out << "entry " << d.entry << ": " << aWords
+              << s.console.FromUtf8(Cp1252ToUtf8(ShownEntryText(d.a))) << ", " << bWords
+              << s.console.FromUtf8(Cp1252ToUtf8(ShownEntryText(d.b))) << '\n';
     }
     s.out.flush();
     if (!differences.empty()) s.failure = DifferingEntriesFailure(differences.size());

@@ -39,10 +39,6 @@ Finding Make(int entry, FindingSeverity severity, FindingKind kind, std::vector<
     return finding;
 }
 
-std::string Shown(const std::string& entryText) {
-    return entryText.empty() ? "nothing" : "\"" + entryText + "\"";
-}
-
 }  // namespace
 
 std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form) {
@@ -112,31 +108,12 @@ std::string FindingLine(const Finding& finding) {
     return text;
 }
 
-std::string FindingTextDutch(const Finding& finding) {
-    switch (finding.kind) {
-        case FindingKind::NumberWithoutName:
-            return "Nummer zonder naam: het toestel laat deze regel leeg";
-        case FindingKind::NameWithSemicolon:
-            return "Naam bevat \";\": het toestel knipt de naam daar af";
-        case FindingKind::EntryTooLong:
-            return "Regel is " + std::to_string(finding.length) +
-                   " tekens, het toestel bewaart er " + std::to_string(finding.other);
-        case FindingKind::HiddenEntry:
-            return "Regel 100 bevat gegevens die het venster niet toont";
-        case FindingKind::Duplicate:
-            return "Zelfde naam en nummer als regel " + std::to_string(finding.other);
-        case FindingKind::UndialableNumber:
-            return "Nummer bevat tekens die een toestel niet kan kiezen";
-    }
-    return {};
-}
-
 std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent) {
     std::vector<std::string> lines;
     for (const EntryDifference& d : CompareDirectories(telephone, sent)) {
-        lines.push_back("entry " + std::to_string(d.entry) + ": telephone has " + d.a + ", sent " +
-                        d.b);
+        lines.push_back("entry " + std::to_string(d.entry) + ": telephone has " +
+                        ShownEntryText(d.a) + ", sent " + ShownEntryText(d.b));
     }
     return lines;
 }
@@ -146,9 +123,13 @@ std::vector<EntryDifference> CompareDirectories(const PhonebookGrid& a, const Ph
     for (int n = 1; n <= PhonebookGrid::kEntries; ++n) {
         const std::string aText = WrittenEntryText(a, n);
         const std::string bText = WrittenEntryText(b, n);
-        if (aText != bText) differences.push_back({n, Shown(aText), Shown(bText)});
+        if (aText != bText) differences.push_back({n, aText, bText});
     }
     return differences;
+}
+
+std::string ShownEntryText(const std::string& written) {
+    return written.empty() ? "nothing" : "\"" + written + "\"";
 }
 
 }  // namespace quillet

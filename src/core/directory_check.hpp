@@ -51,22 +51,21 @@ bool HasProblem(const std::vector<Finding>& findings);
 // One English line: "entry 12: number without a name".
 std::string FindingLine(const Finding& finding);
 
-// The Dutch text for the window, without the entry: "nummer zonder naam; ...".
-std::string FindingTextDutch(const Finding& finding);
-
 // Compares, for entries 1..100, what telephone holds with what sent writes (an entry with an
 // empty name compares as empty on both sides). One line per entry that differs:
 // "entry 12: telephone has "n=Jan;p=20", sent "n=Jan;p=201"" ("nothing" for an empty entry).
 std::vector<std::string> CompareWithTelephone(const PhonebookGrid& telephone,
                                               const PhonebookGrid& sent);
 
-// An entry that two directories hold otherwise, each side's text as CompareWithTelephone
-// shows it ("nothing" or the written text in double quotes).
+// An entry that two directories hold otherwise: each side's written text, empty for none.
 struct EntryDifference {
     int entry = 0;
     std::string a;
     std::string b;
 };
 std::vector<EntryDifference> CompareDirectories(const PhonebookGrid& a, const PhonebookGrid& b);
+
+// A side of a difference as the lines show it: "nothing", or the written text in double quotes.
+std::string ShownEntryText(const std::string& written);
 
 }  // namespace quillet

@@ -18,9 +18,4 @@ int EntriesAnEmptyWriteWipes(const PhonebookGrid& held, const PhonebookGrid& toW
     return EntriesWithData(toWrite) == 0 ? EntriesWithData(held) : 0;
 }
 
-std::string EmptyWriteQuestion(int heldEntries) {
-    return "Het telefoonboek is leeg. Alle " + std::to_string(heldEntries) +
-           " vermeldingen op het toestel worden gewist. Toch schrijven?";
-}
-
 }  // namespace quillet

@@ -4,8 +4,6 @@
 // rule: the window asks the user, the command line refuses unless told to go ahead.
 #pragma once
 
-#include <string>
-
 #include "core/phonebook_grid.hpp"
 
 namespace quillet {
@@ -16,8 +14,5 @@ int EntriesWithData(const PhonebookGrid& grid);
 // The entries a write of toWrite would wipe from a telephone that holds held: held's entries
 // when toWrite holds none, else 0 (nothing to ask).
 int EntriesAnEmptyWriteWipes(const PhonebookGrid& held, const PhonebookGrid& toWrite);
-
-// The window's question before such a write (UTF-8; ASCII).
-std::string EmptyWriteQuestion(int heldEntries);
 
 }  // namespace quillet

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <cstdlib>
 
 #include "app/form1.hpp"
@@ -117,6 +118,66 @@ TEST_F(AddressBookWindow, PlainWordsForARefusedSignInAndAServerNotThere) {
     }
     // The password is never kept with the settings.
     EXPECT_FALSE(form.Office().Value("AddressBookAddress").contains(QStringLiteral("secret")));
+}
+
+// An address book over https with a company CA: refused in plain words until "CA-bestand"
+// names the CA (chosen with "..."), then read; the field is remembered with the others.
+TEST(AddressBookWindowTls, TheCaFileFieldTrustsTheCompanyCa) {
+    const quillet::test::TempDir tmp("quillet-addressbook-window-tls");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string oldCache = cache ? cache : "";
+    ::setenv("XDG_CACHE_HOME", (tmp.path() / "cache").c_str(), 1);
+    Radicale server(Radicale::Transport::Https);
+    server.MakeBook("/alice/work/");
+    server.Put("/alice/work/c1.vcf", Card("c1", "Contact 1", "0201"));
+    const QString caFile = QString::fromStdString(server.CaFile());
+    const QString settings = QString::fromStdString((tmp.path() / "settings").string());
+    AnsweringDialogs dialogs;
+    {
+        TForm1 form(dialogs);
+        form.SetOfficeSettings(std::make_unique<quillet::OfficeSettings>(settings));
+        form.MoreMenu->findChild<QAction*>(QStringLiteral("AddressBookImport"))->trigger();
+        auto* dialog = form.findChild<AddressBookDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Address->setText(QString::fromStdString(server.Url("/alice/work/")));
+        dialog->User->setText(QStringLiteral("alice"));
+        dialog->Password->setText(QStringLiteral("secret"));
+        const auto importAndWait = [dialog] {
+            QSignalSpy ended(dialog, &AddressBookDialog::ImportEnded);
+            QTest::mouseClick(dialog->Import, Qt::LeftButton);
+            ASSERT_TRUE(ended.wait(60000));
+        };
+        importAndWait();
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_EQ(dialogs.errors[0].text.rfind("Het certificaat van het adresboek", 0), 0u)
+            << dialogs.errors[0].text;
+        EXPECT_EQ(form.GridCells().Cell(1, 1), "");
+
+        // "..." cancelled keeps the field; a chosen file fills it.
+        dialogs.openAnswer.reset();
+        QTest::mouseClick(dialog->ChooseCaFile, Qt::LeftButton);
+        EXPECT_TRUE(dialog->CaFile->text().isEmpty());
+        dialogs.openAnswer = caFile;
+        QTest::mouseClick(dialog->ChooseCaFile, Qt::LeftButton);
+        EXPECT_EQ(dialog->CaFile->text(), caFile);
+        ASSERT_EQ(dialogs.settingsSeen.size(), 2u);
+        EXPECT_TRUE(dialogs.settingsSeen[1].fileMustExist);
+
+        dialogs.errors.clear();
+        importAndWait();
+        EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().text;
+        EXPECT_EQ(form.GridCells().Cell(1, 1), "Contact 1");
+    }
+    // Kept with the other fields: a new window's dialog starts with it.
+    {
+        TForm1 form(dialogs);
+        form.SetOfficeSettings(std::make_unique<quillet::OfficeSettings>(settings));
+        form.MoreMenu->findChild<QAction*>(QStringLiteral("AddressBookImport"))->trigger();
+        auto* dialog = form.findChild<AddressBookDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->CaFile->text(), caFile);
+    }
+    ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
 }
 
 }  // namespace

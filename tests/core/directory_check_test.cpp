@@ -137,39 +137,21 @@ TEST(DirectoryCheckTest, FindingsReadAsOneLine) {
         std::vector<Entry> entries;
         int maxLength;
         std::string line;
-        std::string dutch;
     };
     const std::vector<Case> cases = {
-        {{{12, "", "201"}},
-         0,
-         "entry 12: number without a name",
-         "Nummer zonder naam: het toestel laat deze regel leeg"},
-        {{{3, "A;B", "1"}},
-         0,
-         "entry 3: name holds \";\" (the telephone cuts the name there)",
-         "Naam bevat \";\": het toestel knipt de naam daar af"},
-        {{{4, "Jan", "2011"}},
-         11,
-         "entry 4: entry is 12 characters, the telephone keeps 11",
-         "Regel is 12 tekens, het toestel bewaart er 11"},
-        {{{100, "Jan", "1"}},
-         0,
-         "entry 100: holds data the window does not show",
-         "Regel 100 bevat gegevens die het venster niet toont"},
-        {{{1, "Jan", "1"}, {6, "Jan", "1"}},
-         0,
-         "entry 6: same name and number as entry 1",
-         "Zelfde naam en nummer als regel 1"},
+        {{{12, "", "201"}}, 0, "entry 12: number without a name"},
+        {{{3, "A;B", "1"}}, 0, "entry 3: name holds \";\" (the telephone cuts the name there)"},
+        {{{4, "Jan", "2011"}}, 11, "entry 4: entry is 12 characters, the telephone keeps 11"},
+        {{{100, "Jan", "1"}}, 0, "entry 100: holds data the window does not show"},
+        {{{1, "Jan", "1"}, {6, "Jan", "1"}}, 0, "entry 6: same name and number as entry 1"},
         {{{8, "Jan", "0800-FLOWERS"}},
          0,
-         "entry 8: number holds characters a telephone cannot dial",
-         "Nummer bevat tekens die een toestel niet kan kiezen"},
+         "entry 8: number holds characters a telephone cannot dial"},
     };
     for (const auto& c : cases) {
         const auto findings = CheckDirectory(GridWith(c.entries), FormWithMaxLength(c.maxLength));
         ASSERT_EQ(findings.size(), 1u) << c.line;
         EXPECT_EQ(FindingLine(findings[0]), c.line);
-        EXPECT_EQ(FindingTextDutch(findings[0]), c.dutch);
     }
 }
 

@@ -38,11 +38,5 @@ TEST(EmptyWrite, OnlyAnEmptyDirectoryOverEntriesIsCaught) {
     }
 }
 
-TEST(EmptyWrite, TheWindowsQuestionNamesTheEntries) {
-    EXPECT_EQ(EmptyWriteQuestion(13),
-              "Het telefoonboek is leeg. Alle 13 vermeldingen op het toestel worden gewist. Toch "
-              "schrijven?");
-}
-
 }  // namespace
 }  // namespace quillet

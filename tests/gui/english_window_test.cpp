@@ -12,13 +12,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
 
 #include "app/form1.hpp"
+#include "app/header_editor.hpp"
 #include "app/office/addressbook_dialog.hpp"
 #include "app/office/history_dialog.hpp"
 #include "app/office/multi_write_dialog.hpp"
 #include "app/office/office_settings.hpp"
+#include "app/phonebook_model.hpp"
+#include "app/phonebook_view.hpp"
 #include "app/program.hpp"
 #include "gui/answering_dialogs.hpp"
 
@@ -51,6 +55,9 @@ void OpenEveryDialog(TForm1& form, const QString& language) {
     save(form.findChild<quillet::MultiWriteDialog*>(), "multi-write");
     save(form.findChild<quillet::AddressBookDialog*>(), "address-book");
     save(form.findChild<quillet::HistoryDialog*>(), "earlier-contents");
+    // At the minimum width "Meer" narrows to its arrow.
+    form.resize(TForm1::kMinimumWidth, 500);
+    save(&form, "window-narrow");
 }
 
 TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
@@ -85,6 +92,30 @@ TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
                   QStringLiteral("unchanged"));
         EXPECT_EQ(form.findChild<quillet::HistoryDialog*>()->windowTitle(),
                   QStringLiteral("Earlier contents"));
+        // The grid's header and its cell marks; the store keeps the Dutch header.
+        auto& model = form.GridModel();
+        EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Number"));
+        EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Naam");
+        form.GridCells().SetCell(quillet::PhonebookGrid::kNumberColumn, 8, "201");
+        EXPECT_EQ(model.data(model.index(7, 1), Qt::ToolTipRole).toString(),
+                  QStringLiteral("Number without a name: the telephone leaves this entry empty"));
+        form.GridCells().SetCell(quillet::PhonebookGrid::kNumberColumn, 8, "");
+        // The header editor opens on the shown word; the store takes the text once typed.
+        quillet::HeaderEditor editor(*form.Grid, form.GridCells());
+        editor.Open(quillet::PhonebookGrid::kNameColumn);
+        EXPECT_EQ(editor.text(), QStringLiteral("Name"));
+        EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Naam");
+        QTest::keyClicks(&editor, QStringLiteral("s"));
+        EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Names");
+        // Typed back to the stored word, the editor keeps what was typed.
+        editor.selectAll();
+        QTest::keyClicks(&editor, QStringLiteral("Naam"));
+        EXPECT_EQ(editor.text(), QStringLiteral("Naam"));
+        EXPECT_EQ(form.GridCells().Cell(quillet::PhonebookGrid::kNameColumn, 0), "Naam");
+        // Another writer's text replaces it.
+        form.GridCells().SetCell(quillet::PhonebookGrid::kNameColumn, 0, "Wie");
+        EXPECT_EQ(editor.text(), QStringLiteral("Wie"));
     }
     QCoreApplication::removeTranslator(&english);
 }

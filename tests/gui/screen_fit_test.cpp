@@ -120,6 +120,41 @@ TEST(ScreenFit, TheWindowHasAMinimumSize) {
     EXPECT_LE(form.Button4->geometry().right(), form.Panel1->width());
 }
 
+// "Meer" lies wholly on the top panel at every width from the minimum on: its designed width
+// where there is room, else narrowed to its arrow, keeping its text, key, menu and name.
+TEST(ScreenFit, MoreStaysWholeFromTheMinimumWidthOn) {
+    quillet::testing::AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int designedRight = 544 + 65;
+    const struct {
+        int width;
+        bool narrowed;
+    } cases[] = {
+        {TForm1::kMinimumWidth, true},
+        {designedRight + 1, true},  // one short of the right margin
+        {designedRight + 2, false},
+        {1305, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        form.resize(c.width, 500);
+        ASSERT_EQ(form.Panel1->width(), c.width);
+        auto* more = form.MoreButton;
+        EXPECT_LE(more->geometry().right(), c.width - 3);
+        EXPECT_EQ(more->x(), form.Button2->geometry().right() + 8);
+        EXPECT_EQ(more->width(), c.narrowed ? c.width - 546 : 65);
+        EXPECT_GE(more->width(), 13);
+        EXPECT_EQ(more->text(), QStringLiteral("&Meer"));
+        EXPECT_EQ(more->shortcut(), QKeySequence(Qt::ALT | Qt::Key_M));
+        EXPECT_EQ(more->menu(), form.MoreMenu);
+        EXPECT_EQ(more->toolTip(), c.narrowed ? QStringLiteral("Meer") : QString());
+        EXPECT_EQ(form.Button2->geometry(), QRect(400, 8, 137, 25));
+        EXPECT_EQ(form.Button4->geometry(), QRect(400, 40, 137, 25));
+    }
+}
+
 // A real X server's screen (the ctest entry starts it under xvfb-run at 1280 x 720).
 TEST(ScreenFitOnX, FirstStartLiesWhollyOnTheScreen) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "addressbook/source_address.hpp"
 #include "addressbook/source_cache.hpp"
 #include "app/credential_store.hpp"
+#include "app/dialogs.hpp"
 #include "app/form1.hpp"
 #include "app/office/office_settings.hpp"
 #include "core/phone_address.hpp"
@@ -29,6 +31,7 @@ constexpr char kName[] = "AddressBook";
 constexpr char kAddressValue[] = "AddressBookAddress";
 constexpr char kUserValue[] = "AddressBookUser";
 constexpr char kCategoryValue[] = "AddressBookCategory";
+constexpr char kCaFileValue[] = "AddressBookCaFile";
 
 // The Dutch words for a failure the user can act on; nothing for one whose own text says it.
 QString Words(const char* text) {
@@ -86,6 +89,12 @@ AddressBookDialog::AddressBookDialog(TForm1& form)
     Remember = new QCheckBox(tr("Wachtwoord &onthouden"), this);
     Remember->setObjectName(QStringLiteral("Remember"));
     Category = field("Category", tr("Categorie"));
+    CaFile = field("CaFile", tr("CA-bestand"));
+    CaFile->setPlaceholderText(tr("alleen voor een eigen CA, bv. bedrijf-ca.pem"));
+    ChooseCaFile = new QToolButton(this);
+    ChooseCaFile->setText(QStringLiteral("..."));
+    ChooseCaFile->setObjectName(QStringLiteral("ChooseCaFile"));
+    ChooseCaFile->setAccessibleName(tr("CA-bestand kiezen"));
     Import = new QPushButton(tr("&Importeren"), this);
     Import->setObjectName(QStringLiteral("Import"));
     Import->setDefault(true);
@@ -99,6 +108,12 @@ AddressBookDialog::AddressBookDialog(TForm1& form)
     fields->addRow(tr("&Wachtwoord:"), Password);
     fields->addRow(QString(), Remember);
     fields->addRow(tr("&Categorie:"), Category);
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(CaFile, 1);
+    caRow->addWidget(ChooseCaFile);
+    auto* caLabel = new QLabel(tr("CA-&bestand:"), this);
+    caLabel->setBuddy(CaFile);
+    fields->addRow(caLabel, caRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Import);
@@ -111,6 +126,8 @@ AddressBookDialog::AddressBookDialog(TForm1& form)
     Address->setText(form.Office().Value(kAddressValue));
     User->setText(form.Office().Value(kUserValue));
     Category->setText(form.Office().Value(kCategoryValue));
+    CaFile->setText(form.Office().Value(kCaFileValue));
+    connect(ChooseCaFile, &QToolButton::clicked, this, [this] { ChooseCaFileClick(); });
     connect(Import, &QPushButton::clicked, this,
             [this] { form_.RunCommand([this] { ImportClick(); }); });
     form.Office().RestorePlace(*this, kName);
@@ -153,6 +170,7 @@ void AddressBookDialog::ImportClick() {
     AddressBookOptions options;
     options.category = Category->text().trimmed().toStdString();
     options.cacheFolder = DefaultCacheFolder();
+    options.login.caFile = CaFile->text().trimmed().toStdString();
     const std::string user = User->text().toStdString();
     if (!user.empty()) {
         HardenProcessHoldingSecrets();
@@ -164,10 +182,23 @@ void AddressBookDialog::ImportClick() {
     form_.Office().SetValue(kAddressValue, QString::fromStdString(WithoutPassword(address)));
     form_.Office().SetValue(kUserValue, User->text());
     form_.Office().SetValue(kCategoryValue, Category->text().trimmed());
+    form_.Office().SetValue(kCaFileValue, CaFile->text().trimmed());
     if (Remember->isChecked() && Remember->isEnabled() && options.login.credentials) {
         store_->Store(address, *options.login.credentials);
     }
     Start(std::move(options));
+}
+
+void AddressBookDialog::ChooseCaFileClick() {
+    FileDialogSettings settings;
+    settings.title = tr("CA-bestand").toStdString();
+    settings.filterDescription = tr("Certificaten").toStdString();
+    settings.filterPattern = "*.pem *.crt *.cer";
+    settings.fileMustExist = true;
+    settings.moreFilters = {{tr("Alle bestanden").toStdString(), "*", ""}};
+    if (const auto file = form_.FormDialogs().RunOpenDialog(settings, CaFile->text().trimmed())) {
+        CaFile->setText(*file);
+    }
 }
 
 void AddressBookDialog::Start(AddressBookOptions options) {

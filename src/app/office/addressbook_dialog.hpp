@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TForm1;
 
 namespace quillet {
@@ -32,6 +33,9 @@ public:
     QLineEdit* Password = nullptr;
     QCheckBox* Remember = nullptr;  // "Wachtwoord onthouden": in the keyring only
     QLineEdit* Category = nullptr;
+    // "CA-bestand": a CA to trust beside the system's, as --cacert; "..." chooses the file.
+    QLineEdit* CaFile = nullptr;
+    QToolButton* ChooseCaFile = nullptr;
     QPushButton* Import = nullptr;
     QLabel* Status = nullptr;
 
@@ -50,6 +54,7 @@ private:
     // How a read ended: the entries read into grid, or why not.
     struct Outcome;
     void ImportClick();
+    void ChooseCaFileClick();
     void Start(AddressBookOptions options);
     void Finished(const std::shared_ptr<Outcome>& outcome, AddressBookOptions options);
 

@@ -12,6 +12,7 @@
 
 #include "app/form1.hpp"
 #include "app/office/office_settings.hpp"
+#include "app/window_texts.hpp"
 #include "core/cp1252.hpp"
 #include "core/directory_check.hpp"
 #include "core/phone_address.hpp"
@@ -48,8 +49,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setAutoDefault(false);
     return button;
 }
-
-QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 }  // namespace
 
@@ -187,8 +186,8 @@ void HistoryDialog::CompareClick() {
     for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
         const EntryDifference& d = differences[static_cast<size_t>(row)];
         Differences->setItem(row, 0, new QTableWidgetItem(QString::number(d.entry)));
-        Differences->setItem(row, 1, new QTableWidgetItem(FromCp1252(d.a)));
-        Differences->setItem(row, 2, new QTableWidgetItem(FromCp1252(d.b)));
+        Differences->setItem(row, 1, new QTableWidgetItem(EntryText(d.a)));
+        Differences->setItem(row, 2, new QTableWidgetItem(EntryText(d.b)));
     }
     Status->setText(differences.empty()
                         ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the office dialogs remember between runs, in the window's settings store under the key
 // "SOFTWARE\Quillet", section "Office": each dialog's place and size, the list of telephones
-// written to, the last address-book address, user and category, and the window's language.
+// written to, the last address-book address, user, category and CA file, and the window's language.
 // Never a password: that goes only into the keyring.
 #pragma once
 
