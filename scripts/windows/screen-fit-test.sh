@@ -4,11 +4,15 @@
 #   scripts/windows/screen-fit-test.sh QUILLET_EXE WORK_DIR [SCREENSHOT]
 # Under Wine on Xvfb with openbox, at 1366x768 and 1280x720 with no saved settings, and at
 # 1366x768 with a place saved on a 1920x1080 screen (right of and below what the smaller screen
-# shows): each time the frame lies wholly on the screen. SCREENSHOT, when given, is a PNG of the
-# whole 1366x768 screen at the first start.
+# shows): each time the window's Windows frame (window-rect.exe, beside QUILLET_EXE) lies wholly
+# in the work area, and openbox's frame on the screen. openbox draws its own frame around what
+# Wine shows, with a bottom border 1 pixel thicker than the one Windows reports; of that frame
+# the title bar, the sides and the client area are checked, the bottom border is not.
+# SCREENSHOT, when given, is a PNG of the whole 1366x768 screen at the first start.
 # The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
 set -euo pipefail
 exe="$1" work="$2" screenshot="${3:-}"
+probe="$(dirname "$exe")/window-rect.exe" title="Quillet SPA 922"
 mkdir -p "$work"
 # shellcheck source=scripts/windows/bounds.sh
 . "$(dirname "$0")/bounds.sh"
@@ -45,9 +49,15 @@ try() {
   local el er et eb
   IFS=, read -r el er et eb <<<"$extents"
   frame="$((left - el)),$((top - et)) $((w + el + er))x$((h + et + eb))"
-  echo "$name: screen $size, frame $frame (client $left,$top ${w}x$h)" >&2
+  local win
+  win="$(bounded_wine "$probe" "$title" | tr -d '\r')" || fail "$name: window-rect.exe found no window"
+  echo "$name: screen $size, frame $frame (client $left,$top ${w}x$h); Windows: $win" >&2
   [ $((left - el)) -ge 0 ] && [ $((top - et)) -ge 0 ] && [ $((left + w + er)) -le "$width" ] &&
-    [ $((top + h + eb)) -le "$height" ] || fail "$name: the frame $frame leaves the $size screen"
+    [ $((top + h)) -le "$height" ] || fail "$name: the frame $frame leaves the $size screen"
+  local wl wt wr wb al at ar ab
+  read -r _ wl wt wr wb _ al at ar ab <<<"$win"
+  [ "$wl" -ge "$al" ] && [ "$wt" -ge "$at" ] && [ "$wr" -le "$ar" ] && [ "$wb" -le "$ab" ] ||
+    fail "$name: the Windows frame leaves the work area: $win"
   [ -z "$shot" ] || timeout 30 import -window root "$shot"
   stop_tracked
 }

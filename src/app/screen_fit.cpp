@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/window_frame.hpp"
+
 namespace quillet {
 namespace {
 
@@ -16,10 +18,13 @@ const QScreen* ScreenOf(const QRect& window) {
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// Waits for the frame around the shown window, fits the framed window once, then leaves. An X
+// Waits for the frame around the shown window and fits the framed window, then leaves. An X
 // window manager adds its frame after the window is shown (the window then moves by the title
 // bar's height); on Windows the frame is there when the window is shown and nothing moves, so the
-// window is also looked at once the Show event has been handled.
+// window is also looked at once the Show event has been handled. The frame's size can settle
+// after the first look (Wine reports the title bar first and the borders with the next move):
+// for a short while after the first fit, a frame of another size is fitted again; a move by the
+// user, which keeps the frame's size, never is.
 class FrameFit : public QObject {
 public:
     explicit FrameFit(QWidget& window) : QObject(&window), window_(window) {}
@@ -27,23 +32,30 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &window_) return false;
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-            FitOnceFramed();
+            FitFramed();
         } else if (event->type() == QEvent::Show) {
-            QTimer::singleShot(0, this, [this] { FitOnceFramed(); });
+            QTimer::singleShot(0, this, [this] { FitFramed(); });
         }
         return false;
     }
 
 private:
-    void FitOnceFramed() {
-        if (done_ || !window_.isVisible()) return;
-        const QRect frame = window_.frameGeometry();
+    static constexpr int kSettleMs = 2000;
+
+    void FitFramed() {
+        if (!window_.isVisible()) return;
+        const QRect frame = OuterFrame(window_);
         const QRect client = window_.geometry();
-        if (frame == client) return;
-        done_ = true;
+        const QSize margins = frame.size() - client.size();
+        if (frame == client || margins == fittedMargins_) return;
+        if (!fittedMargins_.isValid()) {
+            QTimer::singleShot(kSettleMs, this, [this] {
+                window_.removeEventFilter(this);
+                deleteLater();
+            });
+        }
+        fittedMargins_ = margins;
         Fit(frame, client);
-        window_.removeEventFilter(this);
-        deleteLater();
     }
 
     void Fit(const QRect& frame, const QRect& client) {
@@ -53,11 +65,14 @@ private:
                                frame.right() - client.right(), frame.bottom() - client.bottom());
         const FramedPlace place = FitFramedOnScreen(frame, margins, screen->availableGeometry());
         if (place.clientSize != client.size()) window_.resize(place.clientSize);
-        if (place.frameTopLeft != frame.topLeft()) window_.move(place.frameTopLeft);
+        // move() places the frame as Qt sees it, which may differ from the platform's.
+        const QPoint qtFrameOffset = client.topLeft() - window_.frameGeometry().topLeft();
+        const QPoint clientTopLeft = place.frameTopLeft + (client.topLeft() - frame.topLeft());
+        if (clientTopLeft != client.topLeft()) window_.move(clientTopLeft - qtFrameOffset);
     }
 
     QWidget& window_;
-    bool done_ = false;
+    QSize fittedMargins_;  // the frame's size beyond the client area when last fitted
 };
 
 }  // namespace
