@@ -60,6 +60,11 @@
         <translation>Quillet - phonebook management</translation>
     </message>
     <message>
+        <source>:/quillet/logo</source>
+        <extracomment>The logo picture, whose tag line is in the window&apos;s language.</extracomment>
+        <translation>:/quillet/logo-en</translation>
+    </message>
+    <message>
         <source>Contacten</source>
         <translation>Contacts</translation>
     </message>

@@ -218,7 +218,8 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Decoded at the size it is shown, keeping its aspect ratio: the JPEG reader then scales
     // while decoding, cheaper than decoding the whole picture and scaling it down afterwards.
-    QImageReader logo(QStringLiteral(":/quillet/logo"));
+    //: The logo picture, whose tag line is in the window's language.
+    QImageReader logo(tr(":/quillet/logo"));
     logo.setScaledSize(logo.size().scaled(Image1->size(), Qt::KeepAspectRatio));
     const QImage picture = logo.read();
     if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));

@@ -12,9 +12,13 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "lupdate failed: ${errors}")
 endif()
 file(READ ${WORK}/quillet_en.ts ts)
-string(REGEX MATCHALL "<source>[^<]*</source>[ \n]*<translation type=\"unfinished\"" missing "${ts}")
+# A translator's comment may stand between a text and its translation.
+string(REGEX MATCHALL
+       "<source>[^<]*</source>([ \n]*<[a-z]*comment>[^<]*</[a-z]*comment>)*[ \n]*<translation type=\"unfinished\""
+       missing "${ts}")
 if(missing)
-  string(REGEX REPLACE "[ \n]*<translation type=\"unfinished\"" "" missing "${missing}")
+  string(REGEX REPLACE "([ \n]*<[a-z]*comment>[^<]*</[a-z]*comment>)*[ \n]*<translation type=\"unfinished\""
+                       "" missing "${missing}")
   message(FATAL_ERROR "Window texts without an English translation in translations/quillet_en.ts "
                       "(run lupdate as this check does, then translate them):\n${missing}")
 endif()
