@@ -9,8 +9,8 @@
 #include "core/error_text.hpp"
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
-#include "office/telephone_run.hpp"
 #include "http/curl_library.hpp"
+#include "office/telephone_run.hpp"
 
 namespace quillet::cli {
 namespace {

@@ -24,10 +24,10 @@
 #include "core/phone_history.hpp"
 #include "core/process_hardening.hpp"
 #include "core/regular_file.hpp"
+#include "http/curl_library.hpp"
 #include "office/address_list.hpp"
 #include "office/kept_write.hpp"
 #include "office/scan_ranges.hpp"
-#include "http/curl_library.hpp"
 #include "phonelink/network_scan.hpp"
 
 namespace quillet {
