@@ -543,8 +543,12 @@
         <translation>Not the address of a telephone: %1</translation>
     </message>
     <message>
-        <source>Het telefoonboek is leeg: schrijven wist alle namen op %1 toestel(len). Toch schrijven?</source>
-        <translation>The phonebook is empty: writing erases every name on %1 telephone(s). Write anyway?</translation>
+        <source>en %1 andere</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Het telefoonboek is leeg. Alle vermeldingen op %1 toestel(len) worden gewist (%2). Toch schrijven?</source>
+        <translation>The phonebook is empty. Every entry on %1 telephone(s) will be erased (%2). Write anyway?</translation>
     </message>
     <message>
         <source> (en %1 andere)</source>

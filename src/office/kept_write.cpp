@@ -41,7 +41,10 @@ TelephoneWrite WriteKeepingFirst(HttpContext ctx, const PhonebookGrid& grid,
     PhoneForm form;
     WriteSafety safety = KeepFirst(history, address, onlyChanged, {},
                                    [&notKeptWhy](const std::string& why) { notKeptWhy = why; });
-    safety.mayWipe = [allowEmpty](int) { return allowEmpty; };
+    safety.mayWipe = [&write, allowEmpty](int held) {
+        if (!allowEmpty) write.wouldWipe = held;
+        return allowEmpty;
+    };
     switch (PushDirectory(ctx, grid, form, address, safety)) {
         case WriteResult::Written:
             write.outcome.state = TelephoneState::Done;

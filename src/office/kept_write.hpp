@@ -23,6 +23,7 @@ WriteSafety KeepFirst(const PhoneHistory& history, const std::string& address, b
 struct TelephoneWrite {
     TelephoneOutcome outcome;
     bool askedForPassword = false;  // the telephone answered 401 to the credentials it got
+    int wouldWipe = 0;              // entries an empty grid would have wiped, when not allowed to
 };
 
 // Writes grid to the telephone at address with KeepFirst, for one telephone of many: ctx's

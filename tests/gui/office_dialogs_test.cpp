@@ -206,22 +206,54 @@ TEST_F(OfficeDialogs, StopLetsTheRunningTelephoneEndAndStartsNoOther) {
     EXPECT_TRUE(dialog->Write->isEnabled());
 }
 
-// An empty grid empties every telephone: asked once for all; Nee writes nothing.
-TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForAllTelephones) {
+// An empty grid written to telephones of which some hold entries: one question names those
+// (and only those); "Nee" leaves them as they are, "Ja" writes them again, keeping what they
+// held first. A telephone that holds no entry is not asked about.
+TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForTheTelephonesItWouldEmpty) {
     const std::vector<std::string> phones = StartGroup(3);
+    const std::vector<std::string> holding = {phones[0], phones[2]};
     AnsweringDialogs dialogs;
     dialogs.yesNoAnswer = false;
     TForm1 form(dialogs);
     auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
     ASSERT_NE(dialog, nullptr);
+    FillGrid(form, "Eerste");
+    dialog->Addresses->setPlainText(QString::fromStdString(holding[0] + "\n" + holding[1]));
+    WriteAndWait(*dialog);
+    ASSERT_TRUE(dialogs.questions.empty());
+    for (int row : {1, 2}) {
+        for (int column : {1, 2}) form.GridCells().SetCell(column, row, "");
+    }
     dialog->Addresses->setPlainText(
         QString::fromStdString(phones[0] + "\n" + phones[1] + "\n" + phones[2]));
-    QTest::mouseClick(dialog->Write, Qt::LeftButton);
-    ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_NE(dialogs.questions[0].text.find("3 toestel(len)"), std::string::npos);
-    EXPECT_EQ(dialog->Rows->rowCount(), 0);
-    EXPECT_FALSE(dialog->Running());
-    for (const std::string& address : phones) EXPECT_EQ(Versions(HistoryFolder(address)), 0u);
+
+    WriteAndWait(*dialog);
+    ASSERT_EQ(dialogs.questions.size(), 1u) << States(*dialog).join(QLatin1Char(' ')).toStdString();
+    const std::string& question = dialogs.questions[0].text;
+    EXPECT_NE(question.find("2 toestel(len)"), std::string::npos) << question;
+    EXPECT_NE(question.find(holding[0]), std::string::npos) << question;
+    EXPECT_NE(question.find(holding[1]), std::string::npos) << question;
+    EXPECT_EQ(question.find(phones[1]), std::string::npos) << question;
+    EXPECT_EQ(States(*dialog),
+              QStringList({QStringLiteral("mislukt"), QStringLiteral("ongewijzigd"),
+                           QStringLiteral("mislukt")}));
+    for (const std::string& address : holding) EXPECT_EQ(Versions(HistoryFolder(address)), 1u);
+
+    dialogs.yesNoAnswer = true;
+    WriteAndWait(*dialog);
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(States(*dialog),
+              QStringList({QStringLiteral("geschreven"), QStringLiteral("ongewijzigd"),
+                           QStringLiteral("geschreven")}));
+    // What they held ("Eerste") was kept before they were emptied.
+    for (const std::string& address : holding) EXPECT_EQ(Versions(HistoryFolder(address)), 2u);
+
+    // Now that none holds an entry, nothing is asked.
+    WriteAndWait(*dialog);
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(States(*dialog),
+              QStringList({QStringLiteral("ongewijzigd"), QStringLiteral("ongewijzigd"),
+                           QStringLiteral("ongewijzigd")}));
 }
 
 // The kept versions of a telephone, newest first; a version loaded as one undo step, compared

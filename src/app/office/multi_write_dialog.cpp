@@ -21,12 +21,9 @@
 #include "app/window_questions.hpp"
 #include "core/cp1252.hpp"
 #include "core/phone_address.hpp"
-#include "core/phone_history.hpp"
-#include "core/process_hardening.hpp"
 #include "core/regular_file.hpp"
 #include "http/curl_library.hpp"
 #include "office/address_list.hpp"
-#include "office/kept_write.hpp"
 #include "office/scan_ranges.hpp"
 #include "phonelink/network_scan.hpp"
 
@@ -38,8 +35,6 @@ constexpr char kListValue[] = "MultiWriteAddresses";
 constexpr char kRangeValue[] = "ScanRange";
 constexpr int kDefaultJobs = 8;  // as quillet-cli's --jobs
 constexpr int kMostJobs = 64;
-
-enum Column { kAddressColumn, kStateColumn, kReasonColumn };
 
 QString Shown(const std::string& address) { return QString::fromStdString(ShownAddress(address)); }
 
@@ -256,15 +251,6 @@ void MultiWriteDialog::WriteClick() {
     }
     const PhonebookGrid& grid = form_.GridCells();
     if (!MayWrite(form_.FormDialogs(), grid, form_.Phone)) return;
-    // One question for all telephones; a yes lets each write empty its telephone.
-    if (EntriesInUse(grid) == 0 &&
-        !form_.FormDialogs().AskYesNo(
-            kAppTitle, tr("Het telefoonboek is leeg: schrijven wist alle namen op %1 toestel(len). "
-                          "Toch schrijven?")
-                           .arg(addresses.size())
-                           .toStdString())) {
-        return;
-    }
     QStringList remembered;
     for (const std::string& address : addresses) {
         remembered << QString::fromStdString(WithoutPassword(address));
@@ -277,6 +263,8 @@ void MultiWriteDialog::WriteClick() {
     outcomes_.assign(addresses.size(), {});
     retried_ = false;
     answer_.reset();
+    allowEmpty_ = false;
+    wouldEmpty_.clear();
     Rows->setRowCount(static_cast<int>(addresses.size()));
     std::vector<size_t> rows;
     std::vector<std::optional<Credentials>> credentials;
@@ -290,111 +278,6 @@ void MultiWriteDialog::WriteClick() {
         credentials.push_back(form_.SignIn().Stored(addresses[i]));
     }
     StartRun(std::move(rows), std::move(credentials));
-}
-
-void MultiWriteDialog::StartRun(std::vector<size_t> rows,
-                                std::vector<std::optional<Credentials>> credentials) {
-    if (worker_.joinable()) worker_.join();
-    stop_ = false;
-    finished_ = false;
-    SetBusy(true);
-    // libcurl's global set-up runs here, before any thread could race another to it.
-    PrepareCurlForThreads();
-    for (const auto& offered : credentials) {
-        if (offered) HardenProcessHoldingSecrets();
-    }
-    const PhoneHistory history(HistoryRoot(),
-                               HistoryKeepCount(ProcessEnvironment(kHistoryKeepVariable)));
-    worker_ = std::jthread([this, rows = std::move(rows), credentials = std::move(credentials),
-                            history, onlyChanged = OnlyChanged->isChecked(), jobs = Jobs->value()] {
-        std::vector<bool> asked(rows.size());
-        const auto outcomes = office::RunOnTelephones(
-            rows.size(), jobs,
-            [&](size_t k) {
-                HttpContext ctx;
-                ctx.credentials = credentials[k];
-                const std::string address = Utf8ToCp1252(addresses_[rows[k]]);
-                // The answer's credentials win over a "user:password@" in the address.
-                const auto write = office::WriteKeepingFirst(
-                    ctx, grid_, credentials[k] ? WithoutUserInfo(address) : address, history,
-                    onlyChanged, true);
-                asked[k] = write.askedForPassword;
-                return write.outcome;
-            },
-            [this, &rows](size_t k, const office::TelephoneOutcome& outcome) {
-                QMetaObject::invokeMethod(
-                    this, [this, row = rows[k], outcome] { ShowOutcome(row, outcome); },
-                    Qt::QueuedConnection);
-            },
-            &stop_);
-        QMetaObject::invokeMethod(
-            this, [this, rows, outcomes, asked] { RunFinished(rows, outcomes, asked); },
-            Qt::QueuedConnection);
-    });
-}
-
-void MultiWriteDialog::ShowOutcome(size_t row, const office::TelephoneOutcome& outcome) {
-    outcomes_[row] = outcome;
-    const int r = static_cast<int>(row);
-    Rows->item(r, kStateColumn)->setText(StateWord(outcome.state));
-    Rows->item(r, kReasonColumn)->setText(QString::fromStdString(Cp1252ToUtf8(outcome.reason)));
-    const office::RunCounts counts = office::CountOutcomes(outcomes_);
-    Progress->setRange(0, static_cast<int>(counts.total));
-    Progress->setValue(static_cast<int>(counts.total - counts.notStarted));
-}
-
-void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
-                                   const std::vector<office::TelephoneOutcome>& outcomes,
-                                   const std::vector<bool>& askedForPassword) {
-    for (size_t k = 0; k < rows.size(); ++k) {
-        ShowOutcome(rows[k], outcomes[k]);
-        if (answer_ && outcomes[k].Succeeded())
-            form_.SignIn().Accepted(addresses_[rows[k]], *answer_);
-    }
-    // Telephones that asked for a password: one question, its answer used for all of them.
-    std::vector<size_t> asking;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        if (askedForPassword[k] && outcomes[k].state == office::TelephoneState::Failed) {
-            asking.push_back(rows[k]);
-        }
-    }
-    if (!asking.empty() && !stop_) {
-        SignInRequest request = form_.SignIn().Request(addresses_[asking.front()], retried_);
-        if (asking.size() > 1) {
-            request.address += tr(" (en %1 andere)").arg(asking.size() - 1).toStdString();
-        }
-        if (const auto answer = form_.SignIn().Ask(request)) {
-            retried_ = true;
-            answer_ = *answer;
-            StartRun(asking, std::vector<std::optional<Credentials>>(asking.size(), *answer));
-            return;
-        }
-    }
-    finished_ = true;
-    SetBusy(false);
-    const office::RunCounts counts = office::CountOutcomes(outcomes_);
-    QString text = tr("%1 van %2 toestellen geschreven, %3 ongewijzigd, %4 mislukt")
-                       .arg(counts.done)
-                       .arg(counts.total)
-                       .arg(counts.unchanged)
-                       .arg(counts.failed);
-    if (counts.notStarted > 0) text += tr(", %1 niet gestart").arg(counts.notStarted);
-    Summary->setText(text);
-    form_.Log(Utf8ToCp1252(tr("Schrijf naar meerdere toestellen: %1").arg(text).toStdString()));
-    emit RunEnded();
-}
-
-void MultiWriteDialog::StopClick() {
-    stop_ = true;
-    Stop->setEnabled(false);
-    Summary->setText(tr("Stoppen: de toestellen die bezig zijn maken het af..."));
-}
-
-void MultiWriteDialog::SetBusy(bool busy) {
-    Write->setEnabled(!busy);
-    Stop->setEnabled(busy);
-    Addresses->setReadOnly(busy);
-    if (busy) Summary->setText(tr("Bezig met schrijven..."));
 }
 
 }  // namespace quillet

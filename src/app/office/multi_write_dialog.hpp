@@ -33,6 +33,8 @@ class MultiWriteDialog : public QDialog {
 public:
     // A row's state as the table shows it.
     static QString StateWord(office::TelephoneState state);
+    // The table's columns.
+    enum Column { kAddressColumn, kStateColumn, kReasonColumn };
 
     explicit MultiWriteDialog(TForm1& form);
     // Stops the run: running telephones end, no new one starts.
@@ -74,7 +76,10 @@ private:
     void ShowOutcome(size_t row, const office::TelephoneOutcome& outcome);
     void RunFinished(const std::vector<size_t>& rows,
                      const std::vector<office::TelephoneOutcome>& outcomes,
-                     const std::vector<bool>& askedForPassword);
+                     const std::vector<bool>& askedForPassword, const std::vector<int>& wouldWipe);
+    // After a run: when an empty grid would have emptied telephones that hold entries, asks once
+    // for all of them and, on "Ja", writes them again, emptying them. True when it did.
+    bool AskToEmpty();
     void AppendAddresses(const std::vector<std::string>& addresses);
     void SetBusy(bool busy);
 
@@ -84,6 +89,8 @@ private:
     std::vector<office::TelephoneOutcome> outcomes_;
     bool retried_ = false;                // the sign-in question was asked in this run
     std::optional<SignInAnswer> answer_;  // its answer, used for every telephone that asked
+    bool allowEmpty_ = false;             // "Ja" to emptying the telephones that hold entries
+    std::vector<size_t> wouldEmpty_;      // rows an empty grid was not written to, to ask about
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{true};
     std::jthread worker_;
