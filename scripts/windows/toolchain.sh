@@ -5,9 +5,10 @@
 # libcurl (TLS through Schannel, Windows' own), libxml2 and ICU, all from Debian's own source
 # packages, into a cache folder outside the checkout.
 #
-# Each library is a component of its own, kept under a key made of its own recipe, so a change
-# to one recipe rebuilds that library only (libcurl: minutes; Qt: about an hour). The prefix the
-# build uses is put together from the components with hard links, keyed by all their keys.
+# Each library is a component of its own, kept under a key made of its own recipe and patches,
+# so a change to one recipe rebuilds that library only (libcurl: minutes; Qt: half an hour). The
+# prefix the build uses is put together from the components with hard links, keyed by all their
+# keys. The whole toolchain: 44 minutes on two idle cores.
 #
 #   scripts/windows/toolchain.sh            build what is missing (a complete cache: seconds)
 #   scripts/windows/toolchain.sh --check    exit 0 when the cache is complete, build nothing
