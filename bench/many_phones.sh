@@ -27,25 +27,10 @@ for tool in hyperfine /usr/bin/time "$cli" "$sim"; do
   command -v "$tool" >/dev/null || { echo "bench/many_phones.sh: $tool is missing" >&2; exit 1; }
 done
 
-tmp="$(mktemp -d)"
-# The history every push keeps stays in the scratch folder, not in the user's own.
-export XDG_DATA_HOME="$tmp/data"
-sim_pid=""
-cleanup() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-"$sim" --port 0 --count "$phones" --delay "$delay_ms" >"$tmp/sim.out" 2>/dev/null &
-sim_pid=$!
-for _ in $(seq 200); do
-  [ "$(grep -c '^Listening on ' "$tmp/sim.out" 2>/dev/null)" = "$phones" ] && break
-  sleep 0.05
-done
-sed -n 's#^Listening on http://##p' "$tmp/sim.out" >"$tmp/phones.txt"
-[ "$(wc -l <"$tmp/phones.txt")" = "$phones" ] ||
-  { echo "bench/many_phones.sh: the simulated telephones did not start" >&2; exit 1; }
+# shellcheck source=bench/sim_scratch.sh
+. bench/sim_scratch.sh
+scratch_and_sim quillet-many-phones
+start_sim_group "$phones" --delay "$delay_ms"
 one="$(head -1 "$tmp/phones.txt")"
 
 echo "== Push to $phones telephones answering after $delay_ms ms, --jobs $jobs"

@@ -29,27 +29,14 @@ for tool in "$cli" "$window" "$sim"; do
   [ -x "$tool" ] || { echo "bench/office_write.sh: $tool is missing" >&2; exit 1; }
 done
 
-tmp="$(mktemp -d)"
-# The history every write keeps, and the window's settings, stay in the scratch folder.
-export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
+# shellcheck source=bench/sim_scratch.sh
+. bench/sim_scratch.sh
+scratch_and_sim quillet-office-write
+# The window's settings stay in the scratch folder too.
+export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 export HOME="$tmp/home" QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
-sim_pid=""
-cleanup() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-"$sim" --port 0 --count "$phones" --delay "$delay_ms" >"$tmp/sim.out" 2>/dev/null &
-sim_pid=$!
-for _ in $(seq 200); do
-  [ "$(grep -c '^Listening on ' "$tmp/sim.out" 2>/dev/null)" = "$phones" ] && break
-  sleep 0.05
-done
-sed -n 's#^Listening on http://##p' "$tmp/sim.out" >"$tmp/phones.txt"
-[ "$(wc -l <"$tmp/phones.txt")" = "$phones" ] ||
-  { echo "bench/office_write.sh: the simulated telephones did not start" >&2; exit 1; }
+start_sim_group "$phones" --delay "$delay_ms"
 
 echo "== Write to $phones telephones answering after $delay_ms ms, $jobs at once"
 best_cli=""
