@@ -56,11 +56,7 @@ protected:
     std::vector<std::string> StartGroup(int count, std::vector<std::string> args = {}) {
         args.insert(args.end(), {"--count", std::to_string(count)});
         sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args));
-        std::vector<std::string> addresses;
-        for (int i = 0; i < count; ++i) {
-            addresses.push_back("127.0.0.1:" + std::to_string(sims_.back()->Port() + i));
-        }
-        return addresses;
+        return sims_.back()->GroupAddresses(count);
     }
 
     static void FillGrid(TForm1& form, const std::string& name) {

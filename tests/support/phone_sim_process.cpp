@@ -117,4 +117,10 @@ int PhoneSimProcess::Stop() {
     return status_;
 }
 
+std::vector<std::string> PhoneSimProcess::GroupAddresses(int count) const {
+    std::vector<std::string> addresses;
+    for (int i = 0; i < count; ++i) addresses.push_back("127.0.0.1:" + std::to_string(port_ + i));
+    return addresses;
+}
+
 }  // namespace quillet::test

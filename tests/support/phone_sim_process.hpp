@@ -26,6 +26,9 @@ public:
     // "127.0.0.1:PORT", as a user would type it into the address box.
     const std::string& Address() const { return address_; }
     int Port() const { return port_; }
+    // The addresses of the count telephones a "--count count" simulator answers as, from Port()
+    // on, one port each.
+    std::vector<std::string> GroupAddresses(int count) const;
     // Everything the child wrote to standard output up to its address line.
     const std::string& Announcement() const { return announcement_; }
 
