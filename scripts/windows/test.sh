@@ -87,6 +87,13 @@ step_cli() {
   "$linux_cli" fetch "$QUILLET_SIM_OPEN" print >"$out/linux.txt"
   wine_cli fetch "$QUILLET_SIM_OPEN" print >"$out/windows.txt"
   cmp "$out/linux.txt" "$out/windows.txt" || fail "print differs from the Linux quillet-cli's"
+  # Names in twenty scripts come out as on Linux: the Windows ICU is cut down, Linux's is whole.
+  local names="$root/tests/data/contacts/many_scripts.csv"
+  "$linux_cli" import "$names" print >"$out/linux-names.txt" 2>/dev/null
+  wine_cli import "$(bounded_wine winepath -w "$names" | tr -d '\r')" print \
+    >"$out/windows-names.txt" 2>/dev/null
+  cmp "$out/linux-names.txt" "$out/windows-names.txt" ||
+    fail "names in other scripts differ from the Linux quillet-cli's"
   # push and verify with Digest, the password from the environment; then read it back.
   printf '1;Zo\xeb;0201234567\r\n2;Piet;112\r\n' >"$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf"
   local file
