@@ -11,7 +11,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick x11-apps fonts-dejavu-core
   hyperfine curl time clang-format
-  qtkeychain-qt6-dev libssl-dev libicu-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
+  qtkeychain-qt6-dev libssl-dev libicu-dev icu-devtools
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   dbus dbus-daemon gnome-keyring libsecret-tools
   python3 python3-vobject xdotool
   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db scdoc bash-completion

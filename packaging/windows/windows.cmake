@@ -42,15 +42,13 @@ endforeach()
 file(COPY ${quillet_program_dlls} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 install(FILES ${quillet_program_dlls} DESTINATION .)
 
-# Qt's plugins and Dutch texts, found through qt.conf beside the programs. Qt6Test.dll is
-# copied for the test programs only.
+# Qt's plugins and Dutch texts, found through qt.conf beside the programs.
 set(quillet_qt_plugins ${QUILLET_WINDOWS_PREFIX}/plugins)
 if(EXISTS ${quillet_qt_plugins}/platforms/qwindows.dll)
   file(COPY ${quillet_qt_plugins}/platforms/qwindows.dll
        DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/platforms)
   file(COPY ${quillet_qt_plugins}/styles/qwindowsvistastyle.dll
        DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/styles)
-  file(COPY ${QUILLET_WINDOWS_PREFIX}/bin/Qt6Test.dll DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   file(COPY /usr/share/qt6/translations/qtbase_nl.qm
        DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations)
   file(COPY ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds, once per machine, the Windows (MinGW-w64, x86_64) libraries Quillet links against or
-# opens: Qt 6 (Core, Gui, Widgets, Test, the windows platform plugin and the windowsvista style),
+# opens: Qt 6 (Core, Gui, Widgets, the windows platform plugin and the windowsvista style),
 # libcurl (TLS through Schannel, Windows' own), libxml2 and ICU, all from Debian's own source
 # packages, into a cache folder outside the checkout.
 #
 # Each library is a component of its own, kept under a key made of its own recipe and patches,
-# so a change to one recipe rebuilds that library only (libcurl: minutes; Qt: half an hour). The
-# prefix the build uses is put together from the components with hard links, keyed by all their
-# keys. The whole toolchain: 44 minutes on two idle cores.
+# so a change to one recipe rebuilds that library only (libcurl: a minute; Qt: 8 to 25 minutes).
+# The prefix the build uses is put together from the components with hard links, keyed by all
+# their keys. The whole toolchain: 10 to 35 minutes on two idle cores (docs/performance.md).
 #
 #   scripts/windows/toolchain.sh            build what is missing (a complete cache: seconds)
 #   scripts/windows/toolchain.sh --check    exit 0 when the cache is complete, build nothing
@@ -49,10 +49,13 @@ recipe_curl() {
     lib/vauth/digest_sspi.c lib/http_digest.c
   sed -i '/^struct digestdata {/,/^};/s/defined(USE_WINDOWS_SSPI)/defined(QUILLET_SSPI_DIGEST)/' \
     lib/urldata.h
+  # HTTP and HTTPS only: the other protocols are left out of the library.
   ./configure --host=$host_triplet CC="$cc" --prefix="$prefix" \
     --with-schannel --disable-ldap --without-libpsl --without-brotli --without-zstd \
     --without-nghttp2 --without-libidn2 --without-zlib --disable-manual --disable-ntlm \
-    --disable-kerberos-auth --disable-negotiate-auth --enable-shared --disable-static
+    --disable-kerberos-auth --disable-negotiate-auth --disable-dict --disable-file \
+    --disable-ftp --disable-gopher --disable-imap --disable-mqtt --disable-pop3 --disable-rtsp \
+    --disable-smb --disable-smtp --disable-telnet --disable-tftp --enable-shared --disable-static
   make -j"$jobs"
   make install
 }
@@ -71,13 +74,24 @@ recipe_libxml2() {
 }
 
 recipe_qt() {
+  # Only what Quillet uses: Core, Gui and Widgets, the windows platform and the windowsvista
+  # style. The widgets, dialogs and writers it never shows are left out, as are Qt Test (the
+  # Windows tests drive the real program) and FreeType (Windows draws text with its own fonts;
+  # FreeType served only the offscreen platform and an optional font engine). HarfBuzz stays:
+  # names in Arabic, Hebrew or Thai need its shaping. Direct2D and tablet events are off because
+  # Debian's source lacks their third-party parts; DirectWrite goes with Direct2D.
+  local unused=(
+    sql network xml concurrent printsupport testlib vulkan direct2d directwrite
+    directwrite3 tabletevent textodfwriter textmarkdownreader textmarkdownwriter pdf movie
+    sessionmanager systemtrayicon graphicsview graphicseffect mdiarea dockwidget toolbox
+    calendarwidget datetimeedit lcdnumber dial splashscreen commandlinkbutton fontcombobox
+    keysequenceedit textbrowser syntaxhighlighter scroller colordialog fontdialog errormessage
+    wizard datawidgetmapper columnview undoview
+  )
   "$src/configure" -prefix "$prefix" -release -shared -xplatform win32-g++ \
     -qt-host-path /usr -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-zstd \
-    -no-feature-vulkan -no-feature-direct2d -no-feature-directwrite -no-feature-directwrite3 \
-    -no-feature-tabletevent -no-feature-sql -no-feature-network -no-feature-xml \
-    -no-feature-concurrent -no-feature-printsupport -no-feature-textodfwriter \
-    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -qt-zlib -qt-libpng \
-    -no-libjpeg -no-gif -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion -- -G Ninja \
+    "${unused[@]/#/-no-feature-}" -no-freetype -qt-zlib -qt-libpng -no-libjpeg -no-gif \
+    -qt-pcre -qt-harfbuzz -qt-doubleconversion -- -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   cmake --build . --parallel "$jobs"
@@ -92,21 +106,39 @@ recipe_icu() {
   cp -a "$src" icu-source
   # The install takes ICU's licence from beside its source folder.
   cp "$src/../LICENSE" LICENSE
+  # The cross build runs ICU's tools on the build machine: Debian's icu-devtools are those
+  # tools at the same version, so ICU is not first built a second time for Linux. The folder
+  # stands in for a host build, as the cross build's configure expects one.
+  local version tools
+  version="$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' icu-source/common/unicode/uvernum.h)"
+  tools="$(dpkg-query -W -f='${Version}' icu-devtools)"
+  if [ "${tools%%-*}" != "$version" ]; then
+    echo "icu-devtools $tools does not match ICU's source $version" >&2
+    return 1
+  fi
+  mkdir -p host/bin host/config
+  dpkg -L icu-devtools | grep -E '/s?bin/.' | xargs -I{} ln -s {} host/bin/
+  printf '%s\n' "CROSS_ICU_VERSION=$version" 'TOOLEXEEXT=' 'TOOLBINDIR=$(cross_buildroot)/bin' \
+    'INVOKE=' 'PKGDATA_INVOKE=' >host/config/icucross.mk
+  : >host/config/icucross.inc
   local data=icu-source/data/in/icudt72l.dat
-  mkdir -p host
-  (cd host && ../icu-source/configure --disable-tests --disable-samples --disable-extras &&
-    make -j"$jobs")
-  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -l "$data" |
+  host/bin/icupkg -l "$data" |
     grep -E '^(coll|brkitr|rbnf|zone|unit|curr|lang|region)/|^(zoneinfo64|timezoneTypes|metaZones|windowsZones|confusables)' \
       >removed.txt || true
   # The package keeps its name: icupkg names the items after the output file ("icudt72l/...").
   mkdir -p cut
-  LD_LIBRARY_PATH="$PWD/host/lib" host/bin/icupkg -r removed.txt "$data" cut/icudt72l.dat
+  host/bin/icupkg -r removed.txt "$data" cut/icudt72l.dat
   mv cut/icudt72l.dat "$data"
+  # The code behind the data taken out is left out too, with ICU's own switches. Break
+  # iteration stays: the transliteration of Thai is built on it, and without it Thai names
+  # came out as "?".
+  local unused="-DUCONFIG_NO_COLLATION=1 -DUCONFIG_NO_FORMATTING=1"
+  unused+=" -DUCONFIG_NO_REGULAR_EXPRESSIONS=1 -DUCONFIG_NO_IDNA=1 -DUCONFIG_NO_SERVICE=1"
   mkdir -p cross
   (cd cross && ../icu-source/configure --host=$host_triplet CC="$cc" CXX="$cxx" \
-    --prefix="$prefix" --with-cross-build="$PWD/../host" --disable-tests --disable-samples \
-    --disable-extras --disable-tools && make -j"$jobs" && make install)
+    CPPFLAGS="$unused" --prefix="$prefix" --with-cross-build="$PWD/../host" --disable-icuio \
+    --disable-tests --disable-samples --disable-extras --disable-tools &&
+    make -j"$jobs" && make install)
 }
 
 # Where each component's source comes from: the Debian source package and its folder.
