@@ -66,7 +66,7 @@ if ! scripts/windows/toolchain.sh --check 2>/dev/null; then
   else
     windows=build
     echo "== The Windows toolchain is not built: it is built before the Windows steps, which" \
-      "adds about 45 minutes on two idle cores (once per machine; CI=true skips them instead)" >&2
+      "adds 10 to 35 minutes on two idle cores (once per machine; CI=true skips them instead)" >&2
   fi
 fi
 

@@ -8,7 +8,7 @@ execute_process(COMMAND ${quillet_source}/scripts/windows/toolchain.sh --prefix
 get_filename_component(quillet_cache ${QUILLET_WINDOWS_PREFIX} DIRECTORY)
 if(NOT EXISTS ${quillet_cache}/mingw.cmake)
   message(FATAL_ERROR "The Windows toolchain is not built (${quillet_cache}): "
-                      "run scripts/windows/toolchain.sh (about an hour the first time)")
+                      "run scripts/windows/toolchain.sh (10 to 35 minutes the first time)")
 endif()
 if(NOT EXISTS ${quillet_cache}/stamps/complete)
   # libcurl, ICU and Qt are built one after the other: what is there can be built already.
