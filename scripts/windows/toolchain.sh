@@ -78,8 +78,8 @@ recipe_qt() {
   # style. The widgets, dialogs and writers it never shows are left out, as are Qt Test (the
   # Windows tests drive the real program) and FreeType (Windows draws text with its own fonts;
   # FreeType served only the offscreen platform and an optional font engine). HarfBuzz stays:
-  # names in Arabic, Hebrew or Thai need its shaping. Direct2D and tablet events are off because
-  # Debian's source lacks their third-party parts; DirectWrite goes with Direct2D.
+  # names in Arabic, Hebrew or Indic scripts need its shaping. Direct2D and tablet events are
+  # off because Debian's source lacks their third-party parts; DirectWrite goes with Direct2D.
   local unused=(
     sql network xml concurrent printsupport testlib vulkan direct2d directwrite
     directwrite3 tabletevent textodfwriter textmarkdownreader textmarkdownwriter pdf movie
