@@ -20,7 +20,6 @@ fail() {
   exit 1
 }
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-winpath() { bounded_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # run NAME ARGS...: quillet-cli.exe ARGS, its output in WORK/NAME.out and .err, its status echoed.
 run() {
   local name="$1" status=0

@@ -3,6 +3,7 @@
 # Sourced by the Windows test scripts: every Wine call and every wait ends within a bound, so a
 # program that hangs under Wine fails its step with a message instead of stopping the test run.
 #   bounded_wine ARGS...      wine ARGS, ended after 120 seconds
+#   winpath PATH              the Windows form of a Linux PATH (winepath -w, without its CR)
 #   wine_settle               waits (2 minutes at most) until every Wine process of the prefix
 #                             has ended and the registry is written to disk
 #   wait_for SECONDS CMD...   runs CMD every half second until it succeeds or SECONDS are over
@@ -13,6 +14,8 @@
 #                             NAME.xvfb.log and NAME.openbox.log
 
 bounded_wine() { timeout --kill-after=10 120 wine "$@"; }
+
+winpath() { bounded_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 wine_settle() { timeout --kill-after=10 120 wineserver -w; }
 

@@ -49,7 +49,7 @@ contacts="$(mktemp -d)"
 trap 'rm -rf "$contacts"' EXIT
 printf 'Name,Phone\r\n\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xd0\x9f\xd0\xb5\xd1\x82\xd1\x80\xd0\xbe\xd0\xb2,0201\r\n' \
   >"$contacts/contacts.csv"
-printed="$(bounded_wine "$folder/quillet-cli.exe" import "$(bounded_wine winepath -w "$contacts/contacts.csv")" print 2>/dev/null | tr -d '\r')"
+printed="$(bounded_wine "$folder/quillet-cli.exe" import "$(winpath "$contacts/contacts.csv")" print 2>/dev/null | tr -d '\r')"
 grep -q "Ivan Petrov;0201" <<<"$printed" || fail "the installed program did not transliterate with ICU: $printed"
 # libcurl too is opened on the first request.
 bounded_wine "$folder/quillet-cli.exe" fetch "$telephone" print >"$contacts/fetched.txt" 2>&1 ||

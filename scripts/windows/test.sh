@@ -90,14 +90,13 @@ step_cli() {
   # Names in twenty scripts come out as on Linux: the Windows ICU is cut down, Linux's is whole.
   local names="$root/tests/data/contacts/many_scripts.csv"
   "$linux_cli" import "$names" print >"$out/linux-names.txt" 2>/dev/null
-  wine_cli import "$(bounded_wine winepath -w "$names" | tr -d '\r')" print \
-    >"$out/windows-names.txt" 2>/dev/null
+  wine_cli import "$(winpath "$names")" print >"$out/windows-names.txt" 2>/dev/null
   cmp "$out/linux-names.txt" "$out/windows-names.txt" ||
     fail "names in other scripts differ from the Linux quillet-cli's"
   # push and verify with Digest, the password from the environment; then read it back.
   printf '1;Zo\xeb;0201234567\r\n2;Piet;112\r\n' >"$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf"
   local file
-  file="$(bounded_wine winepath -w "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf")"
+  file="$(winpath "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf")"
   QUILLET_PASSWORD=geheim wine_cli --user admin load "$file" push "$QUILLET_SIM_DIGEST" \
     verify "$QUILLET_SIM_DIGEST" 2>"$out/push.log" || fail "push and verify: $(cat "$out/push.log")"
   QUILLET_PASSWORD=geheim "$linux_cli" --user admin fetch "$QUILLET_SIM_DIGEST" print >"$out/back.txt"
@@ -113,7 +112,7 @@ step_cli() {
   cli_places
   # The scheduled task's definition is one the Task Scheduler takes.
   local task
-  task="$(bounded_wine winepath -w "$root/packaging/windows/quillet-addressbook.xml" | tr -d '\r')"
+  task="$(winpath "$root/packaging/windows/quillet-addressbook.xml")"
   bounded_wine schtasks /Create /XML "$task" /TN "Quillet address book" /F >/dev/null 2>&1 ||
     fail "schtasks did not take packaging/windows/quillet-addressbook.xml"
   bounded_wine schtasks /Query /TN "Quillet address book" >/dev/null 2>&1 ||
@@ -130,10 +129,10 @@ cli_places() {
   local out="$work/cli" name="Zo$(printf '\xc3\xab') $(printf '\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd')"
   mkdir -p "$WINEPREFIX/drive_c/users/$name/AppData/Local"
   local app="C:\\users\\$name\\AppData\\Local" cli file
-  cli="$(bounded_wine winepath -w "$bin/quillet-cli.exe" | tr -d '\r')"
+  cli="$(winpath "$bin/quillet-cli.exe")"
   # A name without blanks: it goes through cmd's command line below.
   cp "$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf" "$out/zoe.qlf"
-  file="$(bounded_wine winepath -w "$out/zoe.qlf" | tr -d '\r')"
+  file="$(winpath "$out/zoe.qlf")"
   # Wine gives every program its own LOCALAPPDATA: cmd sets it for quillet-cli.exe.
   local in_profile="set LOCALAPPDATA=$app&& $cli"
   LC_ALL=C.UTF-8 QUILLET_PASSWORD=geheim bounded_wine cmd /c \
