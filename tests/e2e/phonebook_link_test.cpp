@@ -114,7 +114,8 @@ TEST_F(PhonebookLinkTest, EmptyAddressStartsNoRequest) {
 }
 
 TEST_F(PhonebookLinkTest, UnreachableTelephoneLogsTheEngineLinesAndChangesNothing) {
-    const std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
+    const test::RefusingPort refusing;
+    const std::string address = refusing.Address();
     const std::string failure =
         "http: FAILURE " + address + "/pdir.htm () " + test::CurlErrorText(CURLE_COULDNT_CONNECT);
     form_.isSpa50x = true;
