@@ -181,8 +181,8 @@ TEST(CardDavBatches, ABookOf101CardsGivesEveryCard) {
 TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     const PhoneSimProcess phones(QUILLET_PHONE_SIM, {"--count", "2"});
     const PhoneSimProcess refusing(QUILLET_PHONE_SIM, {"--fault", "post-error"});
-    const std::string second = "127.0.0.1:" + std::to_string(phones.Port() + 1);
-    WriteFileBytes(server.Folder() / "good.txt", phones.Address() + "\n" + second + "\n");
+    const auto both = phones.GroupAddresses(2);
+    WriteFileBytes(server.Folder() / "good.txt", both[0] + "\n" + both[1] + "\n");
     WriteFileBytes(server.Folder() / "mixed.txt", phones.Address() + "\n" + refusing.Address());
     const std::string good = "@" + server.Folder().File("good.txt");
     const std::string mixed = "@" + server.Folder().File("mixed.txt");
