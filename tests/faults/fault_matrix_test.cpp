@@ -246,6 +246,9 @@ struct StalledFault {
     std::vector<std::string> simArgs;  // empty: a listener that never answers the connection
 };
 
+// The fault's name in a test's name and in its failure messages.
+void PrintTo(const StalledFault& fault, std::ostream* out) { *out << fault.name; }
+
 const StalledFault kStalledFaults[] = {
     {"connect_time_out", {}},
     {"stall_before_the_headers", {"--fault", "stall"}},
@@ -253,7 +256,7 @@ const StalledFault kStalledFaults[] = {
 };
 
 // One case per fault and page, each waiting out its own time-out, so that they run side by side.
-class StalledPeer : public testing::TestWithParam<std::tuple<StalledFault, const char*>> {};
+class StalledPeer : public testing::TestWithParam<std::tuple<StalledFault, std::string>> {};
 
 TEST_P(StalledPeer, TimeOutEndsTheStallWithinItsLimit) {
     const auto& [fault, path] = GetParam();
@@ -273,7 +276,7 @@ TEST_P(StalledPeer, TimeOutEndsTheStallWithinItsLimit) {
         address = sim->Address();
     }
 
-    const bool post = std::string(path) == "/pdir.spa";
+    const bool post = path == "/pdir.spa";
     Lines log;
     HttpContext ctx;
     ctx.log = [&log](const std::string& line) { log.push_back(line); };
@@ -295,13 +298,14 @@ TEST_P(StalledPeer, TimeOutEndsTheStallWithinItsLimit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FaultMatrixTest, StalledPeer,
-    testing::Combine(testing::ValuesIn(kStalledFaults), testing::Values("/pdir.htm", "/pdir.spa")),
-    [](const testing::TestParamInfo<StalledPeer::ParamType>& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::string(std::get<1>(info.param)) == "/pdir.htm" ? "_fetch" : "_write");
-    });
+INSTANTIATE_TEST_SUITE_P(FaultMatrixTest, StalledPeer,
+                         testing::Combine(testing::ValuesIn(kStalledFaults),
+                                          testing::Values(std::string("/pdir.htm"),
+                                                          std::string("/pdir.spa"))),
+                         [](const testing::TestParamInfo<StalledPeer::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == "/pdir.htm" ? "_fetch" : "_write");
+                         });
 
 }  // namespace
 }  // namespace quillet

@@ -30,7 +30,7 @@ using test::TempDir;
 // Peers that keep sending, too slowly for the page ever to end: each is cut off with the send
 // step's failure line by twice the time-out at the latest.
 
-const char* const kPaths[] = {"/pdir.htm", "/pdir.spa"};
+const std::string kPaths[] = {"/pdir.htm", "/pdir.spa"};
 
 // Runs a request for path against address with the time-out and checks that it fails in time.
 void ExpectCutOffInTime(const std::string& address, const std::string& path, int timeoutMs) {
@@ -56,7 +56,7 @@ void ExpectCutOffInTime(const std::string& address, const std::string& path, int
 
 // One case per fault and page, each waiting out its own time-out, so that they run side by side.
 class NeverFinishingPeer
-    : public testing::TestWithParam<std::tuple<const char* /*fault*/, const char* /*path*/>> {};
+    : public testing::TestWithParam<std::tuple<std::string /*fault*/, std::string /*path*/>> {};
 
 TEST_P(NeverFinishingPeer, IsCutOffByTwiceTheTimeOut) {
     const auto [fault, path] = GetParam();
@@ -72,12 +72,13 @@ TEST_P(NeverFinishingPeer, IsCutOffByTwiceTheTimeOut) {
 std::string CaseName(const testing::TestParamInfo<NeverFinishingPeer::ParamType>& info) {
     std::string name = std::get<0>(info.param);
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + (std::string(std::get<1>(info.param)) == "/pdir.htm" ? "_fetch" : "_write");
+    return name + (std::get<1>(info.param) == "/pdir.htm" ? "_fetch" : "_write");
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultMatrixTest, NeverFinishingPeer,
-                         testing::Combine(testing::Values("trickle", "endless-headers",
-                                                          "endless-continue"),
+                         testing::Combine(testing::Values(std::string("trickle"),
+                                                          std::string("endless-headers"),
+                                                          std::string("endless-continue")),
                                           testing::ValuesIn(kPaths)),
                          CaseName);
 
@@ -89,7 +90,7 @@ TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
     trickle.pieceSize = 1;
     trickle.pieceGap = std::chrono::milliseconds(200);
     test::RawListener listener({trickle});
-    for (const char* path : kPaths) {
+    for (const std::string& path : kPaths) {
         SCOPED_TRACE(path);
         const auto start = Clock::now();
         ExpectCutOffInTime(listener.Address(), path, kTimeoutMs);
