@@ -17,18 +17,18 @@ those in the rest of its block ("seq 9000 9029" for the list of them); it is sto
 block. An address-book server (example.org) is run with Radicale (CardDAV, plain HTTP) or slapd
 (LDAP) on 127.0.0.1, when both are installed; otherwise those examples are left out.
 """
-import base64
 import os
 import re
 import select
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import termios
 import time
-import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from test_servers import start_radicale, start_slapd  # noqa: E402
 
 SOURCE, CLI, SIM = sys.argv[1:4]
 COMMANDS = ("quillet-cli", "quillet-phone-sim", "curl", "seq")
@@ -94,32 +94,6 @@ def man_blocks(path):
             else:
                 block = None
     return blocks
-
-
-def listening_ports(pid):
-    """The loopback TCP ports process pid listens on, in the order of its descriptors."""
-    inodes = []
-    for fd in sorted(os.listdir(f"/proc/{pid}/fd"), key=int):
-        try:
-            target = os.readlink(f"/proc/{pid}/fd/{fd}")
-        except OSError:
-            continue
-        if target.startswith("socket:["):
-            inodes.append(target[8:-1])
-    listening = {}
-    with open("/proc/net/tcp", encoding="ascii") as f:
-        for row in f.readlines()[1:]:
-            fields = row.split()
-            if fields[3] == "0A":  # LISTEN
-                listening[fields[9]] = int(fields[1].rsplit(":", 1)[1], 16)
-    return [listening[i] for i in inodes if i in listening]
-
-
-def system_port():
-    """A port the system has just handed out; for servers that cannot take port 0 themselves."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def start_sim(command, env, cwd, count):
@@ -207,95 +181,10 @@ def runnable(line, servers=True):
             and (servers or "example.org" not in line))
 
 
-def wait_for_listening(proc, what):
-    """The ports a server process listens on, once it listens."""
-    deadline = time.monotonic() + LISTENING_TIMEOUT
-    while time.monotonic() < deadline:
-        if proc.poll() is not None:
-            raise RuntimeError(f"{what} stopped at once")
-        ports = listening_ports(proc.pid)
-        if ports:
-            return ports
-        time.sleep(0.1)
-    raise RuntimeError(f"{what} does not listen")
-
-
 BOOK_USER, BOOK_PASSWORD = "alice", "secret"
 CARDS = [("receptie", "Receptie", "200", ""), ("jan", "Jan de Vries", "0201234567", "Klant"),
          ("zoe", "Zo\u00eb Brouwer", "0612345678", "Klant,Leverancier")]
 PEOPLE = [("Sanne Bakker", "0201111111"), ("Daan Visser", "0202222222")]
-
-
-def start_radicale(folder):
-    """Radicale with alice's address book of CARDS; the process and its port."""
-    os.makedirs(folder)
-    with open(os.path.join(folder, "users"), "w") as f:
-        f.write(f"{BOOK_USER}:{BOOK_PASSWORD}\n")
-    with open(os.path.join(folder, "config"), "w") as f:
-        f.write("[server]\nhosts = 127.0.0.1:0\n[auth]\ntype = htpasswd\n"
-                f"htpasswd_filename = {folder}/users\nhtpasswd_encryption = plain\n"
-                f"[storage]\nfilesystem_folder = {folder}/collections\n"
-                "[rights]\ntype = owner_only\n[web]\ntype = none\n[logging]\nlevel = warning\n")
-    proc = subprocess.Popen(["radicale", "--config", os.path.join(folder, "config")],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    port = wait_for_listening(proc, "radicale")[0]
-    login = base64.b64encode(f"{BOOK_USER}:{BOOK_PASSWORD}".encode()).decode()
-
-    def send(method, path, body, kind):
-        request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=body.encode(),
-                                         method=method,
-                                         headers={"Authorization": "Basic " + login,
-                                                  "Content-Type": kind})
-        urllib.request.urlopen(request).close()
-
-    book = f"/{BOOK_USER}/kantoor/"
-    send("MKCOL", book, '<?xml version="1.0" encoding="utf-8"?><mkcol xmlns="DAV:" '
-         'xmlns:C="urn:ietf:params:xml:ns:carddav"><set><prop><resourcetype><collection/>'
-         "<C:addressbook/></resourcetype></prop></set></mkcol>", "application/xml")
-    for uid, name, number, categories in CARDS:
-        card = (f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:{uid}\r\nFN:{name}\r\nN:{name};;;;\r\n"
-                f"TEL;TYPE=WORK:{number}\r\n"
-                + (f"CATEGORIES:{categories}\r\n" if categories else "") + "END:VCARD\r\n")
-        send("PUT", f"{book}{uid}.vcf", card, "text/vcard")
-    return proc, port
-
-
-def start_slapd(folder):
-    """slapd holding PEOPLE under ou=people,dc=example,dc=org; the process and its port."""
-    os.makedirs(os.path.join(folder, "db"))
-    with open(os.path.join(folder, "slapd.conf"), "w") as f:
-        f.write("include /etc/ldap/schema/core.schema\ninclude /etc/ldap/schema/cosine.schema\n"
-                "include /etc/ldap/schema/inetorgperson.schema\n"
-                f"pidfile {folder}/slapd.pid\nmodulepath /usr/lib/ldap\nmoduleload back_mdb\n"
-                'database mdb\nmaxsize 10485760\nsuffix "dc=example,dc=org"\n'
-                'rootdn "cn=admin,dc=example,dc=org"\nrootpw admin\n'
-                f"directory {folder}/db\naccess to * by * read\n")
-    # slapd reads port 0 as LDAP's own port 389, so it is given a port the system has just
-    # handed out; a connection elsewhere may take that port before slapd binds it, and slapd
-    # then ends at once: it is given another.
-    for _ in range(5):
-        port = system_port()
-        address = f"ldap://127.0.0.1:{port}/"
-        proc = subprocess.Popen(["slapd", "-f", os.path.join(folder, "slapd.conf"), "-h",
-                                 address, "-d", "0"], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        try:
-            wait_for_listening(proc, "slapd")
-            break
-        except RuntimeError:
-            if proc.poll() is None:
-                raise
-    else:
-        raise RuntimeError("slapd did not start")
-    ldif = ("dn: dc=example,dc=org\nobjectClass: dcObject\nobjectClass: organization\n"
-            "o: Example\ndc: example\n\n"
-            "dn: ou=people,dc=example,dc=org\nobjectClass: organizationalUnit\nou: people\n\n")
-    for name, number in PEOPLE:
-        ldif += (f"dn: cn={name},ou=people,dc=example,dc=org\nobjectClass: inetOrgPerson\n"
-                 f"cn: {name}\nsn: {name}\ntelephoneNumber: {number}\n\n")
-    subprocess.run(["ldapadd", "-x", "-H", address, "-D", "cn=admin,dc=example,dc=org", "-w",
-                    "admin"], input=ldif.encode(), check=True, stdout=subprocess.DEVNULL)
-    return proc, port
 
 
 class Loopback:
@@ -430,9 +319,10 @@ def main():
         servers.append(telephones)
         radicale = slapd = None
         if with_servers:
-            proc, radicale = start_radicale(os.path.join(tmp, "radicale"))
+            proc, radicale = start_radicale(os.path.join(tmp, "radicale"), BOOK_USER,
+                                            BOOK_PASSWORD, CARDS)
             servers.append(proc)
-            proc, slapd = start_slapd(os.path.join(tmp, "slapd"))
+            proc, slapd = start_slapd(os.path.join(tmp, "slapd"), PEOPLE)
             servers.append(proc)
         loopback = Loopback(dict(zip(names, addresses)), radicale, slapd)
         # The list the scheduled example writes to.
