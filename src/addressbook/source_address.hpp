@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/peer_text.hpp"
 #include "core/phone_address.hpp"
 
 namespace quillet {
@@ -21,8 +22,10 @@ public:
     // fewer entries than the last run, not used.
     enum class Kind { Other, SignIn, Certificate, Unreachable, Shrink };
 
+    // The text may quote the server (its diagnostic, an address it named): a control character
+    // in it is shown escaped (ShownPeerText).
     explicit AddressBookError(const std::string& text, Kind kind = Kind::Other)
-        : runtime_error(text), kind_(kind) {}
+        : runtime_error(ShownPeerText(text)), kind_(kind) {}
     Kind kind() const { return kind_; }
 
 private:
