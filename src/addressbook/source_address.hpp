@@ -39,7 +39,13 @@ struct SourceAddress {
     std::string scheme;  // lower case: "http", "https", "ldap" or "ldaps"
     std::string url;     // the address without its "user:password@" part
     std::string host;    // the host name (an IPv6 literal without its brackets)
+    int port = 0;        // the port the address names, else the scheme's own (80, 443, 389, 636)
     UserInfo user;       // the "user:password@" part, percent-decoded
+    // The address book's own name for what is remembered of it (a password in the keyring):
+    // scheme, host in lower case, port and path, "https://dav.example.org:443/users/alice@x".
+    // Two address books that differ in any of them have different keys; a key never looks
+    // like a telephone's ("host:port").
+    std::string key;
 };
 
 // True when text starts with "http://", "https://", "ldap://" or "ldaps://" (any letter case).
