@@ -33,6 +33,15 @@ const SchemeKind* SchemeOf(std::string_view text) {
 
 bool IsSourceAddress(std::string_view text) { return SchemeOf(text) != nullptr; }
 
+std::string ClearPasswordWarning(const SourceAddress& source, bool startTls) {
+    std::string remedy;
+    if (source.scheme == "http") remedy = "https://";
+    if (source.scheme == "ldap" && !startTls) remedy = "ldaps:// or --starttls";
+    if (remedy.empty()) return {};
+    return "warning: the password for the address book at " + source.host +
+           " goes over the network in clear; use " + remedy;
+}
+
 std::optional<SourceAddress> ReadSourceAddress(std::string_view text) {
     const SchemeKind* scheme = SchemeOf(text);
     if (!scheme) return std::nullopt;

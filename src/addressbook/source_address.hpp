@@ -51,6 +51,11 @@ struct SourceAddress {
 // True when text starts with "http://", "https://", "ldap://" or "ldaps://" (any letter case).
 bool IsSourceAddress(std::string_view text);
 
+// The warning logged before a password goes to this address book over a connection without
+// TLS (http://, or ldap:// without StartTLS), naming what encrypts it; empty when the connection
+// is encrypted.
+std::string ClearPasswordWarning(const SourceAddress& source, bool startTls = false);
+
 // The address taken apart; nullopt when it is not an address-book address. A control character
 // or a blank anywhere in it is refused (AddressBookError), as it could split a request.
 std::optional<SourceAddress> ReadSourceAddress(std::string_view text);
