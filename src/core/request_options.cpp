@@ -30,9 +30,6 @@ std::string RequestOptions::Value(std::string_view name) const {
 void RequestOptions::SetValue(std::string_view name, std::string_view value) {
     std::string line = std::string(name) + "=" + std::string(value);
     BlankControlChars(line);
-    for (char& c : line) {
-        if (c == '\x7f') c = ' ';
-    }
     if (const auto at = FindNamedLine(lines_, name)) {
         lines_[*at] = std::move(line);
     } else {
