@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,6 +74,10 @@ TEST_F(AddressBookWindow, FillsTheGridInOneUndoStepAndAsksBeforeShrinking) {
     dialog->Password->setText(QStringLiteral("secret"));
     ImportAndWait(*dialog);
     EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().text;
+    EXPECT_TRUE(form.LogW->toPlainText().contains(QStringLiteral(
+        "warning: the password for the address book at 127.0.0.1 goes over the network in "
+        "clear; use https://")))
+        << form.LogW->toPlainText().toStdString();
     EXPECT_EQ(form.GridCells().Cell(1, 1), "Contact 1");
     EXPECT_EQ(form.GridCells().Cell(1, 6), "Contact 6");
     form.EditUndo->trigger();

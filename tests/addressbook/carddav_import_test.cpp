@@ -258,6 +258,22 @@ TEST_F(SignIn, NetrcByHostAndPasswordInTheAddress) {
     EXPECT_THAT(inAddress.err, Not(HasSubstr(":secret")));
 }
 
+// A password for a CardDAV server over http:// goes out unencrypted: warned of as over ldap://.
+TEST_F(SignIn, APasswordOverPlainHttpIsWarnedOf) {
+    const std::string warning =
+        "warning: the password for the address book at 127.0.0.1 goes over the network in "
+        "clear; use https://\n";
+    WriteFileBytes(server.Folder() / "netrc", "machine 127.0.0.1 login alice password secret\n");
+    const CacheOf cache(server.Url("/alice/book/", "alice"));
+    const CacheOf cache2(server.Url("/alice/book/"));
+    for (const Result& r : {RunWith({"import", server.Url("/alice/book/", "alice")}, kAlice),
+                            RunWith({"--netrc-file", server.Folder().File("netrc"), "import",
+                                     server.Url("/alice/book/")})}) {
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(warning));
+    }
+}
+
 TEST_F(SignIn, NoPasswordWithoutTerminalIsAnError) {
     const Result r = RunWith({"import", server.Url("/alice/book/", "alice")});
     EXPECT_EQ(r.status, 1);
@@ -282,6 +298,7 @@ TEST(Tls, CertificateVerifiesOnlyWithTheCompanyCa) {
         kAlice);
     ASSERT_EQ(trusted.status, 0) << trusted.err;
     EXPECT_THAT(PrintedEntries(trusted.out), ElementsAre("Anna;0201"));
+    EXPECT_THAT(trusted.err, Not(HasSubstr("in clear")));
 }
 
 }  // namespace
