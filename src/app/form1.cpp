@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <exception>
@@ -245,8 +246,18 @@ void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift
     // Typed text is already in the store: the cell editor writes every change at once.
     const QPoint cell = Grid->MouseToCell(pos);
     ClickedRow = cell.x() < 0 || cell.y() < 0 ? -1 : cell.y();
-    if (ClickedRow >= 0) Grid->SetCurrentRow(ClickedRow);
+    if (ClickedRow >= 0) Grid->SetCurrentCell(cell.x(), ClickedRow);
+    EnableRowCommands();
+}
 
+void TForm1::GridMenuKey() {
+    // The keyboard points at the current cell: no current cell is a point outside every cell.
+    ClickedRow = Grid->CurrentRow();
+    EnableRowCommands();
+    PUMenu->popup(Grid->CurrentCellGlobalPos());
+}
+
+void TForm1::EnableRowCommands() {
     const quillet::EnabledRowCommands enabled =
         quillet::RowCommandsFor(cells_, ClickedRow, CopiedRow);
     RowInsert->setEnabled(enabled.insert);
@@ -257,8 +268,8 @@ void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift
 
 bool TForm1::ClickedDataRow() const { return quillet::IsDataRow(ClickedRow); }
 
-// The row commands act on ClickedRow only when it is a data row; a menu opened without a right
-// click on one (the keyboard's menu key) changes nothing.
+// The row commands act on ClickedRow only when it is a data row: a menu opened on the header row
+// or outside every cell changes no row.
 
 void TForm1::RowInsertClick() {
     if (ClickedDataRow()) quillet::InsertRow(cells_, ClickedRow);

@@ -160,6 +160,9 @@ public:
     // Mouse press in the grid (pos in Grid's coordinates); for a right click it runs before
     // PUMenu opens.
     void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    // The menu key or Shift+F10 in the grid: PUMenu opens at the current cell and acts on the
+    // current row, as after a right click on it.
+    void GridMenuKey();
 
     // Commands of the grid's context menu.
     void RowInsertClick();
@@ -190,6 +193,8 @@ private:
     void PlaceRightAnchored();
     // True when ClickedRow names a data row, the only rows the row commands act on.
     bool ClickedDataRow() const;
+    // Enables the four row commands for ClickedRow.
+    void EnableRowCommands();
     // A file name as the file system takes it.
     static std::string FilePath(const QString& fileName);
     // A file name as a log line shows it, in Windows-1252 bytes.
