@@ -121,12 +121,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    const bool mayClose = quillet::MayClose(dialogs_, saved_.Differs(cells_), [this] {
+bool TForm1::MayDropEdits() {
+    return quillet::MayDropEdits(dialogs_, saved_.Differs(cells_), [this] {
         RunCommand([this] { Button4Click(); });
         return !saved_.Differs(cells_);
     });
-    if (!mayClose) {
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!MayDropEdits()) {
         event->ignore();
         return;
     }
@@ -134,6 +137,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Button1Click() {
+    if (!MayDropEdits()) return;
     const bool fetched =
         RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
             return quillet::FetchDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));

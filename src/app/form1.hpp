@@ -138,6 +138,11 @@ public:
     // Runs a command as one undo step; an exception it raises is shown in the error box
     // captioned with the application's title, and the program goes on.
     void RunCommand(const std::function<void()>& command);
+    // Every command that puts other content into the whole grid (a fetch, a load, an import, a
+    // kept version) asks this first, and so does closing: with edits neither saved nor written
+    // since the grid was last loaded, fetched, saved or written, the user is asked as on closing
+    // ("Opslaan..." saves first). True when the command may go on.
+    bool MayDropEdits();
 
     // Window events.
     void FormCreate();

@@ -95,11 +95,14 @@ TEST(CloseQuestion, AskedOnlyAfterEditsNotSavedOrWritten) {
         for (const auto answer : {UnsavedAnswer::Discard, UnsavedAnswer::Cancel}) {
             AnsweringDialogs dialogs;
             dialogs.openAnswer = dialogs.saveAnswer = file;
-            dialogs.unsavedAnswer = answer;
             TForm1 form(dialogs);
             form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
             form.show();
+            // A load or fetch over edits asks too; there the edits go.
+            dialogs.unsavedAnswer = UnsavedAnswer::Discard;
             c.steps(form);
+            dialogs.unsavedQuestions.clear();
+            dialogs.unsavedAnswer = answer;
             form.close();
 
             ASSERT_EQ(dialogs.unsavedQuestions.size(), c.asked ? 1u : 0u);

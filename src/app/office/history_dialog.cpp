@@ -198,7 +198,7 @@ void HistoryDialog::CompareClick() {
 
 void HistoryDialog::LoadClick() {
     const int number = ChosenVersion();
-    if (number == 0) return;
+    if (number == 0 || !form_.MayDropEdits()) return;
     // One undo step: the window's command runner wraps this handler.
     const KeptVersion version = History().Load(ChosenAddress(), number, form_.GridCells());
     form_.Log(Utf8ToCp1252(tr("Versie %1 van %2 (%3) geladen")
