@@ -188,6 +188,16 @@ bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& 
     return ok;
 }
 
+void TForm1::ShowWritten(const QString& address, const quillet::PhonebookGrid& written) {
+    PhonebookGrid shown = written;
+    shown.SetObserver({});
+    for (int col = 0; col < PhonebookGrid::kColCount; ++col)
+        shown.SetCell(col, 0, cells_.Cell(col, 0));
+    quillet::GridSnapshot(shown).Restore(cells_);
+    C_IPList->setEditText(address);
+    saved_.Take(cells_);
+}
+
 bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
     transfer_ = {};
     const QString address = C_IPList->currentText();

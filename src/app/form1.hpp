@@ -128,6 +128,10 @@ public:
     // Reads the directory of the telephone at address into grid as "Haal op van toestel" reads
     // it, signed in when the telephone asks. True when read.
     bool FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid);
+    // The telephone at address now holds written (written there by another command than
+    // "Schrijf naar toestel"): the grid's entries become written's, the header row stays, the
+    // address box names that telephone, and the grid counts as written.
+    void ShowWritten(const QString& address, const quillet::PhonebookGrid& written);
 
     // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
     // LogW, then handles every waiting event.
