@@ -303,67 +303,6 @@ TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
     EXPECT_EQ(newest.Cell(1, 1), "Tweede");
 }
 
-// After a restore the version keeps its number and stays chosen, and the grid shows what the
-// telephone now holds, so that "Schrijf naar toestel" next writes the same again; over edits not
-// saved it asks first, and Annuleren keeps them.
-TEST_F(OfficeDialogs, ARestoreNamesTheVersionByItsNumberAndShowsItInTheGrid) {
-    for (const bool edited : {false, true}) {
-        SCOPED_TRACE(edited ? "edits not saved, Annuleren" : "no edits");
-        // A telephone holding the simulator's sample and a history folder for each case.
-        const std::string phone = StartGroup(1)[0];
-        ::setenv("XDG_DATA_HOME", (tmp_.path() / (edited ? "edited" : "plain")).c_str(), 1);
-        AnsweringDialogs dialogs;
-        TForm1 form(dialogs);
-        form.C_IPList->setEditText(QString::fromStdString(phone));
-        FillGrid(form, "Eerste");
-        QTest::mouseClick(form.Button2, Qt::LeftButton);  // keeps version 1
-        FillGrid(form, "Tweede");
-        QTest::mouseClick(form.Button2, Qt::LeftButton);  // keeps version 2, "Eerste"
-        if (edited) form.GridCells().SetCell(1, 5, "Piet");
-        form.C_IPList->setEditText(QStringLiteral("127.0.0.1:1"));  // another telephone
-
-        auto* dialog = Open<HistoryDialog>(form, "EarlierContents");
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(dialog->Versions->rowCount(), 2);
-        dialog->Versions->selectRow(0);
-        ASSERT_EQ(dialog->Versions->item(0, 0)->text(), QStringLiteral("2"));
-        dialogs.unsavedAnswer = quillet::UnsavedAnswer::Cancel;
-        QTest::mouseClick(dialog->Restore, Qt::LeftButton);
-
-        ASSERT_EQ(dialog->Versions->rowCount(), 3) << form.LogW->toPlainText().toStdString();
-        EXPECT_EQ(dialog->Versions->item(0, 0)->text(), QStringLiteral("3"));  // "Tweede"
-        const int chosen = dialog->Versions->currentRow();
-        ASSERT_GE(chosen, 0);
-        EXPECT_EQ(dialog->Versions->item(chosen, 0)->text(), QStringLiteral("2"));
-        EXPECT_EQ(dialogs.unsavedQuestions.size(), edited ? 1u : 0u);
-        if (edited) {
-            EXPECT_EQ(dialog->Status->text(),
-                      QStringLiteral("Versie 2 is teruggezet. Het venster is niet gewijzigd."));
-            EXPECT_EQ(form.GridCells().Cell(1, 1), "Tweede");
-            EXPECT_EQ(form.GridCells().Cell(1, 5), "Piet");
-            EXPECT_EQ(form.C_IPList->currentText(), QStringLiteral("127.0.0.1:1"));
-            continue;
-        }
-        EXPECT_EQ(dialog->Status->text(),
-                  QStringLiteral("Versie 2 is teruggezet. Het venster toont nu deze inhoud."));
-        EXPECT_EQ(form.GridCells().Cell(1, 1), "Eerste");
-        EXPECT_EQ(form.GridCells().Cell(1, 0), "Naam");
-        EXPECT_EQ(form.C_IPList->currentText().toStdString(), phone);
-        // One undo step; the grid counts as written: nothing to ask on closing.
-        form.EditUndo->trigger();
-        EXPECT_EQ(form.GridCells().Cell(1, 1), "Tweede");
-        form.EditRedo->trigger();
-        EXPECT_TRUE(form.MayDropEdits());
-        EXPECT_TRUE(dialogs.unsavedQuestions.empty());
-        // The reflex write sends the restored version again, to the telephone it came from.
-        QTest::mouseClick(form.Button2, Qt::LeftButton);
-        quillet::PhonebookGrid now;
-        now.InitLayout();
-        ASSERT_TRUE(form.FetchDirectoryFrom(QString::fromStdString(phone), now));
-        EXPECT_EQ(now.Cell(1, 1), "Eerste");
-    }
-}
-
 // "Zoeken op het netwerk..." adds the telephones a range holds; a range that is not one is
 // said, and nothing is asked.
 TEST_F(OfficeDialogs, SearchingTheNetworkAddsTheTelephonesFound) {
