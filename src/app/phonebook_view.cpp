@@ -117,7 +117,7 @@ int PhonebookView::CurrentRow() const {
     return current.isValid() ? PhonebookModel::StoreRow(current.row()) : -1;
 }
 
-void PhonebookView::SetCurrentCell(int col, int row) {
+void PhonebookView::MakeCurrent(int col, int row, bool withEditor) {
     const QModelIndex current = currentIndex();
     if (col != PhonebookGrid::kNameColumn && col != PhonebookGrid::kNumberColumn) {
         col = headerEditor_ ? headerEditor_->Column() : PhonebookGrid::kNameColumn;
@@ -134,6 +134,10 @@ void PhonebookView::SetCurrentCell(int col, int row) {
     const QModelIndex target =
         model()->index(PhonebookModel::ModelRow(row), PhonebookModel::ModelCol(col));
     if (target == current) return;
+    if (withEditor) {
+        setCurrentIndex(target);
+        return;
+    }
     // The view would open an editor on the new current cell; a cell made current this way gets
     // none, so the next key typed goes to the cell the user pointed at, never to another one.
     const EditTriggers triggers = editTriggers();

@@ -37,14 +37,14 @@ public:
     // Store row of the current cell: 0 while the header row is current (after a right click on
     // it), -1 when no cell is current.
     int CurrentRow() const;
-    // Makes a store row (0..99) the current row, keeping the current column; row 0 opens the
-    // header editor over that column's header section.
-    void SetCurrentRow(int row) { SetCurrentCell(PhonebookGrid::kEntryColumn, row); }
+    // Makes a store row (0..99) the current row, keeping the current column, its editor open;
+    // row 0 opens the header editor over that column's header section.
+    void SetCurrentRow(int row) { MakeCurrent(PhonebookGrid::kEntryColumn, row, true); }
     // Makes a store cell current as a right click does: the column of the name or the number
     // (any other keeps the current column), row 0..99. A data cell becomes current without an
     // editor, and an editor open on another cell closes (its text is stored already); the cell
     // whose editor is open keeps it. Row 0 opens the header editor over that column's section.
-    void SetCurrentCell(int col, int row);
+    void SetCurrentCell(int col, int row) { MakeCurrent(col, row, false); }
     // Where a menu asked for from the keyboard opens, in global coordinates: at the current
     // cell (or header section), or at the top left of the cells when none is current.
     QPoint CurrentCellGlobalPos() const;
@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeCurrent(int col, int row, bool withEditor);
+
     PhonebookGrid& cells_;
     // Made on first use; owned by the header's viewport.
     HeaderEditor* headerEditor_ = nullptr;
