@@ -260,6 +260,11 @@ void AddressBookDialog::Finished(const std::shared_ptr<Outcome>& outcome,
                                  AddressBookOptions options) {
     Import->setEnabled(true);
     for (const std::string& line : outcome->logLines) form_.Log(line);
+    if (outcome->ok && !form_.MayDropEdits()) {
+        Status->setText(tr("Niet gebruikt: het telefoonboek is niet gewijzigd."));
+        emit ImportEnded();
+        return;
+    }
     if (outcome->ok) {
         // One undo step: the cells that differ are written inside one command.
         form_.RunCommand([this, &outcome] {
