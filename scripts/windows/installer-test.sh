@@ -55,8 +55,11 @@ grep -q "Ivan Petrov;0201" <<<"$printed" || fail "the installed program did not 
 bounded_wine "$folder/quillet-cli.exe" fetch "$telephone" print >"$contacts/fetched.txt" 2>&1 ||
   fail "the installed program could not fetch from $telephone: $(cat "$contacts/fetched.txt")"
 [ -f "$start_menu/Quillet.lnk" ] || fail "no Start-menu entry"
-bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
-bounded_wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"
+# What reg printed (and its status) goes into the failure, so that a failure says why.
+registered="$(bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>&1; echo "status $?")"
+grep -q 'Quillet.qlf' <<<"$registered" || fail ".qlf not registered: $(tr -d '\r' <<<"$registered")"
+listed="$(bounded_wine reg query "$uninstall_key" 2>&1; echo "status $?")"
+grep -q 'UninstallString' <<<"$listed" || fail "not listed in Apps: $(tr -d '\r' <<<"$listed")"
 
 bounded_wine "$folder/uninstall.exe" /S || fail "the silent uninstall failed"
 # The uninstaller copies itself elsewhere and runs from there: wait until it has finished.
