@@ -40,17 +40,23 @@ std::string PhonebookLine(const PhonebookGrid& grid, int row) {
            grid.Cell(PhonebookGrid::kNumberColumn, row);
 }
 
+std::string PhonebookFileText(const PhonebookGrid& grid) {
+    std::string data;
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        data += PhonebookLine(grid, r);
+        data += "\r\n";
+    }
+    return data;
+}
+
 PhonebookFileCounts SavePhonebookFile(const PhonebookGrid& grid, const std::string& fileName,
                                       const LogSink& log) {
     const int n = grid.RowCount();
-    std::string data;
     PhonebookFileCounts counts;
     for (int r = 1; r <= n; ++r) {
-        data += PhonebookLine(grid, r);
-        data += "\r\n";
         if (!grid.Cell(PhonebookGrid::kNameColumn, r).empty()) ++counts.records;
     }
-    WriteRegularFile(fileName, data);
+    WriteRegularFile(fileName, PhonebookFileText(grid));
     counts.lines = static_cast<std::size_t>(n);
     if (log) log(SavedLogLine(counts, fileName));
     return counts;

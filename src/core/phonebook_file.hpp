@@ -15,6 +15,9 @@ namespace quillet {
 // One line of the file, without its line end: cell 0, ";", cell 1, ";", cell 2.
 std::string PhonebookLine(const PhonebookGrid& grid, int row);
 
+// The bytes a save writes: the lines of rows 1..RowCount(), each ended by CR LF.
+std::string PhonebookFileText(const PhonebookGrid& grid);
+
 // Writes rows 1..RowCount(), returns how many lines and records it wrote, and gives log, when
 // there is one, SavedLogLine with the file name as given.
 // The text goes to a new file in the same folder, which is flushed to disk and then renamed over
