@@ -26,7 +26,12 @@ bool Load(Session& s, const Step& step) {
     const PhonebookFileCounts counts = LoadPhonebookFile(s.grid, step.argument);
     s.ctx.log(LoadedLogLine(counts, step.argument));
     if (counts.fromUtf8) {
-        s.ctx.log(step.argument + " is UTF-8: its text was put into the telephone's character set");
+        s.ctx.log(step.argument + (counts.fromUtf16 ? " is UTF-16" : " is UTF-8") +
+                  ": its text was put into the telephone's character set");
+    }
+    if (counts.replacedBytes > 0) {
+        s.ctx.log(step.argument + ": " + std::to_string(counts.replacedBytes) +
+                  " bytes are not UTF-8 and are now \"?\"");
     }
     return true;
 }

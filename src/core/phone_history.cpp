@@ -235,7 +235,7 @@ std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
                             ShownTime(name), -1};
         PhonebookGrid grid;
         try {
-            LoadPhonebookFile(grid, version.file);
+            LoadPhonebookFile(grid, version.file, {}, PhonebookCharset::CodePage);
             version.entries = EntriesInUse(grid);
         } catch (const FileError&) {
             // Listed all the same: the user sees which file it is.
@@ -260,7 +260,8 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
     if (!kept.empty()) {
         PhonebookGrid newest;
         try {
-            LoadPhonebookFile(newest, TextOf(folder / PathOf(kept.front())));
+            LoadPhonebookFile(newest, TextOf(folder / PathOf(kept.front())), {},
+                              PhonebookCharset::CodePage);
             if (SameDirectory(newest, held)) return TextOf(folder / PathOf(kept.front()));
         } catch (const FileError&) {
             // An unreadable newest version is no reason to keep nothing.
@@ -305,7 +306,7 @@ KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGr
     const std::string& name = names[static_cast<size_t>(number) - 1];
     KeptVersion version{number, TextOf(PathOf(Folder(address)) / PathOf(name)), ShownTime(name),
                         -1};
-    LoadPhonebookFile(grid, version.file);
+    LoadPhonebookFile(grid, version.file, {}, PhonebookCharset::CodePage);
     version.entries = EntriesInUse(grid);
     return version;
 }
