@@ -272,7 +272,8 @@ TEST(PhonebookFileCharset, KeptVersionsAreReadAsWindows1252) {
     EXPECT_EQ(history.List("10.0.0.5").size(), 1u);
 }
 
-// The fuzz target's corpus: whatever a file gave, Quillet's file of it comes back byte for byte.
+// The fuzz target's corpus: whatever a file gave, Quillet's file of it comes back byte for byte,
+// and Quillet's own files ("own_...") are their own save.
 TEST(PhonebookFileCharset, TheFuzzCorpusRoundTrips) {
     const TempDir dir;
     int loaded = 0;
@@ -287,6 +288,9 @@ TEST(PhonebookFileCharset, TheFuzzCorpusRoundTrips) {
         }
         ++loaded;
         const std::string own = PhonebookFileText(grid);
+        if (entry.path().filename().string().starts_with("own_")) {
+            EXPECT_EQ(own, test::ReadFileBytes(entry.path()));
+        }
         PhonebookFileCounts counts;
         EXPECT_EQ(LoadAndSave(dir.File("own.qlf"), own, counts), own);
     }
