@@ -277,6 +277,7 @@ TEST(PageMarkupTest, ModelIsToldOutsideTheFieldValues) {
         {"only in an entry", PageWith({{7, reserve}}), false},
         {"in a single-quoted entry", PageWith({{7, "<input value='n=SPA50;p=1'>"}}), false},
         {"in an unquoted entry", PageWith({{7, "<input value=n=SPA50;p=1>"}}), false},
+        {"in another spelling", PageWith({{7, "<INPUT VALUE = \"n=SPA502G;p=1\">"}}), false},
         {"entry and title", PageWith({{7, reserve}}, "SPA502G"), true},
         {"after an unclosed value", "<input value=\"n=x;p=1> SPA502G", false},
         {"split by a value", "SPA<input value=\"\">50", false},
