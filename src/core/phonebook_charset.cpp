@@ -3,42 +3,10 @@
 
 #include <optional>
 
+#include "core/text.hpp"
+
 namespace quillet {
 namespace {
-
-struct Decoded {
-    char32_t cp = 0;
-    std::size_t length = 0;
-};
-
-// The UTF-8 character that starts at bytes[i], nullopt when the bytes there are not one.
-std::optional<Decoded> DecodeAt(std::string_view bytes, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) return Decoded{lead, 1};
-    std::size_t extra = 0;
-    char32_t min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        min = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (i + extra >= bytes.size()) return std::nullopt;
-    char32_t cp = lead & (0x3F >> extra);
-    for (std::size_t j = 1; j <= extra; ++j) {
-        const auto c = static_cast<unsigned char>(bytes[i + j]);
-        if ((c & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    return Decoded{cp, extra + 1};
-}
 
 struct Range {
     char32_t first, last;
@@ -94,10 +62,10 @@ bool ShowsMark(std::string_view bytes, std::size_t i) {
 bool IsUtf8OfNames(std::string_view bytes) {
     bool marked = false;
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::optional<Decoded> c = DecodeAt(bytes, i);
+        const std::optional<Utf8Char> c = Utf8CharAt(bytes, i);
         if (!c) return false;
         if (c->length > 1) {
-            if (!IsNameCharacter(c->cp)) return false;
+            if (!IsNameCharacter(c->codePoint)) return false;
             marked = marked || ShowsMark(bytes, i);
         }
         i += c->length;
@@ -110,7 +78,7 @@ std::string ValidUtf8(std::string_view bytes, std::size_t& replaced) {
     out.reserve(bytes.size());
     replaced = 0;
     for (std::size_t i = 0; i < bytes.size();) {
-        if (const std::optional<Decoded> c = DecodeAt(bytes, i)) {
+        if (const std::optional<Utf8Char> c = Utf8CharAt(bytes, i)) {
             out.append(bytes.substr(i, c->length));
             i += c->length;
         } else {
