@@ -89,8 +89,16 @@ NulInPhonebookFile::NulInPhonebookFile(const std::string& fileName, std::size_t 
 
 PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName,
                                       const LogSink& log, PhonebookCharset charset) {
+    const PhonebookFileCounts counts =
+        ReadPhonebookText(grid, ReadRegularFile(fileName), fileName, charset);
+    if (log) log(LoadedLogLine(counts, fileName));
+    return counts;
+}
+
+PhonebookFileCounts ReadPhonebookText(PhonebookGrid& grid, std::string bytes,
+                                      const std::string& fileName, PhonebookCharset charset) {
     PhonebookFileCounts counts;
-    const std::string text = PhonebookText(ReadRegularFile(fileName), charset, counts);
+    const std::string text = PhonebookText(std::move(bytes), charset, counts);
     if (const auto nul = text.find('\0'); nul != std::string::npos)
         throw NulInPhonebookFile(fileName, LineAt(text, nul));
     const std::vector<std::string> lines = SplitLines(text);
@@ -115,7 +123,6 @@ PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fi
         grid.SetCell(PhonebookGrid::kNameColumn, row, std::move(name));
         grid.SetCell(PhonebookGrid::kNumberColumn, row, std::move(phone));
     }
-    if (log) log(LoadedLogLine(counts, fileName));
     return counts;
 }
 

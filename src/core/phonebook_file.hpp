@@ -57,4 +57,10 @@ PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fi
                                       const LogSink& log = {},
                                       PhonebookCharset charset = PhonebookCharset::Guess);
 
+// What LoadPhonebookFile does with the file's bytes once read (fileName only names the file in
+// NulInPhonebookFile); logs nothing.
+PhonebookFileCounts ReadPhonebookText(PhonebookGrid& grid, std::string bytes,
+                                      const std::string& fileName,
+                                      PhonebookCharset charset = PhonebookCharset::Guess);
+
 }  // namespace quillet

@@ -72,10 +72,10 @@ TEST(PhonebookFileCharset, OwnFilesComeBackByteForByte) {
 
 // Every pair of bytes 0x80-0xFF after a letter: a file holding it comes back as it was, unless
 // the pair is itself the UTF-8 of a letter showing the marks of UTF-8 read wrongly ("Ã©" for
-// "é"), which is what an editor's UTF-8 file looks like. (Those are only checked to be marks
-// here, not loaded: each costs ICU's transliterator; the tests below load such files.)
+// "é"), which is what an editor's UTF-8 file looks like. The bytes are read as a load reads
+// them once the file is read (65,536 files take minutes under Wine), and of the marks only the
+// first and last of each lead byte (each costs ICU's transliterator a few milliseconds).
 TEST(PhonebookFileCharset, EveryPairAfterALetterComesBackUnlessItIsAMark) {
-    const TempDir dir;
     const std::string marks = "\xC2\xC3\xC4\xC5\xCE\xCF\xD0\xD1";  // Â Ã Ä Å Î Ï Ð Ñ
     for (const char letter : {'a', 'Z', '\xC9', '\xE9'}) {
         int marked = 0;
@@ -83,24 +83,21 @@ TEST(PhonebookFileCharset, EveryPairAfterALetterComesBackUnlessItIsAMark) {
             for (int second = 0x80; second <= 0xFF; ++second) {
                 const std::string name = {letter, static_cast<char>(first),
                                           static_cast<char>(second)};
-                // One line, as Quillet writes it: 100 would only repeat empty ones.
+                // Entry 1's line as Quillet writes it: the empty lines after it are ASCII,
+                // which changes nothing in how the file is read.
                 const std::string own = "1;" + name + ";201\r\n";
                 if (IsUtf8OfNames(own)) {
                     ++marked;
                     EXPECT_NE(marks.find(static_cast<char>(first)), std::string::npos)
                         << Cp1252ToUtf8(name);
                     EXPECT_LE(second, 0xBF);
-                    continue;
+                    if (second != 0x80 && second != 0xBF) continue;
                 }
-                // A new file each time: a file cut and written again is flushed at its close by
-                // some file systems (ext4), which takes 3 times as long.
-                const std::string file =
-                    dir.File(std::to_string(static_cast<unsigned char>(letter)) + "-" +
-                             std::to_string(first) + "-" + std::to_string(second) + ".qlf");
-                WriteFileBytes(file, own);
                 PhonebookGrid grid;
-                EXPECT_FALSE(LoadPhonebookFile(grid, file).fromUtf8);
-                EXPECT_EQ(PhonebookLine(grid, 1) + "\r\n", own) << Cp1252ToUtf8(name);
+                const PhonebookFileCounts counts = ReadPhonebookText(grid, own, "pair.qlf");
+                EXPECT_EQ(PhonebookLine(grid, 1) + "\r\n" == own, !counts.fromUtf8)
+                    << Cp1252ToUtf8(name);
+                EXPECT_EQ(counts.fromUtf8, IsUtf8OfNames(own)) << Cp1252ToUtf8(name);
             }
         }
         // After an accented letter no pair completes a mark; after an ASCII one, 391 of the
@@ -108,10 +105,14 @@ TEST(PhonebookFileCharset, EveryPairAfterALetterComesBackUnlessItIsAMark) {
         // (Latin Extended-A), "Î" and "Ï" and 72 (Greek), "Ð" and "Ñ" and any (Cyrillic).
         EXPECT_EQ(marked, static_cast<unsigned char>(letter) >= 0x80 ? 0 : 391) << letter;
     }
+    // And through a file.
+    const TempDir dir;
     PhonebookFileCounts counts;
     EXPECT_EQ(LoadAndSave(dir.File("mark.qlf"), OwnFile("Ren\xC3\xA9"), counts),
               OwnFile("Ren\xE9"));
     EXPECT_TRUE(counts.fromUtf8);
+    EXPECT_EQ(LoadAndSave(dir.File("own.qlf"), OwnFile("JOS\xC9\x92S"), counts),
+              OwnFile("JOS\xC9\x92S"));
 }
 
 // An editor's UTF-8 file without a byte-order mark is found by its marks and its letters.
