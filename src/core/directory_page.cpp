@@ -111,10 +111,19 @@ std::optional<InputAttributes> ReadInputTag(std::string_view part) {
     }
 }
 
+namespace {
+
+// The input's field name; empty when it has none or one too long to post under.
+std::string FieldNameOf(const InputAttributes& input) {
+    if (!input.name || input.name->size() >= kFieldNameWindow) return {};
+    return *input.name;
+}
+
+}  // namespace
+
 std::string InputFieldName(std::string_view part) {
     const std::optional<InputAttributes> input = ReadInputTag(part);
-    if (!input || !input->name || input->name->size() >= kFieldNameWindow) return {};
-    return *input->name;
+    return input ? FieldNameOf(*input) : std::string();
 }
 
 bool PageIsSpa50x(std::string_view page) {
@@ -182,7 +191,7 @@ bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, PhoneForm& f
             if (log) log("Cannot read " + std::to_string(n));
             return false;
         }
-        form.fieldNames[index] = Copy(InputFieldName(part), 1, static_cast<int>(kFieldNameMax));
+        form.fieldNames[index] = Copy(FieldNameOf(*input), 1, static_cast<int>(kFieldNameMax));
         form.maxLengths[index] = input->maxLength ? ParseMaxLength(*input->maxLength) : 0;
         if (namesOnly) continue;
         std::string value = DecodeCharacterReferences(*input->value);
