@@ -12,6 +12,7 @@
 #include "app/form1.hpp"
 #include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
+#include "core/phone_history.hpp"
 #include "core/phonebook_file.hpp"
 
 void TForm1::OpenFile(const QString& fileName) {
@@ -30,7 +31,8 @@ void TForm1::OpenFile(const QString& fileName) {
     C_File->setCurrentText(fileName);
     quillet::PhonebookFileCounts counts;
     try {
-        counts = quillet::LoadPhonebookFile(cells_, path);
+        counts = quillet::LoadPhonebookFile(
+            cells_, path, {}, quillet::CharsetOfPhonebookFile(quillet::HistoryRoot(), path));
     } catch (const quillet::NulInPhonebookFile& e) {
         // The error box takes UTF-8.
         throw std::runtime_error(tr("\"%1\" kan niet worden geladen: er staat een NUL-byte in "

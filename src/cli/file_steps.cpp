@@ -9,6 +9,7 @@
 #include "cli/step_table.hpp"
 #include "core/contacts_export.hpp"
 #include "core/contacts_import.hpp"
+#include "core/phone_history.hpp"
 #include "core/phonebook_file.hpp"
 
 namespace quillet::cli {
@@ -23,7 +24,8 @@ bool Load(Session& s, const Step& step) {
                                  "import (quillet-cli import " +
                                  step.argument + ")");
     }
-    const PhonebookFileCounts counts = LoadPhonebookFile(s.grid, step.argument);
+    const PhonebookFileCounts counts = LoadPhonebookFile(
+        s.grid, step.argument, {}, CharsetOfPhonebookFile(HistoryRoot(), step.argument));
     s.ctx.log(LoadedLogLine(counts, step.argument));
     if (counts.fromUtf8) {
         s.ctx.log(step.argument + (counts.fromUtf16 ? " is UTF-16" : " is UTF-8") +

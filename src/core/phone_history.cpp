@@ -207,6 +207,10 @@ bool IsInHistory(const std::string& root, const std::string& path) {
     return true;
 }
 
+PhonebookCharset CharsetOfPhonebookFile(const std::string& root, const std::string& path) {
+    return IsInHistory(root, path) ? PhonebookCharset::CodePage : PhonebookCharset::Guess;
+}
+
 std::string PhoneHistory::Folder(std::string_view address) const {
     return TextOf(PathOf(root_) / PathOf(HistoryFolderName(address)));
 }

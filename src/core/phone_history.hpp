@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data_folder.hpp"
+#include "core/phonebook_charset.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
 
@@ -35,6 +36,11 @@ std::string HistoryFolderName(std::string_view address);
 // Whether path lies in the history folder root or below it (".." and symbolic links resolved as
 // far as they exist); false when root is empty.
 bool IsInHistory(const std::string& root, const std::string& path);
+
+// How a load reads the phonebook file at path: one in the history folder below root is a kept
+// version, Quillet's own, read as Windows-1252 byte for byte; any other by the rule for an
+// editor's files.
+PhonebookCharset CharsetOfPhonebookFile(const std::string& root, const std::string& path);
 
 struct KeptVersion {
     int number = 0;    // 1: the newest

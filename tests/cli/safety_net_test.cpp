@@ -259,6 +259,25 @@ TEST_F(SafetyNetTest, AnEmptyDirectoryIsNotWrittenOverEntriesUnlessAllowed) {
     EXPECT_EQ(Print(full), RunCli({"print"}).out);
 }
 
+// A kept version is Quillet's own file, whatever its bytes look like: loaded by its name (as the
+// window's load dialog offers the history folder) it gives back what was kept; the same bytes
+// elsewhere are taken for an editor's UTF-8.
+TEST_F(SafetyNetTest, AKeptVersionLoadedByItsNameIsReadAsItWasKept) {
+    const std::string bytes = "1;Ren\xC3\xA9;201\r\n";
+    fs::create_directories(data_ + "/quillet/history/10.0.0.5");
+    const std::string kept =
+        data_ + "/quillet/history/10.0.0.5/000001_2026-12-14T12-00-00.000Z.qlf";
+    test::WriteFileBytes(kept, bytes);
+    const std::string outside = File("editor.qlf", bytes);
+    for (const auto& [file, row] :
+         {std::pair{kept, bytes}, std::pair{outside, std::string("1;Ren\xE9;201\r\n")}}) {
+        SCOPED_TRACE(file);
+        const Result r = RunCli({"load", file, "print"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(row)) << r.out;
+    }
+}
+
 TEST_F(SafetyNetTest, LoadingAContactsFileFailsAndPointsToImport) {
     for (const char* name : {"contacts.csv", "contacts.VCF", "contacts.vcard"}) {
         const std::string file = File(name, "Naam,Nummer\nJan,201\n");
