@@ -256,7 +256,7 @@ TEST_F(CliTest, AnEditorsUtf8FileLoadsInTheTelephonesCharacterSetWithALineSaying
 // A NUL byte would end the file early: the load fails, nothing reaches the directory; UTF-16
 // with its mark is read; a UTF-8 file's stray byte is told.
 TEST_F(CliTest, ANulByteFailsTheLoadAndUtf16AndStrayBytesAreRead) {
-    const fs::path nul = dir_ / "nul.qlf";
+    const fs::path nul = dir_ / "with-nul.qlf";
     test::WriteFileBytes(nul, std::string("1;A;1\r\n2;B\0;2\r\n", 15));
     const Result refused = RunCli({"load", nul.string(), "print"});
     EXPECT_EQ(refused.status, 1);

@@ -234,7 +234,7 @@ TEST(PhonebookFileCharset, ANulByteIsRefusedNeverAShorterDirectory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("nul.qlf");
+        const std::string file = dir.File("with-nul.qlf");
         WriteFileBytes(file, c.bytes);
         PhonebookGrid grid;
         grid.InitLayout();

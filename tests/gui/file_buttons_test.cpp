@@ -90,13 +90,13 @@ TEST_F(FileButtons, FailureKeepsTheChosenNameAndShowsTheErrorBox) {
         {true, PathOf("pipe.qlf"),
          "Cannot create file \"" + PathOf("pipe.qlf") + "\". Not a regular file."},
         // A NUL byte would end the file: entries 2 to 100 would be lost without a word.
-        {false, PathOf("nul.qlf"),
-         "\"" + PathOf("nul.qlf") +
+        {false, PathOf("with-nul.qlf"),
+         "\"" + PathOf("with-nul.qlf") +
              "\" kan niet worden geladen: er staat een NUL-byte in (regel 2), wat geen "
              "telefoonboekbestand bevat; er is niets geladen."},
     };
     ASSERT_EQ(::mkfifo(PathOf("pipe.qlf").c_str(), 0600), 0);
-    quillet::test::WriteFileBytes(PathOf("nul.qlf"), std::string("1;A;1\r\n2;B\0;2\r\n", 15));
+    quillet::test::WriteFileBytes(PathOf("with-nul.qlf"), std::string("1;A;1\r\n2;B\0;2\r\n", 15));
     FillGrid();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
