@@ -50,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (HasControlChar(grid.Cell(quillet::PhonebookGrid::kNumberColumn, n))) std::abort();
         }
     }
-    // The attribute reader never returns more than 99 characters.
-    for (const char* attribute : {"name", "value", "maxlength", ""}) {
-        const std::string text = quillet::ExtractAttribute(page, attribute);
-        if (text.size() > 99) std::abort();
+    // An input's attribute texts are parts of the page.
+    if (const auto input = quillet::ReadInputTag(page)) {
+        for (const auto* text : {&input->name, &input->value, &input->maxLength}) {
+            if (*text && (*text)->size() > size) std::abort();
+        }
     }
+    if (quillet::InputFieldName(page).size() > 99) std::abort();
     // Every reference is longer than the byte it stands for; a text without "&" stays as it is.
     const std::string decoded = quillet::DecodeCharacterReferences(page);
     if (decoded.size() > size) std::abort();

@@ -50,12 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillet::PhonebookGrid grid;
     grid.InitLayout();
     int logged = 0;
-    quillet::LoadPhonebookFile(grid, input, [&](const std::string&) { ++logged; });
+    try {
+        quillet::LoadPhonebookFile(grid, input, [&](const std::string&) { ++logged; });
+    } catch (const quillet::NulInPhonebookFile&) {
+        // Refused whole, before anything was logged or changed.
+        if (logged != 0) std::abort();
+        return 0;
+    }
     if (logged != 1) std::abort();
 
     // Loaded cells hold no line break and no NUL, and the name holds no ";", so they come back;
-    // unless the saved Windows-1252 bytes happen to be valid UTF-8 beyond ASCII, which any
-    // loader takes for an editor's UTF-8 file: the rule's one ambiguity, left out here.
+    // unless the saved Windows-1252 bytes show only the marks of UTF-8 read wrongly ("Ã©"),
+    // which is what an editor's UTF-8 file looks like: the rule's one ambiguity, left out here.
     quillet::SavePhonebookFile(grid, saved, {});
     quillet::PhonebookGrid again;
     if (quillet::LoadPhonebookFile(again, saved, {}).fromUtf8) return 0;

@@ -108,6 +108,18 @@
         <source>In de map met vorige inhoud van toestellen wordt niet geschreven. Kies een andere map.</source>
         <translation>Nothing is written into the folder of earlier telephone contents. Choose another folder.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; kan niet worden geladen: er staat een NUL-byte in (regel %2), wat geen telefoonboekbestand bevat; er is niets geladen</source>
+        <translation>Cannot load &quot;%1&quot;: it holds a NUL byte (line %2), which no phonebook file holds; nothing was loaded</translation>
+    </message>
+    <message>
+        <source>%1 is UTF-16: de tekst is omgezet naar de tekenset van het toestel</source>
+        <translation>%1 is UTF-16: its text was put into the telephone&apos;s character set</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes zijn geen UTF-8 en zijn nu &quot;?&quot;</source>
+        <translation>%1: %2 bytes are not UTF-8 and are now &quot;?&quot;</translation>
+    </message>
 </context>
 <context>
     <name>quillet::AddressBookDialog</name>

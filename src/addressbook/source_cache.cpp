@@ -149,8 +149,8 @@ std::string SourceCacheText(const SourceCache& cache) {
     return out;
 }
 
-SourceCache ParseSourceCache(std::string_view text) {
-    if (!text.starts_with(kFirstLine)) return {};
+std::optional<SourceCache> ParseSourceCache(std::string_view text) {
+    if (!text.starts_with(kFirstLine)) return std::nullopt;
     RecordReader reader(text.substr(kFirstLine.size()));
     SourceCache cache;
     CachedBook* book = nullptr;
@@ -159,8 +159,10 @@ SourceCache ParseSourceCache(std::string_view text) {
         const auto& r = *record;
         if (r[0] == "entries" && r.size() == 3) {
             int entries = -1;
-            std::from_chars(r[1].data(), r[1].data() + r[1].size(), entries);
-            if (entries >= 0) cache.entries[CategoryKey(r[2])] = entries;
+            const auto [end, ec] = std::from_chars(r[1].data(), r[1].data() + r[1].size(), entries);
+            if (ec != std::errc() || end != r[1].data() + r[1].size() || entries < 0)
+                return std::nullopt;
+            cache.entries[CategoryKey(r[2])] = entries;
         } else if (r[0] == "book" && r.size() == 3) {
             book = &cache.books[std::string(r[1])];
             book->syncToken = r[2];
@@ -171,14 +173,14 @@ SourceCache ParseSourceCache(std::string_view text) {
             card->etag = r[2];
         } else if (r[0] == "contact" && card) {
             std::optional<Contact> contact = ReadContact(r);
-            if (!contact) return {};
+            if (!contact) return std::nullopt;
             card->contacts.push_back(std::move(*contact));
         } else {
-            return {};
+            return std::nullopt;
         }
     }
-    if (reader.failed()) return {};
-    return cache;  // moved, where a conditional expression would copy it
+    if (reader.failed()) return std::nullopt;
+    return cache;
 }
 
 namespace {
@@ -193,14 +195,21 @@ std::filesystem::path PathOf(const std::string& file) {
 SourceCache ReadSourceCache(const std::string& file) {
     std::error_code error;
     if (!std::filesystem::exists(PathOf(file), error)) return {};
-    // A cache that cannot be read is no empty cache: the run would fetch everything with the
-    // shrink brake off.
+    // A cache that cannot be read or parsed is no empty cache: the run would fetch everything
+    // with the shrink brake off, and the small count would replace the one it guards.
+    const auto unreadable = [&file](const std::string& why) {
+        return AddressBookError("the address book cache cannot be read: " + why + "; remove " +
+                                file + " to read the address book afresh");
+    };
+    std::string text;
     try {
-        return ParseSourceCache(ReadRegularFile(file, kMaxCacheBytes));
+        text = ReadRegularFile(file, kMaxCacheBytes);
     } catch (const FileError& e) {
-        throw AddressBookError(std::string("the address book cache cannot be read: ") + e.what() +
-                               "; remove it to read the address book afresh");
+        throw unreadable(e.what());
     }
+    std::optional<SourceCache> cache = ParseSourceCache(text);
+    if (!cache) throw unreadable("it is not a cache this version of Quillet wrote");
+    return *std::move(cache);
 }
 
 void WriteSourceCache(const std::string& file, const SourceCache& cache) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,16 +47,17 @@ std::string DefaultCacheFolder();
 // password), so no address appears in a file name.
 std::string SourceCacheFile(const std::string& folder, const std::string& sourceKey);
 
-// The cache in file; an empty cache when the file is missing or not one this program wrote.
-// Raises AddressBookError when it cannot be read (larger than kMaxCacheBytes, among others).
+// The cache in file; an empty cache when the file is missing. Raises AddressBookError, naming the
+// file to remove, when it cannot be read (larger than kMaxCacheBytes, among others) or is not
+// one this version wrote (a line that does not parse, another format).
 SourceCache ReadSourceCache(const std::string& file);
 
 // Writes the cache, replacing the file whole; the folder is made (for the user only) when
 // missing. Raises FileError when it cannot be written or would exceed kMaxCacheBytes.
 void WriteSourceCache(const std::string& file, const SourceCache& cache);
 
-// The cache as bytes and back; ParseSourceCache gives an empty cache for anything malformed.
+// The cache as bytes and back; ParseSourceCache gives nothing for anything malformed.
 std::string SourceCacheText(const SourceCache& cache);
-SourceCache ParseSourceCache(std::string_view text);
+std::optional<SourceCache> ParseSourceCache(std::string_view text);
 
 }  // namespace quillet

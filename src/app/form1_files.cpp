@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <stdexcept>
 
 #include "app/form1.hpp"
 #include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
+#include "core/phone_history.hpp"
 #include "core/phonebook_file.hpp"
 
 void TForm1::OpenFile(const QString& fileName) {
@@ -28,9 +30,31 @@ void TForm1::OpenFile(const QString& fileName) {
     }
     // The chosen name stays in C_File even when the load fails.
     C_File->setCurrentText(fileName);
-    const quillet::PhonebookFileCounts counts = quillet::LoadPhonebookFile(cells_, path);
+    quillet::PhonebookFileCounts counts;
+    try {
+        counts = quillet::LoadPhonebookFile(
+            cells_, path, {}, quillet::CharsetOfPhonebookFile(quillet::HistoryRoot(), path));
+    } catch (const quillet::NulInPhonebookFile& e) {
+        // The error box takes UTF-8.
+        throw std::runtime_error(tr("\"%1\" kan niet worden geladen: er staat een NUL-byte in "
+                                    "(regel %2), wat geen telefoonboekbestand bevat; er is "
+                                    "niets geladen")
+                                     .arg(fileName)
+                                     .arg(e.line())
+                                     .toStdString());
+    }
     Log(quillet::LoadedLogLine(counts, ShownName(fileName)));
-    if (counts.fromUtf8) Log(quillet::FromUtf8LogLine(ShownName(fileName)));
+    if (counts.fromUtf16) {
+        Log(ShownName(tr("%1 is UTF-16: de tekst is omgezet naar de tekenset van het toestel")
+                          .arg(fileName)));
+    } else if (counts.fromUtf8) {
+        Log(quillet::FromUtf8LogLine(ShownName(fileName)));
+    }
+    if (counts.replacedBytes > 0) {
+        Log(ShownName(tr("%1: %2 bytes zijn geen UTF-8 en zijn nu \"?\"")
+                          .arg(fileName)
+                          .arg(counts.replacedBytes)));
+    }
     // A loaded phonebook file is saved; imported contacts are not.
     saved_.Take(cells_);
     quillet::AddRecentItem(*C_File, fileName);

@@ -9,6 +9,7 @@
 #include "cli/step_table.hpp"
 #include "core/contacts_export.hpp"
 #include "core/contacts_import.hpp"
+#include "core/phone_history.hpp"
 #include "core/phonebook_file.hpp"
 
 namespace quillet::cli {
@@ -23,10 +24,16 @@ bool Load(Session& s, const Step& step) {
                                  "import (quillet-cli import " +
                                  step.argument + ")");
     }
-    const PhonebookFileCounts counts = LoadPhonebookFile(s.grid, step.argument);
+    const PhonebookFileCounts counts = LoadPhonebookFile(
+        s.grid, step.argument, {}, CharsetOfPhonebookFile(HistoryRoot(), step.argument));
     s.ctx.log(LoadedLogLine(counts, step.argument));
     if (counts.fromUtf8) {
-        s.ctx.log(step.argument + " is UTF-8: its text was put into the telephone's character set");
+        s.ctx.log(step.argument + (counts.fromUtf16 ? " is UTF-16" : " is UTF-8") +
+                  ": its text was put into the telephone's character set");
+    }
+    if (counts.replacedBytes > 0) {
+        s.ctx.log(step.argument + ": " + std::to_string(counts.replacedBytes) +
+                  " bytes are not UTF-8 and are now \"?\"");
     }
     return true;
 }

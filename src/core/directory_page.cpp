@@ -10,8 +10,9 @@ namespace quillet {
 
 namespace {
 
-// An attribute text must end among this many characters after its start.
-constexpr size_t kAttributeWindow = 100;
+// A field name must end among this many characters after its start (the form cannot be posted
+// under a longer one).
+constexpr size_t kFieldNameWindow = 100;
 // Above any field a telephone has; keeps a long digit run from overflowing.
 constexpr int kMaxLengthCap = 1000000;
 
@@ -40,15 +41,6 @@ std::optional<TextSpan> AttributeTextAt(std::string_view page, size_t at) {
     return TextSpan{at, end - at};
 }
 
-// The attribute's text after the first name + "=" in page, nullopt when that is absent.
-std::optional<std::string> FindAttribute(std::string_view page, std::string_view name) {
-    const auto at = page.find(std::string(name) + "=");
-    if (at == std::string_view::npos) return std::nullopt;
-    const auto span = AttributeTextAt(page, at + name.size() + 1);
-    if (!span || span->length >= kAttributeWindow) return std::string();
-    return std::string(page.substr(span->start, span->length));
-}
-
 // Where the attributes of the first "<input" element in text start (letter case ignored).
 std::optional<size_t> FindInputTag(std::string_view text) {
     static constexpr std::string_view kTag = "<input";
@@ -63,6 +55,19 @@ std::optional<size_t> FindInputTag(std::string_view text) {
     return std::nullopt;
 }
 
+// Where the text of the first "value" attribute at or after from begins (just after its "=",
+// blanks after it not skipped), the name in any letter case and blanks before the "=".
+std::optional<size_t> FindValueText(std::string_view page, size_t from) {
+    static constexpr std::string_view kValue = "value";
+    for (size_t at = from; at + kValue.size() <= page.size(); ++at) {
+        if (!SameText(page.substr(at, kValue.size()), kValue)) continue;
+        size_t i = at + kValue.size();
+        while (i < page.size() && IsBlank(page[i])) ++i;
+        if (i < page.size() && page[i] == '=') return i + 1;
+    }
+    return std::nullopt;
+}
+
 // Entry n's part of the rest of the page: up to the next entry's marker, or all of it.
 std::string_view EntryPart(std::string_view rest, int n) {
     if (n >= PhonebookGrid::kEntries) return rest;
@@ -72,13 +77,16 @@ std::string_view EntryPart(std::string_view rest, int n) {
 
 }  // namespace
 
-std::string InputFieldName(std::string_view part) {
+std::optional<InputAttributes> ReadInputTag(std::string_view part) {
     const auto tag = FindInputTag(part);
-    if (!tag) return {};
+    if (!tag) return std::nullopt;
+    InputAttributes input;
     size_t i = *tag;
-    while (i < part.size()) {
+    for (;;) {
         while (i < part.size() && (IsBlank(part[i]) || part[i] == '/')) ++i;
-        if (i >= part.size() || part[i] == '>') return {};
+        // A tag the page ends in cannot be read.
+        if (i >= part.size()) return std::nullopt;
+        if (part[i] == '>') return input;
         const size_t nameStart = i;
         while (i < part.size() && !IsBlank(part[i]) && part[i] != '=' && part[i] != '>' &&
                part[i] != '/') {
@@ -86,33 +94,48 @@ std::string InputFieldName(std::string_view part) {
         }
         const std::string_view attribute = part.substr(nameStart, i - nameStart);
         while (i < part.size() && IsBlank(part[i])) ++i;
-        std::optional<TextSpan> text;
+        // An attribute without "=" has the empty text.
+        std::string text;
         if (i < part.size() && part[i] == '=') {
-            text = AttributeTextAt(part, i + 1);
-            if (!text) return {};
-            i = text->start + text->length;
-            if (part[text->start - 1] == '"' || part[text->start - 1] == '\'') ++i;
+            const std::optional<TextSpan> span = AttributeTextAt(part, i + 1);
+            if (!span) return std::nullopt;
+            text = part.substr(span->start, span->length);
+            i = span->start + span->length;
+            if (part[span->start - 1] == '"' || part[span->start - 1] == '\'') ++i;
         }
-        if (SameText(attribute, "name")) {
-            if (!text || text->length >= kAttributeWindow) return {};
-            return std::string(part.substr(text->start, text->length));
+        // The first of each counts, as in a browser.
+        for (auto [known, slot] : {std::pair{"name", &input.name}, std::pair{"value", &input.value},
+                                   std::pair{"maxlength", &input.maxLength}}) {
+            if (SameText(attribute, known) && !*slot) *slot = text;
         }
     }
-    return {};
+}
+
+namespace {
+
+// The input's field name; empty when it has none or one too long to post under.
+std::string FieldNameOf(const InputAttributes& input) {
+    if (!input.name || input.name->size() >= kFieldNameWindow) return {};
+    return *input.name;
+}
+
+}  // namespace
+
+std::string InputFieldName(std::string_view part) {
+    const std::optional<InputAttributes> input = ReadInputTag(part);
+    return input ? FieldNameOf(*input) : std::string();
 }
 
 bool PageIsSpa50x(std::string_view page) {
     static constexpr std::string_view kModel = "SPA50";
-    static constexpr std::string_view kValue = "value=";
     size_t from = 0;
     while (from < page.size()) {
-        const auto value = page.find(kValue, from);
+        const std::optional<size_t> value = FindValueText(page, from);
         const std::string_view outside =
-            page.substr(from, value == std::string_view::npos ? std::string_view::npos
-                                                              : value + kValue.size() - from);
+            page.substr(from, value ? *value - from : std::string_view::npos);
         if (outside.find(kModel) != std::string_view::npos) return true;
-        if (value == std::string_view::npos) return false;
-        const auto span = AttributeTextAt(page, value + kValue.size());
+        if (!value) return false;
+        const auto span = AttributeTextAt(page, *value);
         // A value text that never ends runs to the end of the page.
         if (!span) return false;
         from = span->start + span->length;
@@ -121,15 +144,6 @@ bool PageIsSpa50x(std::string_view page) {
 }
 
 std::string EntryMarker(int n) { return "<td>" + std::to_string(n) + ".<td>"; }
-
-std::string ExtractAttribute(std::string_view page, std::string_view name) {
-    if (auto text = FindAttribute(page, name)) return *std::move(text);
-    // Absent: read from position len(name) + 2 up to the first double quote.
-    const std::string window =
-        Copy(page, static_cast<int>(name.size()) + 2, static_cast<int>(kAttributeWindow));
-    const int quote = Pos("\"", window);
-    return quote > 0 ? window.substr(0, static_cast<size_t>(quote - 1)) : std::string();
-}
 
 EntryValue SplitEntryValue(std::string_view value) {
     const int semicolon = Pos(";", value);
@@ -170,11 +184,17 @@ bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, PhoneForm& f
         rest.remove_prefix(static_cast<size_t>(at));
         const auto index = static_cast<size_t>(n);
         const std::string_view part = EntryPart(rest, n);
-        form.fieldNames[index] = Copy(InputFieldName(part), 1, static_cast<int>(kFieldNameMax));
-        const auto maxLength = FindAttribute(part, "maxlength");
-        form.maxLengths[index] = maxLength ? ParseMaxLength(*maxLength) : 0;
+        // An entry whose input cannot be read is no empty entry: taken as one, a write would
+        // find nothing to protect and post an empty directory over it.
+        const std::optional<InputAttributes> input = ReadInputTag(part);
+        if (!input || !input->value) {
+            if (log) log("Cannot read " + std::to_string(n));
+            return false;
+        }
+        form.fieldNames[index] = Copy(FieldNameOf(*input), 1, static_cast<int>(kFieldNameMax));
+        form.maxLengths[index] = input->maxLength ? ParseMaxLength(*input->maxLength) : 0;
         if (namesOnly) continue;
-        std::string value = DecodeCharacterReferences(ExtractAttribute(rest, "value"));
+        std::string value = DecodeCharacterReferences(*input->value);
         BlankControlChars(value);
         entries[index] = SplitEntryValue(value);
     }

@@ -7,6 +7,7 @@
 // character references decoded.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,19 +17,26 @@
 
 namespace quillet {
 
-// True when the page holds "SPA50" (letter case counts) outside every value="..." text: SPA50x
-// telephones post to ".csc", and a directory entry's own value must not decide that.
+// True when the page holds "SPA50" (letter case counts) outside every value="..." text (the
+// attribute's name in any letter case, blanks around "="): SPA50x telephones post to ".csc", and
+// a directory entry's own value must not decide that.
 bool PageIsSpa50x(std::string_view page);
 
 // "<td>" + n + ".<td>", the text that starts entry n's row on the page.
 std::string EntryMarker(int n);
 
-// The text of attribute `name` at the first occurrence of name + "=" in page. Blanks after the
-// "=" are skipped. A text in double or single quotes runs to the matching quote, an unquoted one
-// to the first blank or ">"; in each case that end must stand among the 100 characters after the
-// text's start, else the text reads as empty (so at most 99 characters). When name + "=" is
-// absent, the characters are taken as if it stood at position 0 and a double quote followed.
-std::string ExtractAttribute(std::string_view page, std::string_view name);
+// The attributes of the first input element of an entry's part of the page, read as a browser
+// reads them: names in any letter case, blanks around "=", texts in double or single quotes or
+// unquoted, of any length (the page itself is bounded); the first of each attribute counts, one
+// without "=" has the empty text. Each is nothing when the input has no such attribute.
+struct InputAttributes {
+    std::optional<std::string> name;
+    std::optional<std::string> value;
+    std::optional<std::string> maxLength;
+};
+// nullopt when part holds no input element, or its tag cannot be read: a quoted text that never
+// ends, or the page ending inside the tag.
+std::optional<InputAttributes> ReadInputTag(std::string_view part);
 
 // The field name of an entry: the `name` attribute of the first input element in the entry's
 // part of the page, its attributes read as a browser reads them (names in any letter case,
@@ -53,11 +61,12 @@ int ParseMaxLength(std::string_view text);
 
 // Walks the markers of entries 1..100 in order. Sets form.isSpa50x from the page, then for each
 // entry stores its field name (InputFieldName, cut to 10 characters) and maxlength (0 when its
-// input has none) and, unless namesOnly, reads the entry number, name and number for grid row N.
-// The value's character references are decoded and control characters become blanks before it
-// is split. The grid is written only when all 100 entries were found. A missing marker logs
-// "Cannot read " + N and returns false with the grid unchanged; the form's entries from N on are
-// left as they were.
+// input has none) and, unless namesOnly, reads the entry number, name and number for grid row N
+// from the value of the entry's input (ReadInputTag). The value's character references are
+// decoded and control characters become blanks before it is split. The grid is written only when
+// all 100 entries were read. A missing marker, or an entry whose input cannot be read or has no
+// value attribute, logs "Cannot read " + N and returns false with the grid unchanged; the form's
+// entries from N on are left as they were.
 bool ApplyDirectoryPage(std::string_view page, PhonebookGrid& grid, PhoneForm& form, bool namesOnly,
                         const LogSink& log);
 

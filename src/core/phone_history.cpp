@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <compare>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "core/phone_address.hpp"
@@ -23,8 +25,8 @@ constexpr int kMaxKeep = 100000;
 constexpr std::string_view kSuffix = ".qlf";
 // "2026-12-14T16-48-54.123Z": fixed width, so that names sort as their times do.
 constexpr size_t kStampLength = 24;
-// A sequence number takes at most this many digits (it counts the writes to one telephone).
-constexpr size_t kMaxSequenceDigits = 15;
+// Sequence numbers are written with at least this many digits.
+constexpr int kSequenceWidth = 6;
 
 // Names Windows gives to devices, whatever the extension after them.
 constexpr std::array<std::string_view, 22> kDeviceNames = {
@@ -54,12 +56,58 @@ bool IsStampName(std::string_view name) {
            name[10] == 'T' && name[kStampLength - 1] == 'Z';
 }
 
+// A sequence number of any length, as its decimal digits without leading zeros ("0" for none):
+// a foreign file with a number too long for an integer neither hides later versions nor makes
+// the next number unreadable.
+class SequenceNumber {
+public:
+    SequenceNumber() = default;
+    // nullopt unless digits is one or more decimal digits.
+    static std::optional<SequenceNumber> Read(std::string_view digits) {
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit))
+            return std::nullopt;
+        const size_t first = digits.find_first_not_of('0');
+        SequenceNumber number;
+        if (first != std::string_view::npos) number.digits_ = digits.substr(first);
+        return number;
+    }
+    SequenceNumber Next() const {
+        SequenceNumber next = *this;
+        std::string& d = next.digits_;
+        size_t i = d.size();
+        while (i > 0 && d[i - 1] == '9') d[--i] = '0';
+        if (i == 0) {
+            d.insert(d.begin(), '1');
+        } else {
+            ++d[i - 1];
+        }
+        return next;
+    }
+    // At least kSequenceWidth digits: "000042".
+    std::string Text() const {
+        const std::string d = Digits();
+        return std::string(d.size() < kSequenceWidth ? kSequenceWidth - d.size() : 0, '0') + d;
+    }
+    std::strong_ordering operator<=>(const SequenceNumber& other) const {
+        if (digits_.size() != other.digits_.size()) return digits_.size() <=> other.digits_.size();
+        return digits_ <=> other.digits_;
+    }
+    bool operator==(const SequenceNumber&) const = default;
+    // The number as it is, without leading zeros; empty for none (a file from before the
+    // numbers).
+    std::string Digits() const { return digits_ == "0" ? std::string() : digits_; }
+
+private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    std::string digits_ = "0";
+};
+
 // A kept version's file name: "000042_2026-12-14T16-48-54.123Z.qlf", the sequence number giving
 // the order, the time for people. Files from before the numbers ("2026-12-14T16-48-54.123Z.qlf")
 // count as number 0, older than every numbered one, and among themselves by their times.
 struct VersionName {
     std::string name;
-    long long sequence = 0;
+    SequenceNumber sequence;
 
     std::string_view StampName() const {
         return std::string_view(name).substr(name.size() - kStampLength - kSuffix.size());
@@ -72,21 +120,17 @@ struct VersionName {
 };
 
 std::optional<VersionName> ReadVersionName(const std::string& name) {
-    if (IsStampName(name)) return VersionName{name, 0};
+    if (IsStampName(name)) return VersionName{name, {}};
     const size_t cut = name.find('_');
-    if (cut == 0 || cut > kMaxSequenceDigits ||
-        !IsStampName(std::string_view(name).substr(cut + 1)))
+    if (cut == std::string::npos || !IsStampName(std::string_view(name).substr(cut + 1)))
         return std::nullopt;
-    VersionName version{name, 0};
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + cut, version.sequence);
-    if (ec != std::errc() || end != name.data() + cut) return std::nullopt;
-    return version;
+    const auto sequence = SequenceNumber::Read(std::string_view(name).substr(0, cut));
+    if (!sequence) return std::nullopt;
+    return VersionName{name, *sequence};
 }
 
-std::string SequencedName(long long sequence, system_clock::time_point now) {
-    char number[24];
-    std::snprintf(number, sizeof number, "%06lld_", sequence);
-    return number + Stamp(now) + std::string(kSuffix);
+std::string SequencedName(const SequenceNumber& sequence, system_clock::time_point now) {
+    return sequence.Text() + "_" + Stamp(now) + std::string(kSuffix);
 }
 
 // "2026-12-14T16-48-54.123Z.qlf", after any sequence number -> "2026-12-14 16:48:54 UTC"
@@ -166,6 +210,10 @@ bool IsInHistory(const std::string& root, const std::string& path) {
     return true;
 }
 
+PhonebookCharset CharsetOfPhonebookFile(const std::string& root, const std::string& path) {
+    return IsInHistory(root, path) ? PhonebookCharset::CodePage : PhonebookCharset::Guess;
+}
+
 std::string PhoneHistory::Folder(std::string_view address) const {
     return TextOf(PathOf(root_) / PathOf(HistoryFolderName(address)));
 }
@@ -175,7 +223,10 @@ std::vector<std::string> PhoneHistory::Files(std::string_view address) const {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(PathOf(Folder(address)), error)) {
         auto version = ReadVersionName(TextOf(entry.path().filename()));
-        if (version && entry.is_regular_file(error)) versions.push_back(std::move(*version));
+        // A symbolic link is no version, whatever it points at: it is never listed, loaded,
+        // counted or pruned.
+        if (version && fs::is_regular_file(entry.symlink_status(error)))
+            versions.push_back(std::move(*version));
     }
     std::sort(versions.begin(), versions.end());
     std::vector<std::string> names;
@@ -187,11 +238,12 @@ std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
     std::vector<KeptVersion> versions;
     const fs::path folder = PathOf(Folder(address));
     for (const std::string& name : Files(address)) {
-        KeptVersion version{static_cast<int>(versions.size()) + 1, ReadVersionName(name)->sequence,
-                            TextOf(folder / PathOf(name)), ShownTime(name), -1};
+        KeptVersion version{static_cast<int>(versions.size()) + 1,
+                            ReadVersionName(name)->sequence.Digits(), TextOf(folder / PathOf(name)),
+                            ShownTime(name), -1};
         PhonebookGrid grid;
         try {
-            LoadPhonebookFile(grid, version.file);
+            LoadPhonebookFile(grid, version.file, {}, PhonebookCharset::CodePage);
             version.entries = EntriesInUse(grid);
         } catch (const FileError&) {
             // Listed all the same: the user sees which file it is.
@@ -216,27 +268,38 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
     if (!kept.empty()) {
         PhonebookGrid newest;
         try {
-            LoadPhonebookFile(newest, TextOf(folder / PathOf(kept.front())));
+            LoadPhonebookFile(newest, TextOf(folder / PathOf(kept.front())), {},
+                              PhonebookCharset::CodePage);
             if (SameDirectory(newest, held)) return TextOf(folder / PathOf(kept.front()));
         } catch (const FileError&) {
             // An unreadable newest version is no reason to keep nothing.
         }
     }
     // The next number after the newest: the order holds whatever the clock says (it may have
-    // stepped back, or the folder be shared by machines whose clocks differ).
-    long long sequence = kept.empty() ? 1 : ReadVersionName(kept.front())->sequence + 1;
+    // stepped back, or the folder be shared by machines whose clocks differ). The name is taken
+    // only when no file holds it, so that two writes at once (two programs, two windows) each
+    // keep their own version: the later takes the number after.
+    SequenceNumber sequence =
+        kept.empty() ? SequenceNumber().Next() : ReadVersionName(kept.front())->sequence.Next();
+    const std::string text = PhonebookFileText(held);
     fs::path file = folder / SequencedName(sequence, now);
-    while (fs::exists(file, error)) file = folder / SequencedName(++sequence, now);
-    SavePhonebookFile(held, TextOf(file));
+    while (!WriteNewRegularFile(TextOf(file), text)) {
+        sequence = sequence.Next();
+        file = folder / SequencedName(sequence, now);
+    }
     // Read-only: a save from the window or an editor does not replace a kept version by mistake.
-    fs::permissions(file, fs::perms::owner_read, error);
+    fs::permissions(file, fs::perms::owner_read,
+                    fs::perm_options::replace | fs::perm_options::nofollow, error);
 
     const std::vector<std::string> all = Files(address);
     for (size_t i = static_cast<size_t>(keep_); i < all.size(); ++i) {
         const fs::path old = folder / PathOf(all[i]);
         if (old == file) continue;  // the copy just made is never the one to go
         // A version left over is no failure of the write. Windows deletes no read-only file.
-        fs::permissions(old, fs::perms::owner_write, fs::perm_options::add, error);
+        // Should the name have become a symbolic link meanwhile, the file it points at keeps its
+        // mode, and only the link goes.
+        fs::permissions(old, fs::perms::owner_write,
+                        fs::perm_options::add | fs::perm_options::nofollow, error);
         fs::remove(old, error);
     }
     return TextOf(file);
@@ -249,9 +312,9 @@ KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGr
                         WithoutUserInfo(address) + " (" + std::to_string(names.size()) + " kept)");
     }
     const std::string& name = names[static_cast<size_t>(number) - 1];
-    KeptVersion version{number, ReadVersionName(name)->sequence,
+    KeptVersion version{number, ReadVersionName(name)->sequence.Digits(),
                         TextOf(PathOf(Folder(address)) / PathOf(name)), ShownTime(name), -1};
-    LoadPhonebookFile(grid, version.file);
+    LoadPhonebookFile(grid, version.file, {}, PhonebookCharset::CodePage);
     version.entries = EntriesInUse(grid);
     return version;
 }

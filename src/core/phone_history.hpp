@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data_folder.hpp"
+#include "core/phonebook_charset.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
 
@@ -36,11 +37,17 @@ std::string HistoryFolderName(std::string_view address);
 // far as they exist); false when root is empty.
 bool IsInHistory(const std::string& root, const std::string& path);
 
+// How a load reads the phonebook file at path: one in the history folder below root is a kept
+// version, Quillet's own, read as Windows-1252 byte for byte; any other by the rule for an
+// editor's files.
+PhonebookCharset CharsetOfPhonebookFile(const std::string& root, const std::string& path);
+
 struct KeptVersion {
     int number = 0;  // 1: the newest
-    // The sequence number in its file name: it names the version for good, while number
-    // changes with every write. 0 for a file from before the numbers.
-    long long sequence = 0;
+    // The sequence number in its file name, its digits without leading zeros ("42"): it names
+    // the version for good, while number changes with every write. Empty for a file from
+    // before the numbers. Any length: a foreign file may carry a number no integer holds.
+    std::string sequence;
     std::string file;  // full name of the phonebook file
     std::string time;  // "2026-12-14 16:48:54 UTC"
     int entries = -1;  // entries in use; -1 when the file cannot be read

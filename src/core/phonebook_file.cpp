@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/phonebook_file.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/contacts_text.hpp"
 #include "core/entered_text.hpp"
+#include "core/phonebook_charset.hpp"
 #include "core/regular_file.hpp"
 
 namespace quillet {
@@ -24,12 +24,31 @@ std::string TakeField(std::string& s) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// The program writes Windows-1252; a file that is valid UTF-8 and holds a byte above ASCII (so a
-// multi-byte sequence) comes from an editor that saved it as UTF-8.
-bool IsEditorsUtf8(std::string_view bytes) {
-    const bool beyondAscii = std::any_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return beyondAscii && IsValidUtf8(bytes);
+// The file's text as the grid will take it: in the code page, or in UTF-8 (counts.fromUtf8) for
+// the fields to be put into the code page.
+std::string PhonebookText(std::string bytes, PhonebookCharset charset,
+                          PhonebookFileCounts& counts) {
+    if (charset == PhonebookCharset::CodePage) return bytes;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        counts.fromUtf8 = counts.fromUtf16 = true;
+        return std::move(UnicodeOrRaw(bytes).bytes);
+    }
+    if (bytes.starts_with(kUtf8Bom)) {
+        counts.fromUtf8 = true;
+        return ValidUtf8(std::string_view(bytes).substr(kUtf8Bom.size()), counts.replacedBytes);
+    }
+    counts.fromUtf8 = IsUtf8OfNames(bytes);
+    return bytes;
+}
+
+// The line (counting from 1) that holds text[at], lines ending at CR LF, CR or LF.
+std::size_t LineAt(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
 }
 
 }  // namespace
@@ -40,31 +59,52 @@ std::string PhonebookLine(const PhonebookGrid& grid, int row) {
            grid.Cell(PhonebookGrid::kNumberColumn, row);
 }
 
+std::string PhonebookFileText(const PhonebookGrid& grid) {
+    std::string data;
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        data += PhonebookLine(grid, r);
+        data += "\r\n";
+    }
+    return data;
+}
+
 PhonebookFileCounts SavePhonebookFile(const PhonebookGrid& grid, const std::string& fileName,
                                       const LogSink& log) {
     const int n = grid.RowCount();
-    std::string data;
     PhonebookFileCounts counts;
     for (int r = 1; r <= n; ++r) {
-        data += PhonebookLine(grid, r);
-        data += "\r\n";
         if (!grid.Cell(PhonebookGrid::kNameColumn, r).empty()) ++counts.records;
     }
-    WriteRegularFile(fileName, data);
+    WriteRegularFile(fileName, PhonebookFileText(grid));
     counts.lines = static_cast<std::size_t>(n);
     if (log) log(SavedLogLine(counts, fileName));
     return counts;
 }
 
+NulInPhonebookFile::NulInPhonebookFile(const std::string& fileName, std::size_t line)
+    : FileError("Cannot load \"" + fileName + "\": it holds a NUL byte (line " +
+                std::to_string(line) + "), which no phonebook file holds; nothing was loaded"),
+      file_(fileName),
+      line_(line) {}
+
 PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fileName,
-                                      const LogSink& log) {
-    std::string text = ReadRegularFile(fileName);
-    const bool fromUtf8 = IsEditorsUtf8(text);
-    if (fromUtf8 && text.starts_with(kUtf8Bom)) text.erase(0, kUtf8Bom.size());
+                                      const LogSink& log, PhonebookCharset charset) {
+    const PhonebookFileCounts counts =
+        ReadPhonebookText(grid, ReadRegularFile(fileName), fileName, charset);
+    if (log) log(LoadedLogLine(counts, fileName));
+    return counts;
+}
+
+PhonebookFileCounts ReadPhonebookText(PhonebookGrid& grid, std::string bytes,
+                                      const std::string& fileName, PhonebookCharset charset) {
+    PhonebookFileCounts counts;
+    const std::string text = PhonebookText(std::move(bytes), charset, counts);
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        throw NulInPhonebookFile(fileName, LineAt(text, nul));
     const std::vector<std::string> lines = SplitLines(text);
-    PhonebookFileCounts counts{.lines = lines.size(), .fromUtf8 = fromUtf8};
+    counts.lines = lines.size();
     std::optional<Transliterator> toCodePage;
-    if (fromUtf8) toCodePage.emplace();
+    if (counts.fromUtf8) toCodePage.emplace();
     const auto cell = [&toCodePage](std::string field) {
         return toCodePage ? toCodePage->ToCell(field) : field;
     };
@@ -83,7 +123,6 @@ PhonebookFileCounts LoadPhonebookFile(PhonebookGrid& grid, const std::string& fi
         grid.SetCell(PhonebookGrid::kNameColumn, row, std::move(name));
         grid.SetCell(PhonebookGrid::kNumberColumn, row, std::move(phone));
     }
-    if (log) log(LoadedLogLine(counts, fileName));
     return counts;
 }
 

@@ -13,6 +13,10 @@ struct PhonebookFileCounts {
     std::size_t records = 0;
     // A load read the file as UTF-8 (an editor's) and put its text into the code page.
     bool fromUtf8 = false;
+    // ... and the file was UTF-16 (with its byte-order mark), fromUtf8 set too.
+    bool fromUtf16 = false;
+    // Bytes of a UTF-8 file (one with a byte-order mark) that were no UTF-8 and became "?".
+    std::size_t replacedBytes = 0;
 };
 
 // "<lines> regels, <records> records geschreven naar <shownName>"

@@ -37,4 +37,11 @@ void WriteRegularFile(const std::string& fileName, std::string_view data);
 // The same through the given system calls (a test's, which may fail on purpose).
 void WriteRegularFile(const std::string& fileName, std::string_view data, FileCalls& calls);
 
+// Makes a new file holding exactly data, only where no file of that name exists (not even a
+// symbolic link): false when one does, which is left as it was. The data is written to a new
+// file beside it and then given the name in one step that fails when the name is taken, so the
+// file appears whole or not at all, and of two callers at once only one gets the name.
+// Errors: "Cannot create file "<path>". <cause>"; "Stream write error" when writing fails.
+bool WriteNewRegularFile(const std::string& fileName, std::string_view data);
+
 }  // namespace quillet

@@ -238,6 +238,37 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
     return data;
 }
 
+bool WriteNewRegularFile(const std::string& fileName, std::string_view data) {
+    FileCalls calls;
+    std::string tempPath;
+    int err = 0;
+    UniqueFd fd = CreateTempFile(calls, fileName, 0666, tempPath, err);
+    if (!fd.valid()) throw CreateError(fileName, CauseText(err));
+    TempFileGuard guard(tempPath);
+    if (!WriteAll(calls, fd.get(), data) || calls.Fsync(fd.get()) != 0 || !fd.Close()) {
+        throw FileError(kWriteError);
+    }
+    // A second name for the written file fails when the name is taken; the temporary one goes.
+    if (::link(tempPath.c_str(), fileName.c_str()) == 0) return true;
+    err = errno;
+    if (err == EEXIST) return false;
+    if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP)
+        throw CreateError(fileName, CauseText(err));
+    // A file system without hard links: the name is taken exclusively and written in place.
+    UniqueFd file(
+        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!file.valid()) {
+        if (errno == EEXIST) return false;
+        throw CreateError(fileName, CauseText(errno));
+    }
+    TempFileGuard partial(fileName);
+    if (!WriteAll(calls, file.get(), data) || calls.Fsync(file.get()) != 0 || !file.Close()) {
+        throw FileError(kWriteError);
+    }
+    partial.Release();
+    return true;
+}
+
 void WriteRegularFile(const std::string& fileName, std::string_view data) {
     FileCalls system;
     WriteRegularFile(fileName, data, system);

@@ -221,6 +221,26 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
     return data;
 }
 
+bool WriteNewRegularFile(const std::string& fileName, std::string_view data) {
+    const std::wstring target = win32::WideFromUtf8(fileName);
+    std::wstring tempPath;
+    UniqueHandle temp = CreateTempFile(target, tempPath);
+    if (!temp) throw CreateError(fileName, LastCause());
+    TempFileGuard guard(tempPath);
+    if (!WriteAll(temp.get(), data) || !FlushFileBuffers(temp.get()) ||
+        !CloseHandle(temp.release())) {
+        throw FileError(file_text::kWriteError);
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        guard.Release();
+        return true;
+    }
+    const DWORD err = GetLastError();
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return false;
+    throw CreateError(fileName, win32::SystemMessage(err));
+}
+
 void WriteRegularFile(const std::string& fileName, std::string_view data) {
     FileCalls system;
     WriteRegularFile(fileName, data, system);

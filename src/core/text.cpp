@@ -168,6 +168,34 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+std::optional<Utf8Char> Utf8CharAt(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) return Utf8Char{lead, 1};
+    std::size_t extra = 0;
+    char32_t min = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        min = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        min = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (at + extra >= bytes.size()) return std::nullopt;
+    char32_t cp = lead & (0x3F >> extra);
+    for (std::size_t j = 1; j <= extra; ++j) {
+        const auto c = static_cast<unsigned char>(bytes[at + j]);
+        if ((c & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return Utf8Char{cp, extra + 1};
+}
+
 std::string Counted(int n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }

@@ -6,7 +6,9 @@
 // Delete with a position <= 0 or past the end, or a count <= 0, removes nothing.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,14 @@ int HexDigitValue(char c);
 
 // Appends the UTF-8 form of a Unicode code point (at most 0x10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The character whose UTF-8 form starts at bytes[at] and the number of its bytes; nothing when
+// the bytes there are no valid UTF-8 (overlong forms and surrogates included).
+struct Utf8Char {
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+};
+std::optional<Utf8Char> Utf8CharAt(std::string_view bytes, std::size_t at);
 
 // Turns every control character (a byte below 0x20: NUL, TAB, CR, LF, ...) into a blank. Names
 // and numbers are kept in a line-based file and shown on the telephone's display, where such a

@@ -25,7 +25,7 @@ bool ReadSide(const HttpContext& ctx, const PhoneHistory& history, const std::st
               PhonebookGrid& grid) {
     grid.InitLayout();
     if (IsPhonebookFileName(side)) {
-        LoadPhonebookFile(grid, side);
+        LoadPhonebookFile(grid, side, {}, CharsetOfPhonebookFile(HistoryRoot(), side));
         return true;
     }
     if (const auto kept = KeptVersionName(side)) {

@@ -198,7 +198,7 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
          Contact{"", {{"1", NumberKind::Other}, {"2", NumberKind::Home}}}}};
     cache.books["http://h/b/"].cards["/b/empty.vcf"] = {"\"f\"", {}};
     const std::string text = SourceCacheText(cache);
-    const SourceCache back = ParseSourceCache(text);
+    const SourceCache back = ParseSourceCache(text).value();
     EXPECT_EQ(back.entries, cache.entries);
     EXPECT_EQ(back.books.at("http://h/b/").syncToken, "tok 1\n");
     const CachedCard& card = back.books.at("http://h/b/").cards.at("/b/1.vcf");
@@ -213,19 +213,33 @@ TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     EXPECT_TRUE(back.books.at("http://h/b/").cards.at("/b/empty.vcf").contacts.empty());
 
     for (size_t cut = 1; cut < text.size(); cut += 7) {
-        const SourceCache truncated = ParseSourceCache(text.substr(0, cut));
-        EXPECT_TRUE(truncated.books.empty() || truncated.entries.at("") == 80) << cut;
+        const std::optional<SourceCache> truncated = ParseSourceCache(text.substr(0, cut));
+        if (truncated) {
+            EXPECT_TRUE(truncated->books.empty() || truncated->entries.at("") == 80) << cut;
+        }
     }
-    EXPECT_EQ(ParseSourceCache("quillet address book cache 2\nbook 99:x 0:\n").entries.size(), 0u);
-    EXPECT_EQ(ParseSourceCache("something else\n").entries.size(), 0u);
-    // A contact record that does not add up, or one without a card, spoils the whole file.
+    EXPECT_TRUE(ParseSourceCache("quillet address book cache 2\nbook 1:x 0:\n"));
     const std::string head = "quillet address book cache 2\nentries 2:80 0:\nbook 1:u 0:\n";
-    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n").entries.at(""), 80);
-    for (const char* bad :
-         {"contact 1:a 1:0\n", "card 1:c 0:\ncontact 1:a 1:2 1:x\n",
-          "card 1:c 0:\ncontact 1:a 1:0 1:X 1:5\n", "card 1:c 0:\ncontact 1:a 1:0 1:M\n",
-          "card 1:c 0:\ncontact 1:a 2:-1\n", "card 1:c 0:\ncontact\n"}) {
-        EXPECT_EQ(ParseSourceCache(head + bad).entries.size(), 0u) << bad;
+    EXPECT_EQ(ParseSourceCache(head + "card 1:c 0:\ncontact 1:a 1:0 1:H 1:5\n")->entries.at(""),
+              80);
+    // Anything malformed spoils the whole file: it is no cache, never an empty one.
+    for (const std::string& bad : {
+             std::string("something else\n"),
+             std::string(""),
+             std::string("quillet address book cache 1\nentries 2:80 0:\n"),
+             std::string("quillet address book cache 2\nbook 99:x 0:\n"),
+             std::string("quillet address book cache 2\ngarbage\nentries 2:80 0:\n"),
+             std::string("quillet address book cache 2\nentries 2:8x 0:\n"),
+             std::string("quillet address book cache 2\nentries 2:-1 0:\n"),
+             std::string("quillet address book cache 2\nentries 0: 0:\n"),
+             head + "contact 1:a 1:0\n",
+             head + "card 1:c 0:\ncontact 1:a 1:2 1:x\n",
+             head + "card 1:c 0:\ncontact 1:a 1:0 1:X 1:5\n",
+             head + "card 1:c 0:\ncontact 1:a 1:0 1:M\n",
+             head + "card 1:c 0:\ncontact 1:a 2:-1\n",
+             head + "card 1:c 0:\ncontact\n",
+         }) {
+        EXPECT_FALSE(ParseSourceCache(bad)) << bad;
     }
 }
 

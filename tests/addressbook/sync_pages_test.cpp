@@ -188,5 +188,25 @@ TEST(RunBounds, ACacheOverTheBoundIsAnError) {
     EXPECT_EQ(std::filesystem::file_size(cache.File()), kMaxCacheBytes + 1) << "left as it was";
 }
 
+// A cache that does not parse (one garbage line, another version's format) stops the run the
+// same way, naming the file to remove: taken as "no cache", the brake would be off.
+TEST(RunBounds, ACacheThatDoesNotParseIsAnError) {
+    const std::string url = "http://127.0.0.1:9/book/";
+    for (const std::string& text :
+         {std::string("quillet address book cache 2\nentries 2:80 0:\n?\n"),
+          std::string("quillet address book cache 1\nentries 80\n")}) {
+        SCOPED_TRACE(text);
+        const CacheOf cache(url);
+        std::filesystem::create_directories(std::filesystem::path(cache.File()).parent_path());
+        WriteFileBytes(cache.File(), text);
+        const Result r = RunWith({"import", url});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("quillet-cli: the address book cache cannot be read: it is "
+                                     "not a cache this version of Quillet wrote; remove " +
+                                     cache.File() + " to read the address book afresh"));
+        EXPECT_EQ(ReadFileBytes(cache.File()), text) << "left as it was";
+    }
+}
+
 }  // namespace
 }  // namespace quillet::test

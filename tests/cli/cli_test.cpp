@@ -253,6 +253,39 @@ TEST_F(CliTest, AnEditorsUtf8FileLoadsInTheTelephonesCharacterSetWithALineSaying
                          " is UTF-8: its text was put into the telephone's character set\n");
 }
 
+// A NUL byte would end the file early: the load fails, nothing reaches the directory; UTF-16
+// with its mark is read; a UTF-8 file's stray byte is told.
+TEST_F(CliTest, ANulByteFailsTheLoadAndUtf16AndStrayBytesAreRead) {
+    const fs::path nul = dir_ / "with-nul.qlf";
+    test::WriteFileBytes(nul, std::string("1;A;1\r\n2;B\0;2\r\n", 15));
+    const Result refused = RunCli({"load", nul.string(), "print"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "quillet-cli: Cannot load \"" + nul.string() +
+                               "\": it holds a NUL byte (line 2), which no phonebook file "
+                               "holds; nothing was loaded.\n");
+
+    const fs::path utf16 = dir_ / "unicode.qlf";
+    test::WriteFileBytes(utf16, std::string("\xFE\xFF\0"
+                                            "1\0;\0Z\0o\0\xEB\0;\0"
+                                            "2",
+                                            16));
+    const fs::path stray = dir_ / "stray.qlf";
+    test::WriteFileBytes(stray,
+                         "\xEF\xBB\xBF"
+                         "1;Zo\xC3\xAB\xFF;201\r\n");
+    const Result r = RunCli({"load", utf16.string(), "print", "load", stray.string(), "print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("1;Zo\xEB;2\r\n2;;\r\n")) << r.out;
+    EXPECT_NE(r.out.find("1;Zo\xEB?;201\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "1 regels, 1 records geladen uit " + utf16.string() + "\n" + utf16.string() +
+                         " is UTF-16: its text was put into the telephone's character set\n"
+                         "1 regels, 1 records geladen uit " +
+                         stray.string() + "\n" + stray.string() +
+                         " is UTF-8: its text was put into the telephone's character set\n" +
+                         stray.string() + ": 1 bytes are not UTF-8 and are now \"?\"\n");
+}
+
 // A browser's spelling of a telephone's address, with "/" at the end, is the same telephone.
 TEST_F(CliTest, AnAddressEndingInASlashReachesTheTelephone) {
     auto phone = StartPhone("phone", QUILLET_SAMPLE_DIRECTORY);

@@ -189,6 +189,12 @@ TEST_F(SafetyNetTest, AHistoryFolderThatCannotBeWrittenStopsTheWriteBeforeItIsSe
     EXPECT_EQ(Print(phone), RunCli({"print"}).out);  // still empty
 }
 
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text += (text.empty() ? "" : " ") + arg;
+    return text;
+}
+
 // One mistake (a push of the empty start directory, a load that failed or read a contacts file)
 // must not wipe a telephone: an empty directory over entries needs --allow-empty.
 TEST_F(SafetyNetTest, AnEmptyDirectoryIsNotWrittenOverEntriesUnlessAllowed) {
@@ -199,13 +205,25 @@ TEST_F(SafetyNetTest, AnEmptyDirectoryIsNotWrittenOverEntriesUnlessAllowed) {
                                 " holds 13 entries and the directory to write is empty, so "
                                 "nothing was sent (--allow-empty writes it)";
     const std::string contacts = File("contacts.csv", "Naam,Nummer\nJan,201\n");
+    // The telephone keeps no entry without a name, and names of blanks show nothing: these
+    // post an empty directory too.
+    const std::string numbers = File("numbers.qlf", "1;;201\r\n2;;202\r\n100;;299\r\n");
+    const std::string blanks = File("blanks.qlf", "1; ;201\r\n2;   ;202\r\n");
+    const std::string nameless =
+        File("nameless.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:201\r\nEND:VCARD\r\n");
+    const std::string list = File("phones.txt", full + "\n" + empty + "\n");
     const std::vector<std::vector<std::string>> mistakes = {
         {"push", full},
         {"-k", "load", tmp_.File("missing.qlf"), "push", full},
         {"-k", "load", contacts, "push", full},
         {"restore", full},  // the version kept before the first push: empty
+        {"load", numbers, "push", full},
+        {"load", blanks, "push", full},
+        {"-k", "import", nameless, "push", full},
+        {"--only-changed", "load", numbers, "push", full},
     };
     for (const std::vector<std::string>& args : mistakes) {
+        SCOPED_TRACE(Joined(args));
         const Result r = RunCli(args);
         EXPECT_EQ(r.status, 1) << args[1];
         EXPECT_EQ(Lines(r.err).back(), refused) << r.err;
@@ -215,19 +233,49 @@ TEST_F(SafetyNetTest, AnEmptyDirectoryIsNotWrittenOverEntriesUnlessAllowed) {
     EXPECT_EQ(Print(full), SamplePrint());
 
     // Each telephone of a list decides for itself: the empty one takes the empty directory.
-    const std::string list = File("phones.txt", full + "\n" + empty + "\n");
-    const Result many = RunCli({"push", "@" + list});
-    EXPECT_EQ(many.status, 1);
-    EXPECT_EQ(Lines(many.err).back(),
-              "push @" + list + ": 1 of 2 telephones succeeded; failed: " + full +
-                  " (holds 13 entries and the directory to write is empty, so nothing was sent "
-                  "(--allow-empty writes it))")
-        << many.err;
-    EXPECT_EQ(Print(full), SamplePrint());
+    const std::string wipes = "; failed: " + full +
+                              " (holds 13 entries and the directory to write is empty, so "
+                              "nothing was sent (--allow-empty writes it))";
+    const struct {
+        std::vector<std::string> args;
+        std::string summary;
+    } lists[] = {
+        {{"push", "@" + list}, "1 of 2 telephones succeeded"},
+        {{"load", numbers, "push", "@" + list}, "1 of 2 telephones succeeded"},
+        // The empty telephone already holds what a post of numbers alone leaves.
+        {{"--only-changed", "load", numbers, "push", "@" + list},
+         "0 of 2 telephones written, 1 unchanged"},
+    };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(Joined(c.args));
+        const Result many = RunCli(c.args);
+        EXPECT_EQ(many.status, 1);
+        EXPECT_EQ(Lines(many.err).back(), "push @" + list + ": " + c.summary + wipes) << many.err;
+        EXPECT_EQ(Print(full), SamplePrint());
+    }
 
     const Result allowed = RunCli({"--allow-empty", "push", "@" + list});
     EXPECT_EQ(allowed.status, 0) << allowed.err;
     EXPECT_EQ(Print(full), RunCli({"print"}).out);
+}
+
+// A kept version is Quillet's own file, whatever its bytes look like: loaded by its name (as the
+// window's load dialog offers the history folder) it gives back what was kept; the same bytes
+// elsewhere are taken for an editor's UTF-8.
+TEST_F(SafetyNetTest, AKeptVersionLoadedByItsNameIsReadAsItWasKept) {
+    const std::string bytes = "1;Ren\xC3\xA9;201\r\n";
+    fs::create_directories(data_ + "/quillet/history/10.0.0.5");
+    const std::string kept =
+        data_ + "/quillet/history/10.0.0.5/000001_2026-12-14T12-00-00.000Z.qlf";
+    test::WriteFileBytes(kept, bytes);
+    const std::string outside = File("editor.qlf", bytes);
+    for (const auto& [file, row] :
+         {std::pair{kept, bytes}, std::pair{outside, std::string("1;Ren\xE9;201\r\n")}}) {
+        SCOPED_TRACE(file);
+        const Result r = RunCli({"load", file, "print"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(row)) << r.out;
+    }
 }
 
 TEST_F(SafetyNetTest, LoadingAContactsFileFailsAndPointsToImport) {

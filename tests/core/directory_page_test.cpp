@@ -212,30 +212,21 @@ TEST(DirectoryPageTest, ModelTextIsSearchedWithLetterCase) {
     }
 }
 
-TEST(DirectoryPageTest, ExtractAttributeReadsUpToNinetyNineCharacters) {
-    const std::string t99(99, 'a');
-    const std::string t100(100, 'b');
-    struct Case {
-        const char* what;
-        std::string page;
-        std::string name;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"plain", "td>1.<td><input name=\"4711\" value=\"n=A;p=1\">", "name", "4711"},
-        {"value", "td>1.<td><input name=\"4711\" value=\"n=A;p=1\">", "value", "n=A;p=1"},
-        {"99 characters", "name=\"" + t99 + "\" x", "name", t99},
-        {"100 characters", "name=\"" + t100 + "\" x", "name", ""},
-        {"no closing quote", "name=\"abc", "name", ""},
-        {"empty text", "name=\"\" value=\"v\"", "name", ""},
-        {"first occurrence", "name=\"one\" name=\"two\"", "name", "one"},
-        {"not decoded or trimmed", "value=\" n=A&amp;B ;p=1\"", "value", " n=A&amp;B ;p=1"},
-        // Without "name=", the window starts at position len("name") + 2 of the page.
-        {"absent", "abcdefgh\"ij", "name", "fgh"},
-        {"absent, no quote", "<td>no attributes here", "name", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ExtractAttribute(c.page, c.name), c.expected) << c.what;
+// A value of 99 characters or more is read whole: the page alone is bounded.
+TEST(DirectoryPageTest, ValuesOfAnyLengthAreRead) {
+    for (const size_t length : {98u, 99u, 100u, 101u, 5000u}) {
+        SCOPED_TRACE(length);
+        auto rows = NumberedRows();
+        const std::string name(length - std::string("n=;p=1").size(), 'a');
+        rows[0].value = "n=" + name + ";p=1";
+        rows[99].value = "n=" + name + ";p=100";
+        PageRun run;
+        run.Run(Page(rows));
+        ASSERT_TRUE(run.result);
+        EXPECT_EQ(run.grid.Cell(1, 1), name);
+        EXPECT_EQ(run.grid.Cell(2, 1), "1");
+        EXPECT_EQ(run.grid.Cell(1, 100), name);
+        EXPECT_EQ(run.grid.Cell(2, 100), "100");
     }
 }
 
@@ -290,18 +281,18 @@ TEST(DirectoryPageTest, ValuesFromThePageReachTheGrid) {
     EXPECT_EQ(run.grid.Cell(2, 4), "1");
 }
 
-TEST(DirectoryPageTest, AValueIsTakenFromALaterEntryWhenMissingButAFieldNameNever) {
+// An entry without an input of its own is not read from a later entry's: the page cannot be
+// read, and nothing is posted under entry 2's name for entry 1.
+TEST(DirectoryPageTest, AnEntryWithoutAnInputIsNeverReadFromALaterOne) {
     auto rows = NumberedRows();
     std::string page = Page(rows);
     const std::string row1 = PageRow(1, rows[0]);
     page.replace(page.find(row1), row1.size(), "<tr><td>1.<td>&nbsp;(empty)\n");
     PageRun run;
     run.Run(page);
-    ASSERT_TRUE(run.result);
-    // Posting entry 1 under entry 2's name would overwrite entry 2: no name, no write.
-    EXPECT_EQ(run.fieldNames[1], "");
-    EXPECT_EQ(run.grid.Cell(1, 1), "Naam 2");
-    EXPECT_EQ(run.fieldNames[2], "5002");
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.log, std::vector<std::string>{"Cannot read 1"});
+    for (int n = 1; n <= 100; ++n) EXPECT_TRUE(run.RowIsOld(n)) << n;
 }
 
 }  // namespace

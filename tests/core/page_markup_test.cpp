@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,28 +73,44 @@ TEST(PageMarkupTest, AttributeQuotingAsInABrowser) {
     struct Case {
         const char* what;
         std::string page;
-        std::string name;
-        std::string expected;
+        std::optional<std::string> name;
+        std::optional<std::string> value;
     };
     const std::vector<Case> cases = {
-        {"double quotes", "<input name=\"5001\" value=\"n=A;p=1\">", "value", "n=A;p=1"},
-        {"single quotes", "<input name='5001' value='n=A \"B\";p=1'>", "value", "n=A \"B\";p=1"},
-        {"double holds single", "<input value=\"n=O'Brien;p=1\">", "value", "n=O'Brien;p=1"},
-        {"unquoted before blank", "<input name=5001 value=n=A;p=1>", "name", "5001"},
-        {"unquoted before >", "<input name=5001 value=n=A;p=1>", "value", "n=A;p=1"},
-        {"unquoted before line end", "<input value=n=A;p=1\nname=x>", "value", "n=A;p=1"},
-        {"blanks after =", "<input value= \t\"n=A;p=1\">", "value", "n=A;p=1"},
-        {"empty quoted", "<input value=\"\" name=x>", "value", ""},
-        {"empty single", "<input value='' name=x>", "value", ""},
-        {"unquoted 99", "<input value=" + std::string(99, 'u') + ">", "value",
-         std::string(99, 'u')},
-        {"unquoted 100", "<input value=" + std::string(100, 'u') + ">", "value", ""},
-        {"single 100", "<input value='" + std::string(100, 's') + "'>", "value", ""},
-        {"unclosed single", "<input value='n=A;p=1>", "value", ""},
-        {"unquoted to page end", "<input value=n=A;p=1", "value", ""},
+        {"double quotes", "<input name=\"5001\" value=\"n=A;p=1\">", "5001", "n=A;p=1"},
+        {"single quotes", "<input name='5001' value='n=A \"B\";p=1'>", "5001", "n=A \"B\";p=1"},
+        {"double holds single", "<input value=\"n=O'Brien;p=1\">", {}, "n=O'Brien;p=1"},
+        {"unquoted", "<input name=5001 value=n=A;p=1>", "5001", "n=A;p=1"},
+        {"unquoted before line end", "<input value=n=A;p=1\nname=x>", "x", "n=A;p=1"},
+        {"blanks after =", "<input value= \t\"n=A;p=1\">", {}, "n=A;p=1"},
+        // Another spelling of the same markup: the value is read all the same.
+        {"upper case", "<INPUT NAME=\"x\" VALUE=\"n=A;p=1\">", "x", "n=A;p=1"},
+        {"mixed case", "<input Value=\"n=A;p=1\" nAmE=x>", "x", "n=A;p=1"},
+        {"blanks around =", "<input name = \"x\" value\t=\r\n'n=A;p=1'>", "x", "n=A;p=1"},
+        {"empty quoted", "<input value=\"\" name=x>", "x", ""},
+        {"empty single", "<input value='' name=x>", "x", ""},
+        {"no =", "<input value name=x>", "x", ""},
+        {"first counts", "<input value=\"n=A;p=1\" VALUE=\"n=B;p=2\">", {}, "n=A;p=1"},
+        {"not in another name", "<input data-value=\"n=A;p=1\" name=x>", "x", {}},
+        {"not in another value", "<input title=\"value=n=A;p=1\">", {}, {}},
+        // Any length: the page itself is bounded.
+        {"unquoted 100", "<input value=" + std::string(100, 'u') + ">", {}, std::string(100, 'u')},
+        {"single 100", "<input value='" + std::string(100, 's') + "'>", {}, std::string(100, 's')},
+        {"double 5000",
+         "<input value=\"" + std::string(5000, 'd') + "\">",
+         {},
+         std::string(5000, 'd')},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ExtractAttribute(c.page, c.name), c.expected) << c.what;
+        const std::optional<InputAttributes> input = ReadInputTag(c.page);
+        ASSERT_TRUE(input) << c.what;
+        EXPECT_EQ(input->name, c.name) << c.what;
+        EXPECT_EQ(input->value, c.value) << c.what;
+    }
+    // Tags that cannot be read.
+    for (const std::string page : {"<input value='n=A;p=1>", "<input value=n=A;p=1",
+                                   "<input value=\"n=A;p=1\"", "<span value=\"n=A;p=1\">", ""}) {
+        EXPECT_FALSE(ReadInputTag(page)) << page;
     }
 }
 
@@ -106,23 +123,22 @@ TEST(PageMarkupTest, AFieldNameIsTheNameAttributeOfTheEntrysInput) {
     const std::vector<Case> cases = {
         {"plain", "<input name=\"x5\" value=\"n=A;p=1\">", "x5"},
         {"letter case", "<INPUT Name=x5 VALUE=\"n=A;p=1\">", "x5"},
-        {"after other attributes", "<input type=text id=\"f\" size=40 name='x5'>", "x5"},
-        {"blanks around =", "<input name = \"x5\">", "x5"},
+        {"after other attributes", "<input type=text id=\"f\" size=40 name='x5' value=\"\">", "x5"},
+        {"blanks around =", "<input name = \"x5\" value=\"\">", "x5"},
         {"self-closing", "<input value=\"\" name=\"x5\"/>", "x5"},
-        {"unquoted keeps a slash", "<input name=x5/>", "x5/"},
+        {"unquoted keeps a slash", "<input value=\"\" name=x5/>", "x5/"},
         // Without a name of its own, the old reader took entry 6's.
         {"only an id", "<input id=\"x5\" value=\"n=A;p=1\">", ""},
         {"another attribute ends in name", "<input data-name=\"x5\" value=\"\">", ""},
         {"name= inside the value", "<input value=\"n=A name=x5;p=1\">", ""},
         {"name= before the input", "<span name=\"x5\"></span><input value=\"\">", ""},
-        {"no input", "<span name=\"x5\">n=A;p=1</span>", ""},
         {"a name without a value", "<input name value=\"x5\">", ""},
         {"empty name", "<input name=\"\" value=\"\">", ""},
-        {"quote never closes", "<input name=\"x5>", ""},
-        {"100 characters", "<input name=\"" + std::string(100, 'n') + "\">", ""},
-        {"cut to ten", "<input name=\"" + std::string(99, 'n') + "\">", std::string(10, 'n')},
-        {"first input counts", "<input type=hidden><input name=x5>", ""},
-        {"<inputs is another element", "<inputs name=x5><input name=y5>", "y5"},
+        {"100 characters", "<input value=\"\" name=\"" + std::string(100, 'n') + "\">", ""},
+        {"cut to ten", "<input value=\"\" name=\"" + std::string(99, 'n') + "\">",
+         std::string(10, 'n')},
+        {"first input counts", "<input type=hidden value=\"\"><input name=x5>", ""},
+        {"<inputs is another element", "<inputs name=x5><input name=y5 value=\"\">", "y5"},
     };
     for (const auto& c : cases) {
         const Read read(PageWith({{5, c.entry}}));
@@ -130,6 +146,67 @@ TEST(PageMarkupTest, AFieldNameIsTheNameAttributeOfTheEntrysInput) {
         EXPECT_EQ(read.form.fieldNames[5], c.fieldName) << c.what;
         // The entry after it keeps its own name: a name is never taken from a later entry.
         EXPECT_EQ(read.form.fieldNames[6], "5006") << c.what;
+    }
+}
+
+// An entry whose input cannot be read, or has no value, is no empty entry: read as one, a write
+// would find nothing to protect and post an empty directory over the telephone's.
+TEST(PageMarkupTest, AnEntryWhoseInputCannotBeReadStopsTheRead) {
+    const struct {
+        const char* what;
+        std::string entry;  // the markup after entry 5's marker
+    } cases[] = {
+        {"no input", "<span name=\"x5\">n=A;p=1</span>"},
+        {"quote never closes", "<input name=\"x5 value=\"n=A;p=1>"},
+        {"no value", "<input name=\"x5\">"},
+        {"the value in a later input", "<input name=\"x5\"><input value=\"n=A;p=1\">"},
+    };
+    for (const auto& c : cases) {
+        for (const bool namesOnly : {false, true}) {
+            PhonebookGrid grid;
+            PhoneForm form;
+            std::vector<std::string> log;
+            EXPECT_FALSE(ApplyDirectoryPage(PageWith({{5, c.entry}}), grid, form, namesOnly,
+                                            [&](const std::string& line) { log.push_back(line); }))
+                << c.what;
+            EXPECT_EQ(log, std::vector<std::string>{"Cannot read 5"}) << c.what;
+            EXPECT_EQ(grid.Cell(1, 1), "") << "the grid is left as it was";
+        }
+    }
+    // Entry 100's input, the last in the page, cannot be read either.
+    std::string page = PageWith({});
+    page.erase(page.rfind("maxlength=63>"));
+    PhonebookGrid grid;
+    PhoneForm form;
+    std::vector<std::string> log;
+    EXPECT_FALSE(ApplyDirectoryPage(page, grid, form, false,
+                                    [&](const std::string& line) { log.push_back(line); }));
+    EXPECT_EQ(log, std::vector<std::string>{"Cannot read 100"});
+}
+
+// A page in another valid spelling of the same markup is read, not taken for an empty telephone.
+TEST(PageMarkupTest, OtherSpellingsOfTheValueFillTheGrid) {
+    const std::vector<std::string> spellings = {
+        "<INPUT NAME=\"x%\" VALUE=\"n=N%;p=%\">",
+        "<input name = \"x%\" value = \"n=N%;p=%\">",
+        "<input name=\"x%\" Value=\"n=N%" + std::string(120, 'l') + ";p=%\">",
+    };
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        std::map<int, std::string> inputs;
+        for (int n = 1; n <= 100; ++n) {
+            std::string input = spelling;
+            for (size_t at = input.find('%'); at != std::string::npos; at = input.find('%'))
+                input.replace(at, 1, std::to_string(n));
+            inputs[n] = input;
+        }
+        const Read read(PageWith(inputs));
+        ASSERT_TRUE(read.ok);
+        for (const int n : {1, 2, 99, 100}) {
+            EXPECT_EQ(read.form.fieldNames[static_cast<size_t>(n)], "x" + std::to_string(n));
+            EXPECT_TRUE(read.grid.Cell(1, n).starts_with("N" + std::to_string(n))) << n;
+            EXPECT_EQ(read.grid.Cell(2, n), std::to_string(n)) << n;
+        }
     }
 }
 
@@ -200,6 +277,7 @@ TEST(PageMarkupTest, ModelIsToldOutsideTheFieldValues) {
         {"only in an entry", PageWith({{7, reserve}}), false},
         {"in a single-quoted entry", PageWith({{7, "<input value='n=SPA50;p=1'>"}}), false},
         {"in an unquoted entry", PageWith({{7, "<input value=n=SPA50;p=1>"}}), false},
+        {"in another spelling", PageWith({{7, "<INPUT VALUE = \"n=SPA502G;p=1\">"}}), false},
         {"entry and title", PageWith({{7, reserve}}, "SPA502G"), true},
         {"after an unclosed value", "<input value=\"n=x;p=1> SPA502G", false},
         {"split by a value", "SPA<input value=\"\">50", false},

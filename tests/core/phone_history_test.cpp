@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <latch>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "core/phonebook_file.hpp"
 #include "core/regular_file.hpp"
@@ -173,8 +176,8 @@ TEST_F(PhoneHistoryTest, VersionsWithoutASequenceNumberComeAfterTheNumberedOnes)
     const std::vector<KeptVersion> versions = history.List("10.0.0.5");
     ASSERT_EQ(versions.size(), 3u);  // the oldest of the old ones went
     const std::vector<std::string> names = {"Nieuwer", "Nieuw", "Oud"};
-    // The number in the file name stays with the version; a name without one reads as 0.
-    const std::vector<long long> sequences = {2, 1, 0};
+    // The number in the file name stays with the version; a name without one has none.
+    const std::vector<std::string> sequences = {"2", "1", ""};
     for (size_t i = 0; i < names.size(); ++i) {
         PhonebookGrid loaded;
         loaded.InitLayout();
@@ -185,6 +188,77 @@ TEST_F(PhoneHistoryTest, VersionsWithoutASequenceNumberComeAfterTheNumberedOnes)
         EXPECT_EQ(loaded.Cell(PhonebookGrid::kNameColumn, 1), names[i]) << i;
     }
     EXPECT_TRUE(fs::exists(root_ + "/10.0.0.5/x_2026-12-14T12-00-00.000Z.qlf"));
+}
+
+// Two writes to one telephone at the same moment (two programs, a list with the address twice):
+// each keeps its own version, none replaces another's.
+TEST_F(PhoneHistoryTest, WritersAtOnceEachKeepTheirOwnVersion) {
+    constexpr int kWriters = 12;
+    constexpr int kRounds = 5;
+    const PhoneHistory history(root_, 1000);
+    for (int round = 0; round < kRounds; ++round) {
+        std::latch start(kWriters);
+        std::vector<std::string> files(kWriters);
+        {
+            std::vector<std::jthread> writers;
+            for (int w = 0; w < kWriters; ++w) {
+                writers.emplace_back([&, w] {
+                    start.arrive_and_wait();
+                    files[static_cast<size_t>(w)] = history.Keep(
+                        "10.0.0.5",
+                        Directory("R" + std::to_string(round) + "W" + std::to_string(w)),
+                        At(round));
+                });
+            }
+        }
+        for (int w = 0; w < kWriters; ++w) {
+            PhonebookGrid loaded;
+            loaded.InitLayout();
+            LoadPhonebookFile(loaded, files[static_cast<size_t>(w)]);
+            EXPECT_EQ(loaded.Cell(PhonebookGrid::kNameColumn, 1),
+                      "R" + std::to_string(round) + "W" + std::to_string(w))
+                << files[static_cast<size_t>(w)];
+        }
+    }
+    const std::vector<KeptVersion> versions = history.List("10.0.0.5");
+    ASSERT_EQ(versions.size(), size_t{kWriters * kRounds});
+    EXPECT_EQ(versions.front().file, In("10.0.0.5/000060_2026-12-14T12-00-04.000Z.qlf"));
+    EXPECT_EQ(versions.back().file, In("10.0.0.5/000001_2026-12-14T12-00-00.000Z.qlf"));
+}
+
+// A foreign file with a number too long for any integer: numbers of every length are read, so
+// the next version is still the newest and is what a restore writes back.
+TEST_F(PhoneHistoryTest, NumbersOfAnyLengthAreReadAndTheNextOneIsTheNewest) {
+    const struct {
+        std::string foreign;
+        std::string next;
+    } cases[] = {
+        {"999999", "1000000"},
+        {"999999999999999", "1000000000000000"},
+        {"9223372036854775807", "9223372036854775808"},
+        {std::string(40, '9'), "1" + std::string(40, '0')},
+        {"0000000000000000000000041", "000042"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.foreign);
+        const std::string folder = tmp_.File("h" + std::to_string(c.foreign.size()));
+        const PhoneHistory history(folder, 50);
+        fs::create_directories(fs::path(folder) / "10.0.0.5");
+        SavePhonebookFile(Directory("Vreemd"), (fs::path(folder) / "10.0.0.5" /
+                                                (c.foreign + "_2026-12-14T13-00-00.000Z.qlf"))
+                                                   .string());
+        const std::string made = history.Keep("10.0.0.5", Directory("Jan"), At(0));
+        EXPECT_EQ(fs::path(made).filename().string(), c.next + "_2026-12-14T12-00-00.000Z.qlf");
+        const std::string later = history.Keep("10.0.0.5", Directory("Piet"), At(1));
+        const std::vector<KeptVersion> versions = history.List("10.0.0.5");
+        ASSERT_EQ(versions.size(), 3u);
+        EXPECT_EQ(versions[0].file, later);
+        EXPECT_EQ(versions[1].file, made);
+        PhonebookGrid loaded;
+        loaded.InitLayout();
+        history.Load("10.0.0.5", 1, loaded);
+        EXPECT_EQ(loaded.Cell(PhonebookGrid::kNameColumn, 1), "Piet");
+    }
 }
 
 TEST_F(PhoneHistoryTest, AFolderThatCannotBeMadeKeepsNothingAndSaysWhy) {

@@ -111,11 +111,6 @@ const LineCase kLineCases[] = {
      5,
      3},
     {"LastLineWithoutLineEnd", "1;A;11\r\n2;B;22", {{"1", "A", "11"}, {"2", "B", "22"}}, 2, 2},
-    {"NulEndsTheText",
-     std::string("1;A;11\r\n2;B\0;22\r\n3;C;33\r\n", 24),
-     {{"1", "A", "11"}, {"2", "", "B"}},
-     2,
-     1},
     // An editor's UTF-8 mark: not part of entry 1.
     {"ByteOrderMarkIsDropped",
      "\xEF\xBB\xBF"

@@ -241,5 +241,38 @@ TEST(FaultMatrixTest, HostilePageEntriesComeBackWhole) {
     }
 }
 
+// A telephone page in another valid spelling is read, so the empty-write rule protects what it
+// holds; an entry whose input cannot be read stops the push with "Cannot read", never "empty".
+TEST(FaultMatrixTest, OtherSpellingsAreReadAndUnreadableInputsStopThePush) {
+    const std::string longName(120, 'L');
+    const std::string spelled = test::HttpReply(
+        "HTTP/1.0 200 OK",
+        DirectoryPage({{1, "<INPUT NAME=\"x1\" VALUE=\"n=Jan;p=201\">"},
+                       {2, "<input name = \"x2\" value = \"n=Piet;p=202\">"},
+                       {100, "<input name=\"x100\" value=\"n=" + longName + ";p=299\">"}}));
+    const std::string unreadable =
+        test::HttpReply("HTTP/1.0 200 OK", DirectoryPage({{5, "<input name=\"x5\">"}}));
+    RawListener phone({RawScript{spelled}, RawScript{spelled}});
+    RawListener broken({RawScript{unreadable}});
+    TempDir dir;
+
+    const CliRun fetched =
+        RunCli({"fetch", phone.Address(), "print"}, dir.path(), kAtOnce + kSlack);
+    EXPECT_EQ(fetched.exitStatus, 0) << fetched.err;
+    EXPECT_TRUE(fetched.out.starts_with("1;Jan;201\r\n2;Piet;202\r\n3;;\r\n")) << fetched.out;
+    EXPECT_TRUE(fetched.out.ends_with("100;" + longName + ";299\r\n"));
+
+    const CliRun pushed = RunCli({"push", phone.Address()}, dir.path(), kAtOnce + kSlack);
+    EXPECT_EQ(pushed.exitStatus, 1);
+    EXPECT_NE(pushed.err.find("holds 3 entries and the directory to write is empty"),
+              std::string::npos)
+        << pushed.err;
+    const CliRun stopped = RunCli({"push", broken.Address()}, dir.path(), kAtOnce + kSlack);
+    EXPECT_EQ(stopped.exitStatus, 1);
+    EXPECT_NE(stopped.err.find("\nCannot read 5\n"), std::string::npos) << stopped.err;
+    EXPECT_EQ(phone.Connections(), 2u) << "nothing may be posted";
+    EXPECT_EQ(broken.Connections(), 1u) << "nothing may be posted";
+}
+
 }  // namespace
 }  // namespace quillet

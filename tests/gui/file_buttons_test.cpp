@@ -89,8 +89,14 @@ TEST_F(FileButtons, FailureKeepsTheChosenNameAndShowsTheErrorBox) {
          "Cannot open file \"" + PathOf("pipe.qlf") + "\". Not a regular file."},
         {true, PathOf("pipe.qlf"),
          "Cannot create file \"" + PathOf("pipe.qlf") + "\". Not a regular file."},
+        // A NUL byte would end the file: entries 2 to 100 would be lost without a word.
+        {false, PathOf("with-nul.qlf"),
+         "\"" + PathOf("with-nul.qlf") +
+             "\" kan niet worden geladen: er staat een NUL-byte in (regel 2), wat geen "
+             "telefoonboekbestand bevat; er is niets geladen."},
     };
     ASSERT_EQ(::mkfifo(PathOf("pipe.qlf").c_str(), 0600), 0);
+    quillet::test::WriteFileBytes(PathOf("with-nul.qlf"), std::string("1;A;1\r\n2;B\0;2\r\n", 15));
     FillGrid();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -148,6 +154,31 @@ TEST_F(FileButtons, SaveThenLoadRoundTripsThroughTheButtons) {
 // A name outside ASCII: the file is found under the file system's bytes, and C_File, the log
 // line and the error box all show the name as chosen. A character outside Windows-1252 shows as
 // "?" in the log.
+// Notepad's "Unicode" (UTF-16 with its mark) loads, and a UTF-8 file's stray bytes are told.
+TEST_F(FileButtons, AUtf16FileLoadsAndStrayBytesAreTold) {
+    const std::string utf16 = PathOf("unicode.qlf");
+    quillet::test::WriteFileBytes(utf16, std::string("\xFF\xFE"
+                                                     "1\0;\0Z\0o\0\xEB\0;\0"
+                                                     "2\0\r\0\n\0",
+                                                     20));
+    const std::string stray = PathOf("stray.qlf");
+    quillet::test::WriteFileBytes(stray,
+                                  "\xEF\xBB\xBF"
+                                  "1;Zo\xC3\xAB\xFF;201\r\n");
+    dialogs_.openAnswer = QString::fromStdString(utf16);
+    form_->Button3->click();
+    dialogs_.openAnswer = QString::fromStdString(stray);
+    form_->Button3->click();
+    ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors[0].text;
+    EXPECT_EQ(LogText(), "\n1 regels, 1 records geladen uit " + utf16 + "\n" + utf16 +
+                             " is UTF-16: de tekst is omgezet naar de tekenset van het toestel\n"
+                             "1 regels, 1 records geladen uit " +
+                             stray + "\n" + stray +
+                             " is UTF-8: de tekst is omgezet naar de tekenset van het toestel\n" +
+                             stray + ": 1 bytes zijn geen UTF-8 en zijn nu \"?\"");
+    EXPECT_EQ(form_->GridCells().Cell(1, 1), "Zo\xEB?");
+}
+
 TEST_F(FileButtons, NonAsciiFileNameShowsAsTyped) {
     const QString folder = QFile::decodeName(QByteArray::fromStdString(PathOf("")));
     const QString shown = folder + QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x86\x92.qlf");

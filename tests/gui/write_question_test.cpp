@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
@@ -28,18 +29,28 @@ TEST(WriteQuestion, AskedOnlyWhenTheTelephoneWouldLoseData) {
         const char* question;  // null: none asked
         bool sent;
     } cases[] = {
+        // Row 1's name keeps the directory from being empty.
         {"a number without a name, Nee",
-         [](quillet::PhonebookGrid& g) { g.SetCell(2, 8, "0201234567"); }, false,
+         [](quillet::PhonebookGrid& g) {
+             g.SetCell(1, 1, "Jan");
+             g.SetCell(2, 8, "0201234567");
+         },
+         false,
          "1 regel verliest gegevens op het toestel (regel 8: nummer zonder naam). Toch "
          "schrijven?",
          false},
         {"a number without a name, Ja",
-         [](quillet::PhonebookGrid& g) { g.SetCell(2, 8, "0201234567"); }, true,
+         [](quillet::PhonebookGrid& g) {
+             g.SetCell(1, 1, "Jan");
+             g.SetCell(2, 8, "0201234567");
+         },
+         true,
          "1 regel verliest gegevens op het toestel (regel 8: nummer zonder naam). Toch "
          "schrijven?",
          true},
         {"two entries",
          [](quillet::PhonebookGrid& g) {
+             g.SetCell(1, 1, "Jan");
              g.SetCell(2, 3, "201");
              g.SetCell(1, 12, "A;B");
              g.SetCell(2, 12, "202");
@@ -89,8 +100,19 @@ TEST(WriteQuestion, AskedOnlyWhenTheTelephoneWouldLoseData) {
 TEST(WriteQuestion, AnEmptyDirectoryOverEntriesIsAskedAboutWithNeeTheDefault) {
     const quillet::test::TempDir dir("quillet-empty-write");
     const fs::path directory = dir / "phone.qlf";
-    for (const bool yes : {false, true}) {
+    // Names of blanks post nothing anyone can read: that directory is as empty.
+    const auto blankNames = [](quillet::PhonebookGrid& g) {
+        g.SetCell(1, 1, " ");
+        g.SetCell(2, 1, "201");
+        g.SetCell(1, 2, "   ");
+    };
+    for (const auto& [yes, edit] :
+         {std::pair<bool, std::function<void(quillet::PhonebookGrid&)>>{false, {}},
+          {true, {}},
+          {false, blankNames},
+          {true, blankNames}}) {
         SCOPED_TRACE(yes ? "Ja" : "Nee");
+        SCOPED_TRACE(edit ? "blank names" : "empty grid");
         fs::copy_file(QUILLET_SAMPLE_DIRECTORY, directory, fs::copy_options::overwrite_existing);
         quillet::test::PhoneSimProcess phone(QUILLET_PHONE_SIM,
                                              {"--directory", directory.string()});
@@ -100,6 +122,7 @@ TEST(WriteQuestion, AnEmptyDirectoryOverEntriesIsAskedAboutWithNeeTheDefault) {
         TForm1 form(dialogs);
         form.show();
         form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+        if (edit) edit(form.GridCells());
         form.Button2->click();
 
         ASSERT_EQ(dialogs.questions.size(), 1u);

@@ -34,8 +34,7 @@ constexpr int kFileRole = Qt::UserRole;
 // A version as the dialog names it: by its sequence number, which later writes do not change;
 // a version from before the numbers by its time.
 QString VersionName(const KeptVersion& version) {
-    return version.sequence > 0 ? QString::number(version.sequence)
-                                : QString::fromStdString(version.time);
+    return QString::fromStdString(version.sequence.empty() ? version.time : version.sequence);
 }
 
 QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& accessibleName,
@@ -162,8 +161,7 @@ void HistoryDialog::ShowVersions() {
     Versions->setRowCount(static_cast<int>(versions.size()));
     for (int row = 0; row < static_cast<int>(versions.size()); ++row) {
         const KeptVersion& v = versions[static_cast<size_t>(row)];
-        auto* number =
-            new QTableWidgetItem(v.sequence > 0 ? QString::number(v.sequence) : QString());
+        auto* number = new QTableWidgetItem(QString::fromStdString(v.sequence));
         number->setData(kFileRole, QString::fromStdString(v.file));
         Versions->setItem(row, 0, number);
         Versions->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(v.time)));
