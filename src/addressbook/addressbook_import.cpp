@@ -15,9 +15,10 @@ namespace {
 
 std::vector<Contact> ReadSource(const SourceAddress& source, const AddressBookOptions& options,
                                 SourceCache& cache, const LogSink& log) {
-    if (source.kind == SourceKind::Ldap) return ReadLdap(source, options.login, log);
+    const ReadDeadline deadline(source.host, options.timeLimit);
+    if (source.kind == SourceKind::Ldap) return ReadLdap(source, options.login, deadline, log);
     DavHttp http(options.login, source.host);
-    std::vector<Contact> contacts = ReadCardDav(http, source.url, cache.books, log);
+    std::vector<Contact> contacts = ReadCardDav(http, source.url, cache.books, deadline, log);
     if (log) {
         log("address book server " + source.host + ": " + std::to_string(http.Requests()) +
             " requests, " + std::to_string(http.BytesMoved()) + " bytes");

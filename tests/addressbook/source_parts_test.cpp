@@ -119,7 +119,7 @@ TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
     const Clock::time_point start{};
     const auto pages = [&](int n, const std::string& lastCookie, std::size_t entries,
                            Clock::duration after) {
-        PagedSearchBounds bounds("h", start);
+        PagedSearchBounds bounds("h", ReadDeadline("h", kMaxReadTime, start));
         for (int i = 1; i < n; ++i) bounds.AfterPage(i, "c" + std::to_string(i), start);
         bounds.AfterPage(entries, lastCookie, start + after);
     };
@@ -127,8 +127,8 @@ TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
     EXPECT_THROW(pages(kMaxLdapPages, "more", 0, {}), AddressBookError);
     EXPECT_NO_THROW(pages(2, "", kMaxLdapEntries, {}));
     EXPECT_THROW(pages(2, "", kMaxLdapEntries + 1, {}), AddressBookError);
-    EXPECT_NO_THROW(pages(2, "more", 2, kMaxLdapTime));
-    EXPECT_THROW(pages(2, "more", 2, kMaxLdapTime + std::chrono::seconds(1)), AddressBookError);
+    EXPECT_NO_THROW(pages(2, "more", 2, kMaxReadTime));
+    EXPECT_THROW(pages(2, "more", 2, kMaxReadTime + std::chrono::seconds(1)), AddressBookError);
     // A clock that stepped back is no time passed.
     EXPECT_NO_THROW(pages(2, "more", 2, -std::chrono::hours(1)));
     try {

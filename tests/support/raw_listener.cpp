@@ -75,8 +75,20 @@ int UnusedPort() {
     return LocalPort(fd.get());
 }
 
-RawListener::RawListener(std::vector<RawScript> scripts) : scripts_(std::move(scripts)) {
-    if (scripts_.empty()) scripts_.emplace_back();
+RawListener::RawListener(std::vector<RawScript> scripts) {
+    if (scripts.empty()) scripts.emplace_back();
+    scriptOf_ = [scripts = std::move(scripts)](std::size_t i) {
+        return scripts[std::min(i, scripts.size() - 1)];
+    };
+    Start();
+}
+
+RawListener::RawListener(std::function<RawScript(std::size_t)> scriptOf)
+    : scriptOf_(std::move(scriptOf)) {
+    Start();
+}
+
+void RawListener::Start() {
     listen_ = BoundLoopbackSocket();
     if (::listen(listen_.get(), 8) != 0) throw std::runtime_error("listen() failed");
     port_ = LocalPort(listen_.get());
@@ -131,7 +143,7 @@ void RawListener::Serve() {
             index = requests_.size();
             requests_.emplace_back();
         }
-        Handle(std::move(client), scripts_[std::min(index, scripts_.size() - 1)], index);
+        Handle(std::move(client), scriptOf_(index), index);
     }
 }
 
