@@ -159,7 +159,13 @@ AddressBookError LdapFailure(const std::string& host, LdapFailureClass failure,
     return AddressBookError("the address book at " + host + " " + what + ": " + reason);
 }
 
-void PagedSearchBounds::AfterEntry(std::size_t entries, Clock::time_point now) const {
+void PagedSearchBounds::Add(Contact contact, std::vector<Contact>& contacts,
+                            Clock::time_point now) const {
+    if (!contact.name.empty() || !contact.numbers.empty()) contacts.push_back(std::move(contact));
+    Check(contacts.size(), now);
+}
+
+void PagedSearchBounds::Check(std::size_t entries, Clock::time_point now) const {
     if (entries > kMaxLdapEntries) {
         throw AddressBookError("the address book at " + host_ + " holds more than " +
                                std::to_string(kMaxLdapEntries) + " entries: not read");
@@ -173,7 +179,7 @@ void PagedSearchBounds::AfterPage(std::size_t entries, std::string_view cookie,
         throw AddressBookError("the address book at " + host_ + " " + what + ": not read");
     };
     ++pages_;
-    AfterEntry(entries, now);
+    Check(entries, now);
     if (cookie.empty()) return;
     if (!cookies_.emplace(cookie).second) fail("gave a page it gave before");
     if (pages_ >= kMaxLdapPages) {

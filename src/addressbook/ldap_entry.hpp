@@ -66,16 +66,18 @@ public:
     PagedSearchBounds(std::string host, ReadDeadline deadline)
         : host_(std::move(host)), deadline_(std::move(deadline)) {}
 
-    // After an entry that brought the entries read to entries, at now: a page is read one entry
-    // at a time, so that a server's one huge page is stopped at the bound, not held whole.
-    // Raises AddressBookError past the bound of entries or the deadline.
-    void AfterEntry(std::size_t entries, Clock::time_point now) const;
+    // Keeps an entry's contact in contacts when it has a name or a number, at now: a page is read
+    // one entry at a time, so that a server's one huge page is stopped at the bound, not held
+    // whole. Raises AddressBookError past the bound of entries or the deadline.
+    void Add(Contact contact, std::vector<Contact>& contacts, Clock::time_point now) const;
 
     // After a page that brought the entries to entries and gave cookie ("" on the last page),
     // at now. Raises AddressBookError past a bound or on a cookie given before.
     void AfterPage(std::size_t entries, std::string_view cookie, Clock::time_point now);
 
 private:
+    void Check(std::size_t entries, Clock::time_point now) const;
+
     std::string host_;
     ReadDeadline deadline_;
     int pages_ = 0;

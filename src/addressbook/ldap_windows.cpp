@@ -255,11 +255,7 @@ private:
                 return owned;
             }
             if (type != LDAP_RES_SEARCH_ENTRY) continue;
-            Contact contact = ReadEntry(message);
-            if (!contact.name.empty() || !contact.numbers.empty()) {
-                contacts.push_back(std::move(contact));
-            }
-            bounds.AfterEntry(contacts.size(), PagedSearchBounds::Clock::now());
+            bounds.Add(ReadEntry(message), contacts, PagedSearchBounds::Clock::now());
         }
     }
 

@@ -139,6 +139,24 @@ TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
     }
 }
 
+// Entries are taken one at a time: one without name and number is left out and not counted;
+// the bound stops the entry past it.
+TEST(PagedSearchBounds, EntriesOneAtATime) {
+    const PagedSearchBounds bounds("h", ReadDeadline("h", kMaxReadTime));
+    std::vector<Contact> contacts(kMaxLdapEntries - 1, Contact{"n", {}});
+    bounds.Add(Contact{}, contacts, PagedSearchBounds::Clock::now());
+    EXPECT_EQ(contacts.size(), kMaxLdapEntries - 1);
+    bounds.Add(Contact{"", {{"0201", NumberKind::Work}}}, contacts,
+               PagedSearchBounds::Clock::now());
+    EXPECT_EQ(contacts.size(), kMaxLdapEntries);
+    try {
+        bounds.Add(Contact{"m", {}}, contacts, PagedSearchBounds::Clock::now());
+        ADD_FAILURE() << "the entry past the bound was taken";
+    } catch (const AddressBookError& e) {
+        EXPECT_STREQ(e.what(), "the address book at h holds more than 50000 entries: not read");
+    }
+}
+
 TEST(SourceCacheFile, KeepsAnyBytesAndRefusesAnythingMalformed) {
     SourceCache cache;
     cache.entries = {{"", 80}, {"klant", 12}};

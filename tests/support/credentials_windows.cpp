@@ -2,8 +2,11 @@
 // The Credential Manager's generic credentials of the user, for the installer test under Wine:
 //   credentials.exe add NAME      a generic credential NAME (user "u", secret "s")
 //   credentials.exe list PREFIX   the names that start with PREFIX, one a line
-#include <wincred.h>
+// windows.h first: wincred.h builds on it.
+// clang-format off
 #include <windows.h>
+#include <wincred.h>
+// clang-format on
 
 #include <cstdio>
 #include <string>
