@@ -194,9 +194,7 @@ private:
             credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
         }
         std::string password = credentials ? credentials->password : std::string();
-        if (!password.empty() && source_.scheme == "ldap" && !startTls_ && log) {
-            log(ClearTextPasswordWarning(source_.host));
-        }
+        WarnOfPasswordInClear(log, source_.host, password, source_.scheme == "ldaps" || startTls_);
         berval secret{password.size(), password.data()};
         const int rc = f_.sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
                                       LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);

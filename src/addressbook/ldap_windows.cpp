@@ -156,11 +156,9 @@ private:
             credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
         }
         if (!credentials) return BindWithoutPassword();
+        WarnOfPasswordInClear(log, source_.host, credentials->password, url_.secure || startTls_);
         std::wstring user = Wide(credentials->user);
         std::wstring password = Wide(credentials->password);
-        if (!password.empty() && !url_.secure && !startTls_ && log) {
-            log(ClearTextPasswordWarning(source_.host));
-        }
         const ULONG rc = ldap_simple_bind_sW(ld_.get(), user.data(), password.data());
         SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
         if (rc != LDAP_SUCCESS) Fail(rc, "refused the sign-in");
