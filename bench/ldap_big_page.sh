@@ -44,8 +44,8 @@ grep -q "holds more than 50000 entries" "$tmp/time" ||
 rss_kb="$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$tmp/time")"
 elapsed="$(sed -n 's/^[[:space:]]*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$tmp/time")"
 result="$(awk -v k="$rss_kb" 'BEGIN { print (k / 1024 < 100) ? "met" : "MISSED" }')"
-echo "| page of $entries entries | max RSS (MB) | time    | result |"
+echo "| one page without cookie      | max RSS (MB) | time    | result |"
 echo "|------------------------------|--------------|---------|--------|"
 awk -v k="$rss_kb" -v e="$elapsed" -v r="$result" -v n="$entries" \
-  'BEGIN { printf "| %-28s | %12.1f | %7s | %-6s |\n", "import " n, k / 1024, e, r }'
+  'BEGIN { printf "| %-28s | %12.1f | %7s | %-6s |\n", n " entries", k / 1024, e, r }'
 [ "$result" = met ]
