@@ -146,7 +146,12 @@ void LdapPageServer::Handle(const UniqueFd& fd) {
             in.append(buffer, static_cast<std::size_t>(n));
         } else if (p.revents & POLLOUT) {
             const ssize_t n = ::send(fd.get(), out.data(), out.size(), MSG_NOSIGNAL);
-            if (n <= 0) return;
+            if (n <= 0) {
+                // The client left; what it sent before (an abandon) is still read.
+                out.clear();
+                searching.reset();
+                continue;
+            }
             out.erase(0, static_cast<std::size_t>(n));
         } else {
             return;
