@@ -30,7 +30,8 @@ build_and_test() {
   cmake --build --preset "$preset"
   local home status=0
   home="$(mktemp -d)"
-  HOME="$home" ctest --preset "$preset" "$@" || status=$?
+  # As many tests at once as the machine has cores: most of them wait on servers and time-outs.
+  HOME="$home" ctest --preset "$preset" --parallel "$(nproc)" "$@" || status=$?
   if [ -n "$(ls -A "$home")" ]; then
     echo "tests wrote into HOME:" >&2
     find "$home" -mindepth 1 >&2

@@ -376,6 +376,14 @@
         <source>Terugzetten is mislukt; zie het logboek.</source>
         <translation>Restoring failed; see the log.</translation>
     </message>
+    <message>
+        <source>Het venster toont nu deze inhoud.</source>
+        <translation>The window now shows these contents.</translation>
+    </message>
+    <message>
+        <source>Het venster is niet gewijzigd.</source>
+        <translation>The window has not been changed.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::MoreMenu</name>

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "addressbook/netrc.hpp"
 #include "addressbook/source_address.hpp"
 #include "core/request_options.hpp"
 #include "core/text.hpp"
@@ -20,6 +21,11 @@ bool IsCertificateFailure(CURLcode code) {
 }
 
 }  // namespace
+
+std::optional<Credentials> OfferedLogin(const ServerLogin& login, std::string_view host) {
+    if (login.credentials || !login.netrcFile) return login.credentials;
+    return NetrcLogin(NetrcText(*login.netrcFile), host);
+}
 
 std::string NormalizedHref(const std::string& absolute) {
     std::string key;

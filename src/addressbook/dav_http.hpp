@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/credentials.hpp"
 
@@ -20,6 +21,10 @@ struct ServerLogin {
     bool startTls = false;                   // ldap://: switch to TLS before the bind
     std::uint32_t timeoutMs = 0;             // 0: the default
 };
+
+// The user and password that go to host: the login's own, else the netrc file's for the host;
+// nullopt when there are none.
+std::optional<Credentials> OfferedLogin(const ServerLogin& login, std::string_view host);
 
 struct DavAnswer {
     long status = 0;

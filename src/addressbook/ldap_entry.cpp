@@ -138,13 +138,6 @@ bool IsStartTlsExtension(std::string_view extension) {
     return SameText(extension, "StartTLS") || extension == "1.3.6.1.4.1.1466.20037";
 }
 
-void WarnOfPasswordInClear(const LogSink& log, const std::string& host, const std::string& password,
-                           bool tls) {
-    if (password.empty() || tls || !log) return;
-    log("warning: the password for the address book at " + host +
-        " goes over the network in clear; use ldaps:// or --starttls");
-}
-
 AddressBookError LdapFailure(const std::string& host, LdapFailureClass failure,
                              const std::string& what, const std::string& reason) {
     switch (failure) {

@@ -15,7 +15,6 @@
 #include "addressbook/read_deadline.hpp"
 #include "addressbook/source_address.hpp"
 #include "core/contact.hpp"
-#include "core/text.hpp"
 
 namespace quillet {
 
@@ -41,10 +40,6 @@ std::optional<LdapUrl> ParseLdapUrl(std::string_view url);
 // Whether an extension of an LDAP address (RFC 4516) asks for StartTLS: "StartTLS" in any letter
 // case or its OID, critical ("!") or not.
 bool IsStartTlsExtension(std::string_view extension);
-
-// Logs a warning before a password goes to host without TLS (ldap:// without StartTLS).
-void WarnOfPasswordInClear(const LogSink& log, const std::string& host, const std::string& password,
-                           bool tls);
 
 // How an LDAP operation failed, from the client library's code: the password was refused, the
 // server could not be reached or did not answer in time, or anything else.

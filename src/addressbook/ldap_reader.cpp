@@ -189,12 +189,10 @@ private:
     }
 
     void Bind(const LogSink& log) {
-        std::optional<Credentials> credentials = login_.credentials;
-        if (!credentials && login_.netrcFile) {
-            credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
-        }
+        const std::optional<Credentials> credentials = OfferedLogin(login_, source_.host);
         std::string password = credentials ? credentials->password : std::string();
-        WarnOfPasswordInClear(log, source_.host, password, source_.scheme == "ldaps" || startTls_);
+        const std::string warning = ClearPasswordWarning(source_, startTls_);
+        if (!password.empty() && !warning.empty() && log) log(warning);
         berval secret{password.size(), password.data()};
         const int rc = f_.sasl_bind_s(ld_.get(), credentials ? credentials->user.c_str() : "",
                                       LDAP_SASL_SIMPLE, &secret, nullptr, nullptr, nullptr);

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "addressbook/ldap_reader.hpp"
-#include "addressbook/netrc.hpp"
 #include "core/request_options.hpp"
 #include "core/win32_text.hpp"
 
@@ -151,12 +150,10 @@ private:
     }
 
     void Bind(const LogSink& log) {
-        std::optional<Credentials> credentials = login_.credentials;
-        if (!credentials && login_.netrcFile) {
-            credentials = NetrcLogin(NetrcText(*login_.netrcFile), source_.host);
-        }
+        const std::optional<Credentials> credentials = OfferedLogin(login_, source_.host);
         if (!credentials) return BindWithoutPassword();
-        WarnOfPasswordInClear(log, source_.host, credentials->password, url_.secure || startTls_);
+        const std::string warning = ClearPasswordWarning(source_, startTls_);
+        if (!credentials->password.empty() && !warning.empty() && log) log(warning);
         std::wstring user = Wide(credentials->user);
         std::wstring password = Wide(credentials->password);
         const ULONG rc = ldap_simple_bind_sW(ld_.get(), user.data(), password.data());

@@ -12,11 +12,12 @@ namespace {
 struct SchemeKind {
     std::string_view scheme;
     SourceKind kind;
+    int port;  // the scheme's own
 };
-constexpr std::array<SchemeKind, 4> kSchemes{{{"http", SourceKind::CardDav},
-                                              {"https", SourceKind::CardDav},
-                                              {"ldap", SourceKind::Ldap},
-                                              {"ldaps", SourceKind::Ldap}}};
+constexpr std::array<SchemeKind, 4> kSchemes{{{"http", SourceKind::CardDav, 80},
+                                              {"https", SourceKind::CardDav, 443},
+                                              {"ldap", SourceKind::Ldap, 389},
+                                              {"ldaps", SourceKind::Ldap, 636}}};
 
 const SchemeKind* SchemeOf(std::string_view text) {
     for (const SchemeKind& s : kSchemes) {
@@ -31,6 +32,15 @@ const SchemeKind* SchemeOf(std::string_view text) {
 }  // namespace
 
 bool IsSourceAddress(std::string_view text) { return SchemeOf(text) != nullptr; }
+
+std::string ClearPasswordWarning(const SourceAddress& source, bool startTls) {
+    std::string remedy;
+    if (source.scheme == "http") remedy = "https://";
+    if (source.scheme == "ldap" && !startTls) remedy = "ldaps:// or --starttls";
+    if (remedy.empty()) return {};
+    return "warning: the password for the address book at " + source.host +
+           " goes over the network in clear; use " + remedy;
+}
 
 std::optional<SourceAddress> ReadSourceAddress(std::string_view text) {
     const SchemeKind* scheme = SchemeOf(text);
@@ -62,6 +72,16 @@ std::optional<SourceAddress> ReadSourceAddress(std::string_view text) {
     if (source.host.empty()) {
         throw AddressBookError("the address book address " + source.url + " names no host");
     }
+    source.port = scheme->port;
+    if (!parts->port.empty() && !PortProblem(parts->port, source.port).empty()) {
+        throw AddressBookError("the address book address " + source.url + " names port " +
+                               parts->port + ", which is not from 1 to 65535");
+    }
+    std::string path = parts->path;
+    while (path.ends_with('/')) path.pop_back();
+    const bool literal = source.host.find(':') != std::string::npos;
+    source.key = source.scheme + "://" + (literal ? "[" : "") + AsciiLower(source.host) +
+                 (literal ? "]" : "") + ":" + std::to_string(source.port) + path;
     return source;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/peer_text.hpp"
 #include "core/phone_address.hpp"
 
 namespace quillet {
@@ -21,8 +22,10 @@ public:
     // fewer entries than the last run, not used.
     enum class Kind { Other, SignIn, Certificate, Unreachable, Shrink };
 
+    // The text may quote the server (its diagnostic, an address it named): a control character
+    // in it is shown escaped (ShownPeerText).
     explicit AddressBookError(const std::string& text, Kind kind = Kind::Other)
-        : runtime_error(text), kind_(kind) {}
+        : runtime_error(ShownPeerText(text)), kind_(kind) {}
     Kind kind() const { return kind_; }
 
 private:
@@ -36,11 +39,22 @@ struct SourceAddress {
     std::string scheme;  // lower case: "http", "https", "ldap" or "ldaps"
     std::string url;     // the address without its "user:password@" part
     std::string host;    // the host name (an IPv6 literal without its brackets)
+    int port = 0;        // the port the address names, else the scheme's own (80, 443, 389, 636)
     UserInfo user;       // the "user:password@" part, percent-decoded
+    // The address book's own name for what is remembered of it (a password in the keyring):
+    // scheme, host in lower case, port and path, "https://dav.example.org:443/users/alice@x".
+    // Two address books that differ in any of them have different keys; a key never looks
+    // like a telephone's ("host:port").
+    std::string key;
 };
 
 // True when text starts with "http://", "https://", "ldap://" or "ldaps://" (any letter case).
 bool IsSourceAddress(std::string_view text);
+
+// The warning logged before a password goes to this address book over a connection without
+// TLS (http://, or ldap:// without StartTLS), naming what encrypts it; empty when the connection
+// is encrypted.
+std::string ClearPasswordWarning(const SourceAddress& source, bool startTls = false);
 
 // The address taken apart; nullopt when it is not an address-book address. A control character
 // or a blank anywhere in it is refused (AddressBookError), as it could split a request.

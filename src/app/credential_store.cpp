@@ -34,9 +34,21 @@ bool CredentialStore::Available() {
 }
 
 std::optional<Credentials> CredentialStore::Lookup(const std::string& address) {
+    return LookupKey(KeyFor(address));
+}
+
+bool CredentialStore::Store(const std::string& address, const Credentials& credentials) {
+    return StoreKey(KeyFor(address), credentials);
+}
+
+bool CredentialStore::RemoveKey(const QString& key) {
+    return Available() && Remove(key) != Outcome::Unavailable;
+}
+
+std::optional<Credentials> CredentialStore::LookupKey(const QString& key) {
     if (!Available()) return std::nullopt;
     QString secret;
-    if (Read(KeyFor(address), secret) != Outcome::Done) return std::nullopt;
+    if (Read(key, secret) != Outcome::Done) return std::nullopt;
     const QJsonObject entry = QJsonDocument::fromJson(secret.toUtf8()).object();
     if (!entry.value(QLatin1String("user")).isString() ||
         !entry.value(QLatin1String("password")).isString()) {
@@ -46,14 +58,14 @@ std::optional<Credentials> CredentialStore::Lookup(const std::string& address) {
                        entry.value(QLatin1String("password")).toString().toStdString()};
 }
 
-bool CredentialStore::Store(const std::string& address, const Credentials& credentials) {
+bool CredentialStore::StoreKey(const QString& key, const Credentials& credentials) {
     if (!Available()) return false;
     const QJsonObject entry{
         {QLatin1String("user"), QString::fromStdString(credentials.user)},
         {QLatin1String("password"), QString::fromStdString(credentials.password)},
     };
     const QString secret = QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
-    return Write(KeyFor(address), secret) == Outcome::Done;
+    return Write(key, secret) == Outcome::Done;
 }
 
 }  // namespace quillet

@@ -36,10 +36,17 @@ public:
     // The entry's key: the telephone's host, lower-cased, ":" and its port ("10.0.0.5:80").
     static QString KeyFor(const std::string& address);
 
+    // The same for an entry named by its key (an address book's, SourceAddress::key).
+    std::optional<Credentials> LookupKey(const QString& key);
+    bool StoreKey(const QString& key, const Credentials& credentials);
+    // Removes the entry; true when it is gone or was never there.
+    bool RemoveKey(const QString& key);
+
 private:
     enum class Outcome { Done, NotFound, Unavailable };
     Outcome Read(const QString& key, QString& secret);
     Outcome Write(const QString& key, const QString& secret);
+    Outcome Remove(const QString& key);
 
     QString service_;
     std::chrono::milliseconds timeout_;

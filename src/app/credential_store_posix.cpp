@@ -63,4 +63,12 @@ CredentialStore::Outcome CredentialStore::Write(const QString& key, const QStrin
     return Outcome::Done;
 }
 
+CredentialStore::Outcome CredentialStore::Remove(const QString& key) {
+    auto job = std::make_unique<QKeychain::DeletePasswordJob>(service_);
+    job->setKey(key);
+    job = RunJob(std::move(job), timeout_);
+    if (!job || KeyringMissing(job->error())) return Outcome::Unavailable;
+    return job->error() == QKeychain::EntryNotFound ? Outcome::NotFound : Outcome::Done;
+}
+
 }  // namespace quillet

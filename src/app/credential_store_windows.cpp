@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyring on Windows: the Credential Manager's generic credentials, one per telephone,
-// named "<service>/<host>:<port>", stored for the user on this computer.
+// named "<service>/<host>:<port>" (an address book's "<service>/<scheme>://<host>:<port><path>"),
+// stored for the user on this computer.
 // windows.h first: wincred.h builds on it.
 // clang-format off
 #include <windows.h>
@@ -51,6 +52,11 @@ CredentialStore::Outcome CredentialStore::Write(const QString& key, const QStrin
     const bool written = CredWriteW(&credential, 0);
     blob.fill('\0');
     return written ? Outcome::Done : Outcome::Unavailable;
+}
+
+CredentialStore::Outcome CredentialStore::Remove(const QString& key) {
+    if (CredDeleteW(TargetName(service_, key).c_str(), CRED_TYPE_GENERIC, 0)) return Outcome::Done;
+    return GetLastError() == ERROR_NOT_FOUND ? Outcome::NotFound : Outcome::Unavailable;
 }
 
 }  // namespace quillet

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <exception>
@@ -120,12 +121,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    const bool mayClose = quillet::MayClose(dialogs_, saved_.Differs(cells_), [this] {
+bool TForm1::MayDropEdits() {
+    return quillet::MayDropEdits(dialogs_, saved_.Differs(cells_), [this] {
         RunCommand([this] { Button4Click(); });
         return !saved_.Differs(cells_);
     });
-    if (!mayClose) {
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!MayDropEdits()) {
         event->ignore();
         return;
     }
@@ -133,6 +137,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Button1Click() {
+    if (!MayDropEdits()) return;
     const bool fetched =
         RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
             return quillet::FetchDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));
@@ -181,6 +186,16 @@ bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& 
                                  });
     if (transfer_.closeRequested) close();
     return ok;
+}
+
+void TForm1::ShowWritten(const QString& address, const quillet::PhonebookGrid& written) {
+    PhonebookGrid shown = written;
+    shown.SetObserver({});
+    for (int col = 0; col < PhonebookGrid::kColCount; ++col)
+        shown.SetCell(col, 0, cells_.Cell(col, 0));
+    quillet::GridSnapshot(shown).Restore(cells_);
+    C_IPList->setEditText(address);
+    saved_.Take(cells_);
 }
 
 bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
@@ -245,8 +260,18 @@ void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift
     // Typed text is already in the store: the cell editor writes every change at once.
     const QPoint cell = Grid->MouseToCell(pos);
     ClickedRow = cell.x() < 0 || cell.y() < 0 ? -1 : cell.y();
-    if (ClickedRow >= 0) Grid->SetCurrentRow(ClickedRow);
+    if (ClickedRow >= 0) Grid->SetCurrentCell(cell.x(), ClickedRow);
+    EnableRowCommands();
+}
 
+void TForm1::GridMenuKey() {
+    // The keyboard points at the current cell: no current cell is a point outside every cell.
+    ClickedRow = Grid->CurrentRow();
+    EnableRowCommands();
+    PUMenu->popup(Grid->CurrentCellGlobalPos());
+}
+
+void TForm1::EnableRowCommands() {
     const quillet::EnabledRowCommands enabled =
         quillet::RowCommandsFor(cells_, ClickedRow, CopiedRow);
     RowInsert->setEnabled(enabled.insert);
@@ -257,8 +282,8 @@ void TForm1::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift
 
 bool TForm1::ClickedDataRow() const { return quillet::IsDataRow(ClickedRow); }
 
-// The row commands act on ClickedRow only when it is a data row; a menu opened without a right
-// click on one (the keyboard's menu key) changes nothing.
+// The row commands act on ClickedRow only when it is a data row: a menu opened on the header row
+// or outside every cell changes no row.
 
 void TForm1::RowInsertClick() {
     if (ClickedDataRow()) quillet::InsertRow(cells_, ClickedRow);

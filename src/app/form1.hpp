@@ -128,6 +128,10 @@ public:
     // Reads the directory of the telephone at address into grid as "Haal op van toestel" reads
     // it, signed in when the telephone asks. True when read.
     bool FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid);
+    // The telephone at address now holds written (written there by another command than
+    // "Schrijf naar toestel"): the grid's entries become written's, the header row stays, the
+    // address box names that telephone, and the grid counts as written.
+    void ShowWritten(const QString& address, const quillet::PhonebookGrid& written);
 
     // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
     // LogW, then handles every waiting event.
@@ -138,6 +142,11 @@ public:
     // Runs a command as one undo step; an exception it raises is shown in the error box
     // captioned with the application's title, and the program goes on.
     void RunCommand(const std::function<void()>& command);
+    // Every command that puts other content into the whole grid (a fetch, a load, an import, a
+    // kept version) asks this first, and so does closing: with edits neither saved nor written
+    // since the grid was last loaded, fetched, saved or written, the user is asked as on closing
+    // ("Opslaan..." saves first). True when the command may go on.
+    bool MayDropEdits();
 
     // Window events.
     void FormCreate();
@@ -160,6 +169,9 @@ public:
     // Mouse press in the grid (pos in Grid's coordinates); for a right click it runs before
     // PUMenu opens.
     void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    // The menu key or Shift+F10 in the grid: PUMenu opens at the current cell and acts on the
+    // current row, as after a right click on it.
+    void GridMenuKey();
 
     // Commands of the grid's context menu.
     void RowInsertClick();
@@ -190,6 +202,8 @@ private:
     void PlaceRightAnchored();
     // True when ClickedRow names a data row, the only rows the row commands act on.
     bool ClickedDataRow() const;
+    // Enables the four row commands for ClickedRow.
+    void EnableRowCommands();
     // A file name as the file system takes it.
     static std::string FilePath(const QString& fileName);
     // A file name as a log line shows it, in Windows-1252 bytes.

@@ -14,6 +14,7 @@
 #include "core/phonebook_file.hpp"
 
 void TForm1::OpenFile(const QString& fileName) {
+    if (!MayDropEdits()) return;
     const std::string path = FilePath(fileName);
     if (quillet::ContactsFormatForPath(path)) {
         const quillet::LogSink log = FileLogger(fileName);

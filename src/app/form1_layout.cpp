@@ -190,6 +190,8 @@ void TForm1::CreateGrid(QWidget* parent) {
             });
     connect(Grid, &quillet::PhonebookView::MenuRequested, this,
             [this](QPoint globalPos) { PUMenu->popup(globalPos); });
+    connect(Grid, &quillet::PhonebookView::KeyMenuRequested, this,
+            [this] { RunCommand([this] { GridMenuKey(); }); });
 }
 
 void TForm1::CreateLog(QWidget* parent) {

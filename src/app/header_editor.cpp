@@ -15,6 +15,10 @@ HeaderEditor::HeaderEditor(QTableView& view, PhonebookGrid& cells)
     : QLineEdit(view.horizontalHeader()->viewport()), view_(view), cells_(cells) {
     setObjectName(QStringLiteral("HeaderEditor"));
     setFrame(false);
+    // As on the cell editor, a right click and the menu key are the grid's: its row menu opens,
+    // never the line edit's own edit menu.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    installEventFilter(&view_);
     // The editor opens with the header row's menu too: the undo keys stay the window's unless
     // there is typing here to undo.
     new UndoKeysToWindow(this, this);

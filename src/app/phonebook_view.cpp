@@ -2,8 +2,10 @@
 #include "app/phonebook_view.hpp"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <algorithm>
 
 #include "app/cell_delegate.hpp"
@@ -67,6 +69,10 @@ PhonebookView::PhonebookView(PhonebookModel& model, PhonebookGrid& cells, QWidge
             corner_->installEventFilter(this);
         }
     }
+    // Shift+F10 asks for the menu as the menu key does, wherever the focus is in the grid.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this, nullptr, nullptr,
+                                  Qt::WidgetWithChildrenShortcut);
+    connect(menuKey, &QShortcut::activated, this, &PhonebookView::KeyMenuRequested);
 }
 
 int PhonebookView::ColWidth(int col) const {
@@ -111,10 +117,12 @@ int PhonebookView::CurrentRow() const {
     return current.isValid() ? PhonebookModel::StoreRow(current.row()) : -1;
 }
 
-void PhonebookView::SetCurrentRow(int row) {
+void PhonebookView::MakeCurrent(int col, int row, bool withEditor) {
     const QModelIndex current = currentIndex();
-    int col = headerEditor_ ? headerEditor_->Column() : PhonebookGrid::kNameColumn;
-    if (current.isValid()) col = PhonebookModel::StoreCol(current.column());
+    if (col != PhonebookGrid::kNameColumn && col != PhonebookGrid::kNumberColumn) {
+        col = headerEditor_ ? headerEditor_->Column() : PhonebookGrid::kNameColumn;
+        if (current.isValid()) col = PhonebookModel::StoreCol(current.column());
+    }
 
     if (row == 0) {
         // No data cell is current while the header row is: its editor closes, text stored.
@@ -125,10 +133,47 @@ void PhonebookView::SetCurrentRow(int row) {
     }
     const QModelIndex target =
         model()->index(PhonebookModel::ModelRow(row), PhonebookModel::ModelCol(col));
-    if (target != current) setCurrentIndex(target);
+    if (target == current) return;
+    if (withEditor) {
+        setCurrentIndex(target);
+        return;
+    }
+    // The view would open an editor on the new current cell; a cell made current this way gets
+    // none, so the next key typed goes to the cell the user pointed at, never to another one.
+    const EditTriggers triggers = editTriggers();
+    setEditTriggers(triggers & ~CurrentChanged);
+    setCurrentIndex(target);
+    setEditTriggers(triggers);
+}
+
+QPoint PhonebookView::CurrentCellGlobalPos() const {
+    if (headerEditor_ && headerEditor_->isVisible())
+        return headerEditor_->mapToGlobal(headerEditor_->rect().center());
+    const QRect cell = visualRect(currentIndex());
+    if (currentIndex().isValid() && viewport()->rect().contains(cell.center()))
+        return viewport()->mapToGlobal(cell.center());
+    return viewport()->mapToGlobal(QPoint(0, 0));
+}
+
+bool PhonebookView::event(QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        emit KeyMenuRequested();
+        return true;
+    }
+    return QTableView::event(event);
 }
 
 bool PhonebookView::eventFilter(QObject* watched, QEvent* event) {
+    // The menu key with the focus in a cell or header editor: the editors take no context menu
+    // of their own, so the event comes on to the viewport under them.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        emit KeyMenuRequested();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* press = static_cast<QMouseEvent*>(event);

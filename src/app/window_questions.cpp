@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-bool MayClose(Dialogs& dialogs, bool unsaved, const std::function<bool()>& save) {
+bool MayDropEdits(Dialogs& dialogs, bool unsaved, const std::function<bool()>& save) {
     if (!unsaved) return true;
     switch (dialogs.AskUnsaved(kAppTitle, UnsavedText().toStdString())) {
         case UnsavedAnswer::Save:

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #include "cli/credentials.hpp"
@@ -52,11 +53,14 @@ private:
 PasswordSources SystemPasswordSources(std::ostream& err) {
     return {
         // Taken: the variable leaves the environment, so that nothing this process starts
-        // inherits the password and /proc does not show it for longer than needed.
+        // inherits the password. Its text is wiped where it lies first: unsetenv drops only the
+        // pointer, and the memory of the process's first environment, which /proc/PID/environ
+        // shows, would keep the password for the whole run.
         [](const std::string& name) -> std::optional<std::string> {
-            const char* value = std::getenv(name.c_str());
+            char* value = std::getenv(name.c_str());
             if (value == nullptr) return std::nullopt;
             std::string taken(value);
+            ::explicit_bzero(value, taken.size());
             ::unsetenv(name.c_str());
             return taken;
         },

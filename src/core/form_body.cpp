@@ -55,13 +55,13 @@ std::string BuildFormBody(const PhonebookGrid& grid, const FieldNameArray& field
 
 std::string FormPath(bool isSpa50x) { return isSpa50x ? "/pdir.csc" : "/pdir.spa"; }
 
-std::string FormPostOptions(std::string_view address) {
-    std::string options = "Referer=http://";
-    options += address;
-    options +=
-        "/pdir.htm<cr>Accept=text/html, application/xhtml+xml, */*<cr>"
-        "Accept-Language=nl-NL,nl;q=0.5<cr>User-Agent=Mozilla/5.0 (Windows) like Gecko<cr>"
-        "UA-CPU=AMD64<cr>";
+RequestOptions FormPostOptions(std::string_view address) {
+    RequestOptions options;
+    options.SetValue("Referer", "http://" + std::string(address) + "/pdir.htm");
+    options.SetValue("Accept", "text/html, application/xhtml+xml, */*");
+    options.SetValue("Accept-Language", "nl-NL,nl;q=0.5");
+    options.SetValue("User-Agent", "Mozilla/5.0 (Windows) like Gecko");
+    options.SetValue("UA-CPU", "AMD64");
     return options;
 }
 

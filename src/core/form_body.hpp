@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/phonebook_grid.hpp"
+#include "core/request_options.hpp"
 
 namespace quillet {
 
@@ -31,7 +32,8 @@ std::string BuildFormBody(const PhonebookGrid& grid, const FieldNameArray& field
 std::string FormPath(bool isSpa50x);
 
 // The request options of the post: the directory page as referrer and a browser's accept
-// list; the other lines only show in the request's log line.
-std::string FormPostOptions(std::string_view address);
+// list; the other lines only show in the request's log line. The address is the referrer's
+// value, never option text: whatever it holds cannot add a line to the list.
+RequestOptions FormPostOptions(std::string_view address);
 
 }  // namespace quillet

@@ -127,8 +127,8 @@ std::string WithoutTrailingSlashes(std::string_view address) {
     return std::string(address);
 }
 
-std::string WithoutPassword(std::string_view address) {
-    const AddressAuthority a = FindAuthority(address);
+std::string WithoutPassword(std::string_view address, AddressKind kind) {
+    const AddressAuthority a = FindAuthority(address, kind);
     if (a.colon == std::string_view::npos) return std::string(address);
     return std::string(address.substr(0, a.colon)) + std::string(address.substr(a.at));
 }
@@ -175,6 +175,9 @@ bool HasControlChar(std::string_view text) {
 std::string AddressTextProblem(std::string_view address) {
     if (HasControlChar(address)) return "a control character in the address";
     if (address.find(' ') != std::string_view::npos) return "a blank in the address";
+    // The request option list's line marker: an address is never option text, but a list of
+    // addresses or a log line read again must not find it there either.
+    if (address.find("<cr>") != std::string_view::npos) return "\"<cr>\" in the address";
     return {};
 }
 

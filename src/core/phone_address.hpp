@@ -69,7 +69,7 @@ std::string WithoutTrailingSlashes(std::string_view address);
 
 // The address with the ":password" of its "user:password@" part left out (the user stays), as
 // it may be kept in a plain settings file.
-std::string WithoutPassword(std::string_view address);
+std::string WithoutPassword(std::string_view address, AddressKind kind = AddressKind::Telephone);
 
 // The address as it may be shown in a log or a message: the password of a "user:password@"
 // part reads "***" and every control character (DEL included) a blank.
@@ -82,7 +82,8 @@ std::string PercentDecoded(std::string_view text);
 bool HasControlChar(std::string_view text);
 
 // Why no request may be made to this address: a control character or a blank in it (they would
-// end or split the request's head). Empty when there is none.
+// end or split the request's head), or the option list's line marker "<cr>". Empty when there
+// is none. Every request and every list of addresses judges an address by this one rule.
 std::string AddressTextProblem(std::string_view address);
 
 // Why this port text is no port: empty when it is a number from 1 to 65535 as the engine reads

@@ -187,8 +187,8 @@ std::vector<KeptVersion> PhoneHistory::List(std::string_view address) const {
     std::vector<KeptVersion> versions;
     const fs::path folder = PathOf(Folder(address));
     for (const std::string& name : Files(address)) {
-        KeptVersion version{static_cast<int>(versions.size()) + 1, TextOf(folder / PathOf(name)),
-                            ShownTime(name), -1};
+        KeptVersion version{static_cast<int>(versions.size()) + 1, ReadVersionName(name)->sequence,
+                            TextOf(folder / PathOf(name)), ShownTime(name), -1};
         PhonebookGrid grid;
         try {
             LoadPhonebookFile(grid, version.file);
@@ -249,8 +249,8 @@ KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGr
                         WithoutUserInfo(address) + " (" + std::to_string(names.size()) + " kept)");
     }
     const std::string& name = names[static_cast<size_t>(number) - 1];
-    KeptVersion version{number, TextOf(PathOf(Folder(address)) / PathOf(name)), ShownTime(name),
-                        -1};
+    KeptVersion version{number, ReadVersionName(name)->sequence,
+                        TextOf(PathOf(Folder(address)) / PathOf(name)), ShownTime(name), -1};
     LoadPhonebookFile(grid, version.file);
     version.entries = EntriesInUse(grid);
     return version;

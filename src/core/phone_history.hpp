@@ -37,7 +37,10 @@ std::string HistoryFolderName(std::string_view address);
 bool IsInHistory(const std::string& root, const std::string& path);
 
 struct KeptVersion {
-    int number = 0;    // 1: the newest
+    int number = 0;  // 1: the newest
+    // The sequence number in its file name: it names the version for good, while number
+    // changes with every write. 0 for a file from before the numbers.
+    long long sequence = 0;
     std::string file;  // full name of the phonebook file
     std::string time;  // "2026-12-14 16:48:54 UTC"
     int entries = -1;  // entries in use; -1 when the file cannot be read

@@ -6,7 +6,9 @@
 namespace quillet {
 
 // Switches core dumps off for the rest of the process's life (the soft and the hard limit): a
-// dump would hold the password in the clear. Calling it again does no harm.
+// dump would hold the password in the clear. Where the system has it, the process is also made
+// non-dumpable, so that no other process of the user can read its memory. Calling it again does
+// no harm.
 void HardenProcessHoldingSecrets();
 
 // Lets the dynamic loader take libraries from the program's own folder and the system's only,

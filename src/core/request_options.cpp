@@ -29,6 +29,7 @@ std::string RequestOptions::Value(std::string_view name) const {
 
 void RequestOptions::SetValue(std::string_view name, std::string_view value) {
     std::string line = std::string(name) + "=" + std::string(value);
+    BlankControlChars(line);
     if (const auto at = FindNamedLine(lines_, name)) {
         lines_[*at] = std::move(line);
     } else {

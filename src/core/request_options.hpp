@@ -42,7 +42,8 @@ public:
     std::string Value(std::string_view name) const;
 
     // Gives the first line named name the value (the line becomes name=value); appends such a
-    // line when none exists.
+    // line when none exists. A line is one line: a control character (a line break, a NUL) in
+    // the name or the value becomes a blank.
     void SetValue(std::string_view name, std::string_view value);
 
     const std::vector<std::string>& Lines() const { return lines_; }

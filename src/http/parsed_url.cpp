@@ -31,7 +31,8 @@ std::optional<ParsedUrl> ParseUrl(const std::string& url, std::string& problem) 
         curl.free(text);
         return value;
     };
-    ParsedUrl parts{part(CURLUPART_SCHEME), part(CURLUPART_HOST), part(CURLUPART_PORT)};
+    ParsedUrl parts{part(CURLUPART_SCHEME), part(CURLUPART_HOST), part(CURLUPART_PORT),
+                    part(CURLUPART_PATH)};
     if (parts.host.size() > 1 && parts.host.front() == '[' && parts.host.back() == ']') {
         parts.host = parts.host.substr(1, parts.host.size() - 2);
     }

@@ -12,6 +12,7 @@ struct ParsedUrl {
     std::string scheme;  // lower case
     std::string host;    // an IPv6 literal without its brackets
     std::string port;    // "" when the address names none
+    std::string path;    // from the first "/" after the host up to a "?" or "#"; "/" when none
 };
 
 // The parts of url, which has a scheme (one libcurl does not speak is read all the same) and no

@@ -30,10 +30,7 @@ std::vector<std::string> ReadAddressList(const std::string& fileName) {
 }
 
 bool IsSingleAddress(std::string_view address) {
-    for (const char c : address) {
-        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
-    }
-    return !address.empty() && address.find("<cr>") == std::string_view::npos;
+    return !address.empty() && AddressTextProblem(address).empty();
 }
 
 void UnansweredAddresses::Add(const std::string& address) {

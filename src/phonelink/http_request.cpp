@@ -339,11 +339,15 @@ void Log(const HttpContext& ctx, const std::string& text) {
     if (ctx.log) ctx.log(text);
 }
 
-bool HttpRequest(const HttpContext& ctx, const std::string& typedUrl, const std::string& body,
+bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
                  const std::string& options, std::string& response, long* status) {
+    return HttpRequest(ctx, url, body, RequestOptions(options), response, status);
+}
+
+bool HttpRequest(const HttpContext& ctx, const std::string& typedUrl, const std::string& body,
+                 RequestOptions list, std::string& response, long* status) {
     if (status) *status = 0;
     const std::string url = Trim(typedUrl);
-    RequestOptions list(options);
     const UrlParts parts = SplitUrl(url, list);
     Log(ctx, StartLine(parts.port, ShownAddress(url), list));
     try {

@@ -59,4 +59,10 @@ void Log(const HttpContext& ctx, const std::string& text);
 bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
                  const std::string& options, std::string& response, long* status = nullptr);
 
+class RequestOptions;
+// The same with the option list built by the caller, so that a value taken from elsewhere (an
+// address) stays one value.
+bool HttpRequest(const HttpContext& ctx, const std::string& url, const std::string& body,
+                 RequestOptions options, std::string& response, long* status = nullptr);
+
 }  // namespace quillet

@@ -5,6 +5,7 @@
 #include "core/directory_page.hpp"
 #include "core/empty_write.hpp"
 #include "core/form_body.hpp"
+#include "core/peer_text.hpp"
 #include "core/phone_address.hpp"
 #include "core/text.hpp"
 
@@ -72,11 +73,13 @@ WriteResult WritePhonebook(const HttpContext& ctx, const PhonebookGrid& grid, Ph
     const std::string base = WithoutTrailingSlashes(address);
     const bool sent = HttpRequest(ctx, base + FormPath(form.isSpa50x), body,
                                   FormPostOptions(WithoutUserInfo(base)), response, &status);
+    // The answer is the telephone's text: shown without what would steer a terminal, and only
+    // its start when it is long.
     if (sent && status < kFirstRefusingStatus) {
-        Log(ctx, response);
+        Log(ctx, LoggedAnswer(response));
         return WriteResult::Written;
     }
-    Log(ctx, "ERROR: " + response);
+    Log(ctx, "ERROR: " + LoggedAnswer(response));
     return notSaved();
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@
 
 #include "app/form1.hpp"
 #include "app/office/office_settings.hpp"
+#include "app/phonebook_model.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "radicale_server.hpp"
 #include "support/temp_dir.hpp"
@@ -73,6 +75,10 @@ TEST_F(AddressBookWindow, FillsTheGridInOneUndoStepAndAsksBeforeShrinking) {
     dialog->Password->setText(QStringLiteral("secret"));
     ImportAndWait(*dialog);
     EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().text;
+    EXPECT_TRUE(form.LogW->toPlainText().contains(QStringLiteral(
+        "warning: the password for the address book at 127.0.0.1 goes over the network in "
+        "clear; use https://")))
+        << form.LogW->toPlainText().toStdString();
     EXPECT_EQ(form.GridCells().Cell(1, 1), "Contact 1");
     EXPECT_EQ(form.GridCells().Cell(1, 6), "Contact 6");
     form.EditUndo->trigger();
@@ -90,6 +96,36 @@ TEST_F(AddressBookWindow, FillsTheGridInOneUndoStepAndAsksBeforeShrinking) {
     EXPECT_EQ(dialogs.questions.size(), 2u);
     EXPECT_EQ(form.GridCells().Cell(1, 2), "Contact 2");
     EXPECT_EQ(form.GridCells().Cell(1, 3), "");
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Edits not saved are asked for before the import replaces them, as closing the window asks.
+TEST_F(AddressBookWindow, EditsNotSavedAreAskedForBeforeTheImportReplacesThem) {
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    auto& model = form.GridModel();
+    model.setData(model.index(2, 0), QStringLiteral("Piet"));  // entry 3, as typed
+    auto* dialog = Open(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Address->setText(QString::fromStdString(server_.Url("/alice/work/")));
+    dialog->User->setText(QStringLiteral("alice"));
+    dialog->Password->setText(QStringLiteral("secret"));
+
+    dialogs.unsavedAnswer = quillet::UnsavedAnswer::Cancel;
+    ImportAndWait(*dialog);
+    ASSERT_EQ(dialogs.unsavedQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.unsavedQuestions[0].text, "De wijzigingen zijn niet opgeslagen.");
+    EXPECT_EQ(form.GridCells().Cell(1, 3), "Piet");
+    EXPECT_EQ(form.GridCells().Cell(1, 1), "");
+    EXPECT_EQ(dialog->Status->text(),
+              QStringLiteral("Niet gebruikt: het telefoonboek is niet gewijzigd."));
+
+    dialogs.unsavedAnswer = quillet::UnsavedAnswer::Discard;
+    ImportAndWait(*dialog);
+    EXPECT_EQ(dialogs.unsavedQuestions.size(), 2u);
+    EXPECT_EQ(form.GridCells().Cell(1, 1), "Contact 1");
+    form.EditUndo->trigger();
+    EXPECT_EQ(form.GridCells().Cell(1, 3), "Piet");
     EXPECT_TRUE(dialogs.errors.empty());
 }
 

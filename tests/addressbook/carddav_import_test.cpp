@@ -181,8 +181,8 @@ TEST(CardDavBatches, ABookOf101CardsGivesEveryCard) {
 TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     const PhoneSimProcess phones(QUILLET_PHONE_SIM, {"--count", "2"});
     const PhoneSimProcess refusing(QUILLET_PHONE_SIM, {"--fault", "post-error"});
-    const std::string second = "127.0.0.1:" + std::to_string(phones.Port() + 1);
-    WriteFileBytes(server.Folder() / "good.txt", phones.Address() + "\n" + second + "\n");
+    const auto both = phones.GroupAddresses(2);
+    WriteFileBytes(server.Folder() / "good.txt", both[0] + "\n" + both[1] + "\n");
     WriteFileBytes(server.Folder() / "mixed.txt", phones.Address() + "\n" + refusing.Address());
     const std::string good = "@" + server.Folder().File("good.txt");
     const std::string mixed = "@" + server.Folder().File("mixed.txt");
@@ -258,6 +258,22 @@ TEST_F(SignIn, NetrcByHostAndPasswordInTheAddress) {
     EXPECT_THAT(inAddress.err, Not(HasSubstr(":secret")));
 }
 
+// A password for a CardDAV server over http:// goes out unencrypted: warned of as over ldap://.
+TEST_F(SignIn, APasswordOverPlainHttpIsWarnedOf) {
+    const std::string warning =
+        "warning: the password for the address book at 127.0.0.1 goes over the network in "
+        "clear; use https://\n";
+    WriteFileBytes(server.Folder() / "netrc", "machine 127.0.0.1 login alice password secret\n");
+    const CacheOf cache(server.Url("/alice/book/", "alice"));
+    const CacheOf cache2(server.Url("/alice/book/"));
+    for (const Result& r : {RunWith({"import", server.Url("/alice/book/", "alice")}, kAlice),
+                            RunWith({"--netrc-file", server.Folder().File("netrc"), "import",
+                                     server.Url("/alice/book/")})}) {
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(warning));
+    }
+}
+
 TEST_F(SignIn, NoPasswordWithoutTerminalIsAnError) {
     const Result r = RunWith({"import", server.Url("/alice/book/", "alice")});
     EXPECT_EQ(r.status, 1);
@@ -282,6 +298,7 @@ TEST(Tls, CertificateVerifiesOnlyWithTheCompanyCa) {
         kAlice);
     ASSERT_EQ(trusted.status, 0) << trusted.err;
     EXPECT_THAT(PrintedEntries(trusted.out), ElementsAre("Anna;0201"));
+    EXPECT_THAT(trusted.err, Not(HasSubstr("in clear")));
 }
 
 }  // namespace

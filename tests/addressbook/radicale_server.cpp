@@ -23,10 +23,10 @@ void Run(const std::vector<std::string>& argv) {
 }  // namespace
 
 Radicale::Radicale(Transport transport)
-    : folder_("radicale", QUILLET_TEST_WORK), transport_(transport), port_(FreeLoopbackPort()) {
+    : folder_("radicale", QUILLET_TEST_WORK), transport_(transport) {
     Run({"htpasswd", "-b", "-c", "-m", folder_.File("users"), "alice", "secret"});
     Run({"htpasswd", "-b", "-m", folder_.File("users"), "bob", "other"});
-    std::string config = "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n";
+    std::string config = "[server]\nhosts = 127.0.0.1:0\n";
     if (transport == Transport::Https) {
         MakeTestCertificates(folder_);
         config += "ssl = True\ncertificate = " + folder_.File("server.pem") +
@@ -38,8 +38,9 @@ Radicale::Radicale(Transport transport)
               "\n[rights]\ntype = owner_only\n[web]\ntype = none\n[logging]\nlevel = warning\n";
     WriteFileBytes(folder_ / "config", config);
     server_ = std::make_unique<ServerProcess>(
-        std::vector<std::string>{"radicale", "--config", folder_.File("config")}, port_,
+        std::vector<std::string>{"radicale", "--config", folder_.File("config")}, 0,
         folder_.File("radicale.log"), std::vector<std::string>{"HOME=" + folder_.File("")});
+    port_ = server_->Port();
     ServerLogin login;
     login.credentials = Credentials{"alice", "secret"};
     if (transport == Transport::Https) login.caFile = CaFile();

@@ -19,12 +19,11 @@ constexpr char kBase[] =
 }  // namespace
 
 Slapd::Slapd(const std::string& ldif, Transport transport)
-    : folder_("slapd", QUILLET_TEST_WORK), port_(FreeLoopbackPort()) {
+    : folder_("slapd", QUILLET_TEST_WORK), port_(0) {
     std::filesystem::create_directories(folder_ / "db");
     std::string tls;
     if (transport == Transport::LdapAndLdaps) {
         MakeTestCertificates(folder_);
-        tlsPort_ = FreeLoopbackPort();
         tls = "TLSCACertificateFile " + folder_.File("ca.pem") + "\nTLSCertificateFile " +
               folder_.File("server.pem") + "\nTLSCertificateKeyFile " + folder_.File("server.key") +
               "\n";
@@ -48,14 +47,25 @@ Slapd::Slapd(const std::string& ldif, Transport transport)
         "access to dn.subtree=\"ou=staff,dc=example,dc=org\" by users read by * none\n"
         "access to * by * read\n";
     WriteFileBytes(folder_ / "slapd.conf", config);
-    const std::string address = "ldap://127.0.0.1:" + std::to_string(port_) + "/";
-    // slapd opens every listener before it serves the first: the plain port answering means the
-    // ldaps port is open too.
-    const std::string listeners = address + (tlsPort_ != 0 ? " " + SecureUrl("") : std::string());
-    server_ = std::make_unique<ServerProcess>(
-        std::vector<std::string>{"slapd", "-f", folder_.File("slapd.conf"), "-h", listeners, "-d",
-                                 "0"},
-        port_, folder_.File("slapd.log"));
+    // slapd takes no port 0, so it gets ports the system has just handed out; when a connection
+    // made elsewhere took one before slapd bound it, slapd ends at once and gets others.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1; !server_; ++attempt) {
+        port_ = SystemPort();
+        if (transport == Transport::LdapAndLdaps) tlsPort_ = SystemPort();
+        // slapd opens every listener before it serves the first: the plain port answering means
+        // the ldaps port is open too.
+        const std::string listeners = Url("") + (tlsPort_ != 0 ? " " + SecureUrl("") : "");
+        try {
+            server_ = std::make_unique<ServerProcess>(
+                std::vector<std::string>{"slapd", "-f", folder_.File("slapd.conf"), "-h", listeners,
+                                         "-d", "0"},
+                port_, folder_.File("slapd.log"));
+        } catch (const std::runtime_error&) {
+            if (attempt == kAttempts) throw;
+        }
+    }
+    const std::string address = Url("");
     WriteFileBytes(folder_ / "data.ldif", std::string(kBase) + ldif);
     std::string output;
     if (RunProgram({"ldapadd", "-x", "-H", address, "-D", "cn=admin,dc=example,dc=org", "-w",

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "addressbook/addressbook_import.hpp"
 #include "addressbook/ldap_reader.hpp"
 #include "addressbook/netrc.hpp"
@@ -68,6 +71,48 @@ TEST(SourceAddress, PartsOfAddresses) {
     EXPECT_THROW(ReadSourceAddress("http://h/a b"), AddressBookError);
     EXPECT_THROW(ReadSourceAddress("http://h/\r\nHost: x"), AddressBookError);
     EXPECT_THROW(ReadSourceAddress("http://u:p@/x"), AddressBookError);
+}
+
+// The key a password is remembered under names the address book's server and place: an LDAP
+// directory and a CardDAV book whose path names a user by mail address each get their own.
+TEST(SourceAddress, KeyNamesSchemeHostPortAndPath) {
+    const struct {
+        const char* text;
+        const char* key;
+    } cases[] = {
+        {"ldap://dir-a.example.org/ou=people,dc=a", "ldap://dir-a.example.org:389/ou=people,dc=a"},
+        {"ldap://dir-b.example.org/ou=people,dc=b", "ldap://dir-b.example.org:389/ou=people,dc=b"},
+        {"LDAPS://Dir.Example.org:1636/dc=a??sub?(mail=*@example.org)",
+         "ldaps://dir.example.org:1636/dc=a"},
+        {"ldap://10.0.0.7", "ldap://10.0.0.7:389"},
+        {"https://127.0.0.1:9/remote.php/dav/addressbooks/users/alice@example.org/",
+         "https://127.0.0.1:9/remote.php/dav/addressbooks/users/alice@example.org"},
+        {"https://bob:pw@cloud.example.org/remote.php/dav/addressbooks/users/bob@example.org/",
+         "https://cloud.example.org:443/remote.php/dav/addressbooks/users/bob@example.org"},
+        {"http://[::1]:5232/alice/", "http://[::1]:5232/alice"},
+        {"http://dav.example.org", "http://dav.example.org:80"},
+    };
+    std::set<std::string> keys;
+    for (const auto& c : cases) {
+        const auto source = ReadSourceAddress(c.text);
+        ASSERT_TRUE(source) << c.text;
+        EXPECT_EQ(source->key, c.key) << c.text;
+        keys.insert(source->key);
+    }
+    EXPECT_EQ(keys.size(), std::size(cases));
+    // However the same place is spelled, one key.
+    EXPECT_EQ(ReadSourceAddress("HTTPS://Cloud.Example.org:443/dav/")->key,
+              ReadSourceAddress("https://alice@cloud.example.org/dav")->key);
+}
+
+// A failure's text may quote the server (an LDAP diagnostic, an address it named): what would
+// steer a terminal reads escaped wherever the text is shown.
+TEST(AddressBookError, TheServersWordsAreShownEscaped) {
+    const AddressBookError error(
+        "the address book at h did not complete a TLS connection (bad\x1b]0;x\x07\r)");
+    EXPECT_STREQ(
+        error.what(),
+        "the address book at h did not complete a TLS connection (bad\\x1B]0;x\\x07\\x0D)");
 }
 
 TEST(Netrc, LoginByHost) {

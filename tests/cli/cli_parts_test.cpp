@@ -55,6 +55,9 @@ TEST(AddressListTest, ALineThatWouldSteerTheRequestIsNoAddress) {
         {"10.0.0.5<cr>TOFILE=/tmp/x", false},
         {std::string("10.0.0.5\0x", 10), false},
         {"10.0.0.5\x7f", false},
+        {"10.0.0.5\x1b", false},
+        {"10.0.0.5/x<cr>TOFILE=/tmp/x", false},
+        {"10.0.0.5\tx", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsSingleAddress(c.address), c.single) << c.address;
 }

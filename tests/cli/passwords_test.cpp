@@ -4,12 +4,14 @@
 // itself (the environment variable taken, no core dumps).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "cli/cli.hpp"
 #include "cli_run.hpp"
@@ -147,37 +149,47 @@ TEST_F(PasswordsTest, DiffAndHistoryTreatTheirAddressesAsEveryStep) {
 // What a run of Main with the system's password sources left in its process.
 struct Aftermath {
     bool variableLeft = false;
+    bool textLeft = false;  // the password's bytes where the environment held them
     bool coreDumpsOff = false;
+    bool dumpable = true;
 };
 
-// Runs Main in a child process whose core dumps are allowed, with QUILLET_PASSWORD set.
+// Runs Main in a child process whose core dumps are allowed, with QUILLET_PASSWORD set. The
+// variable's text lies in a buffer of the child's own, as a process's first environment lies
+// in its memory (putenv keeps the buffer, as /proc/PID/environ shows that memory).
 std::optional<Aftermath> RunInChild(const std::vector<std::string>& args) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        char seen[2] = {'-', '-'};
+        char seen[4] = {'-', '-', '-', '-'};
         if (test::AllowCoreDumps()) {
-            ::setenv(kPasswordVariable, "from-the-environment", 1);
+            static char entry[] = "QUILLET_PASSWORD=from-the-environment";
+            ::putenv(entry);
             std::ostringstream out;
             std::ostringstream err;
             Main(args, out, err);
             seen[0] = std::getenv(kPasswordVariable) != nullptr ? 'y' : 'n';
-            seen[1] = test::CoreDumpsOff() ? 'y' : 'n';
+            seen[1] =
+                std::string(entry, sizeof entry).find("from-the") != std::string::npos ? 'y' : 'n';
+            seen[2] = test::CoreDumpsOff() ? 'y' : 'n';
+            seen[3] = ::prctl(PR_GET_DUMPABLE) == 1 ? 'y' : 'n';
         }
         ::_exit(::write(fds[1], seen, sizeof seen) == sizeof seen ? 0 : 1);
     }
     ::close(fds[1]);
-    char seen[2] = {};
+    char seen[4] = {};
     const bool read = ::read(fds[0], seen, sizeof seen) == sizeof seen;
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!read || seen[0] == '-') return std::nullopt;
-    return Aftermath{seen[0] == 'y', seen[1] == 'y'};
+    return Aftermath{seen[0] == 'y', seen[1] == 'y', seen[2] == 'y', seen[3] == 'y'};
 }
 
+// The variable's text is wiped where it lay, and the process holding a password cannot be
+// dumped or read by others (ptrace, /proc/PID/mem and environ), as long as it runs.
 TEST_F(PasswordsTest, APasswordHeldTakesTheVariableAndSwitchesCoreDumpsOff) {
     const std::string dead = RefusedAddress();
     const struct {
@@ -196,7 +208,9 @@ TEST_F(PasswordsTest, APasswordHeldTakesTheVariableAndSwitchesCoreDumpsOff) {
         const std::optional<Aftermath> after = RunInChild(c.args);
         if (!after) GTEST_SKIP() << "core dumps cannot be allowed here";
         EXPECT_EQ(after->variableLeft, c.variableLeft) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(after->textLeft, c.variableLeft) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(after->coreDumpsOff, c.coreDumpsOff) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(after->dumpable, !c.coreDumpsOff) << c.args[0] << " " << c.args[1];
     }
 }
 

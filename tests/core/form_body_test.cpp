@@ -84,12 +84,26 @@ TEST(FormBodyTest, FormPathAndOptionsFollowTheAddressAsTyped) {
     EXPECT_EQ(FormPath(true), "/pdir.csc");
     EXPECT_EQ(FormPath(false), "/pdir.spa");
     const std::string tail =
-        "/pdir.htm<cr>Accept=text/html, application/xhtml+xml, */*<cr>"
-        "Accept-Language=nl-NL,nl;q=0.5<cr>User-Agent=Mozilla/5.0 (Windows) like Gecko<cr>"
-        "UA-CPU=AMD64<cr>";
-    EXPECT_EQ(FormPostOptions("10.0.2.173"), "Referer=http://10.0.2.173" + tail);
-    EXPECT_EQ(FormPostOptions("http://10.0.2.173:8080"),
+        "/pdir.htm\r\nAccept=text/html, application/xhtml+xml, */*\r\n"
+        "Accept-Language=nl-NL,nl;q=0.5\r\nUser-Agent=Mozilla/5.0 (Windows) like Gecko\r\n"
+        "UA-CPU=AMD64\r\n";
+    EXPECT_EQ(FormPostOptions("10.0.2.173").LogText(), "Referer=http://10.0.2.173" + tail);
+    EXPECT_EQ(FormPostOptions("http://10.0.2.173:8080").LogText(),
               "Referer=http://http://10.0.2.173:8080" + tail);
+}
+
+// The address is the referrer's value: neither the list's line marker nor a line break in it
+// adds an option (a file to write the answer to, a user, a time-out).
+TEST(FormBodyTest, AnAddressCannotAddARequestOption) {
+    for (const std::string& address : {std::string("10.0.0.5/x<cr>TOFILE=/tmp/x.sh<cr>Z="),
+                                       std::string("10.0.0.5/x\rTOFILE=/tmp/x.sh\nZ="),
+                                       std::string("10.0.0.5/x\r\nTOFILE=/tmp/x.sh\r\nZ=")}) {
+        const RequestOptions options = FormPostOptions(address);
+        EXPECT_EQ(options.Value("TOFILE"), "") << address;
+        EXPECT_EQ(options.Value("Z"), "") << address;
+        EXPECT_EQ(options.Lines().size(), 5u) << address;
+        EXPECT_TRUE(options.Value("Referer").starts_with("http://10.0.0.5/x")) << address;
+    }
 }
 
 }  // namespace

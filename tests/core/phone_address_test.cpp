@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quillet {
 namespace {
 
@@ -95,6 +97,48 @@ TEST(ReadUserInfo, AnAddressBookPathKeepsItsAt) {
         EXPECT_EQ(info.password, c.password);
         EXPECT_EQ(WithoutUserInfo(c.address, AddressKind::AddressBook), c.withoutUser);
         EXPECT_EQ(ShownAddress(c.address, AddressKind::AddressBook), c.shown);
+    }
+}
+
+// What the address-book dialog remembers is the address as typed, less its password only: the
+// "@" of a user named by mail address and of an LDAP filter stays in the path.
+TEST(WithoutPassword, AnAddressBookKeepsItsPathAndFilter) {
+    const struct {
+        const char* address;
+        const char* remembered;
+    } cases[] = {
+        {"https://127.0.0.1:9/remote.php/dav/addressbooks/users/alice@example.org/",
+         "https://127.0.0.1:9/remote.php/dav/addressbooks/users/alice@example.org/"},
+        {"ldap://h/dc=x?cn?sub?(mail=*@example.org)", "ldap://h/dc=x?cn?sub?(mail=*@example.org)"},
+        {"https://bob:pw@h/users/bob@example.org/", "https://bob@h/users/bob@example.org/"},
+        {"ldap://cn=admin:s@h/dc=x??sub?(mail=a@b)", "ldap://cn=admin@h/dc=x??sub?(mail=a@b)"},
+        {"https://h/dav/", "https://h/dav/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutPassword(c.address, AddressKind::AddressBook), c.remembered) << c.address;
+    }
+}
+
+// One rule for every address a request is made to: whatever would end or split the request's
+// head, or add a line to its option list, is refused.
+TEST(AddressTextProblem, RefusesWhatWouldSteerTheRequest) {
+    const struct {
+        std::string address;
+        bool refused;
+    } cases[] = {
+        {"10.0.0.5", false},
+        {"http://admin@10.0.0.5:8080/pdir.htm", false},
+        {"10.0.0.5/x<cr>TOFILE=/tmp/x.sh<cr>Z=", true},
+        {"10.0.0.5/x<CR>", false},  // the list's marker is "<cr>" exactly
+        {"10.0.0.5\r\nHost: x", true},
+        {std::string("10.0.0.5\0", 9), true},
+        {"10.0.0.5\x1b[2J", true},
+        {"10.0.0.5\x7f", true},
+        {"10.0.0.5\t", true},
+        {"10.0.0.5 x", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!AddressTextProblem(c.address).empty(), c.refused) << c.address;
     }
 }
 

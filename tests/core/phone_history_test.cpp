@@ -173,10 +173,15 @@ TEST_F(PhoneHistoryTest, VersionsWithoutASequenceNumberComeAfterTheNumberedOnes)
     const std::vector<KeptVersion> versions = history.List("10.0.0.5");
     ASSERT_EQ(versions.size(), 3u);  // the oldest of the old ones went
     const std::vector<std::string> names = {"Nieuwer", "Nieuw", "Oud"};
+    // The number in the file name stays with the version; a name without one reads as 0.
+    const std::vector<long long> sequences = {2, 1, 0};
     for (size_t i = 0; i < names.size(); ++i) {
         PhonebookGrid loaded;
         loaded.InitLayout();
-        EXPECT_EQ(history.Load("10.0.0.5", static_cast<int>(i) + 1, loaded).number, int(i) + 1);
+        const KeptVersion version = history.Load("10.0.0.5", static_cast<int>(i) + 1, loaded);
+        EXPECT_EQ(version.number, int(i) + 1);
+        EXPECT_EQ(version.sequence, sequences[i]) << i;
+        EXPECT_EQ(versions[i].sequence, sequences[i]) << i;
         EXPECT_EQ(loaded.Cell(PhonebookGrid::kNameColumn, 1), names[i]) << i;
     }
     EXPECT_TRUE(fs::exists(root_ + "/10.0.0.5/x_2026-12-14T12-00-00.000Z.qlf"));

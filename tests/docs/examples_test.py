@@ -10,24 +10,25 @@ Examples are the lines of README.md's ```sh blocks and the tab-indented lines of
 pages' EXAMPLES sections, and the ExecStart line of the systemd example (%h: the home folder),
 whose command is quillet-cli, quillet-phone-sim, curl or seq. The
 telephone addresses 10.0.0.N they use stand for real telephones: each is run with the address
-of a simulated telephone instead, a scan of 10.0.0.0/24 with 127.0.0.0/24 (and --port), and the
-fixed ports 8922 and 9000-9099 with free ones. An address-book server (example.org) is run
-with Radicale (CardDAV, plain HTTP) or slapd (LDAP) on 127.0.0.1, when both are installed;
-otherwise those examples are left out. A simulated telephone an example starts is stopped after
-its block.
+of a simulated telephone instead, a scan of 10.0.0.0/24 with 127.0.0.0/24 (and --port). A
+simulated telephone an example starts on a fixed port (8922, 9000...) is started on port 0
+instead, each of its telephones on a port the system chooses, and the example's ports stand for
+those in the rest of its block ("seq 9000 9029" for the list of them); it is stopped after its
+block. An address-book server (example.org) is run with Radicale (CardDAV, plain HTTP) or slapd
+(LDAP) on 127.0.0.1, when both are installed; otherwise those examples are left out.
 """
-import base64
 import os
 import re
 import select
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import termios
 import time
-import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from test_servers import start_radicale, start_slapd  # noqa: E402
 
 SOURCE, CLI, SIM = sys.argv[1:4]
 COMMANDS = ("quillet-cli", "quillet-phone-sim", "curl", "seq")
@@ -38,6 +39,8 @@ LINE_TIMEOUT = 120
 PASSWORD = b"geheim"
 # A telephone's address in an example; not one end of a range or the start of a block.
 TELEPHONE = r"(?<![\d.-])10\.0\.0\.\d+(?![\d/-])"
+# A fixed port in an example: the simulated telephone's own, or a group's from 9000 on.
+FIXED_PORT = r"\b(8922|90\d\d)\b"
 
 failures = []
 ran = []  # where each example that ran is written
@@ -91,29 +94,6 @@ def man_blocks(path):
             else:
                 block = None
     return blocks
-
-
-def free_ports(count):
-    """The first of count consecutive ports that nothing listens on."""
-    for _ in range(200):
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            first = probe.getsockname()[1]
-        if first + count > 65535:
-            continue
-        sockets = []
-        try:
-            for port in range(first, first + count):
-                s = socket.socket()
-                sockets.append(s)
-                s.bind(("127.0.0.1", port))
-            return first
-        except OSError:
-            continue
-        finally:
-            for s in sockets:
-                s.close()
-    raise RuntimeError("no free ports")
 
 
 def start_sim(command, env, cwd, count):
@@ -201,83 +181,10 @@ def runnable(line, servers=True):
             and (servers or "example.org" not in line))
 
 
-def wait_for_port(port, proc, what):
-    deadline = time.monotonic() + LISTENING_TIMEOUT
-    while time.monotonic() < deadline:
-        if proc.poll() is not None:
-            raise RuntimeError(f"{what} stopped at once")
-        with socket.socket() as probe:
-            if probe.connect_ex(("127.0.0.1", port)) == 0:
-                return
-        time.sleep(0.1)
-    raise RuntimeError(f"{what} does not listen")
-
-
 BOOK_USER, BOOK_PASSWORD = "alice", "secret"
 CARDS = [("receptie", "Receptie", "200", ""), ("jan", "Jan de Vries", "0201234567", "Klant"),
          ("zoe", "Zo\u00eb Brouwer", "0612345678", "Klant,Leverancier")]
 PEOPLE = [("Sanne Bakker", "0201111111"), ("Daan Visser", "0202222222")]
-
-
-def start_radicale(folder):
-    """Radicale with alice's address book of CARDS; the process and its port."""
-    os.makedirs(folder)
-    port = free_ports(1)
-    with open(os.path.join(folder, "users"), "w") as f:
-        f.write(f"{BOOK_USER}:{BOOK_PASSWORD}\n")
-    with open(os.path.join(folder, "config"), "w") as f:
-        f.write(f"[server]\nhosts = 127.0.0.1:{port}\n[auth]\ntype = htpasswd\n"
-                f"htpasswd_filename = {folder}/users\nhtpasswd_encryption = plain\n"
-                f"[storage]\nfilesystem_folder = {folder}/collections\n"
-                "[rights]\ntype = owner_only\n[web]\ntype = none\n[logging]\nlevel = warning\n")
-    proc = subprocess.Popen(["radicale", "--config", os.path.join(folder, "config")],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for_port(port, proc, "radicale")
-    login = base64.b64encode(f"{BOOK_USER}:{BOOK_PASSWORD}".encode()).decode()
-
-    def send(method, path, body, kind):
-        request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=body.encode(),
-                                         method=method,
-                                         headers={"Authorization": "Basic " + login,
-                                                  "Content-Type": kind})
-        urllib.request.urlopen(request).close()
-
-    book = f"/{BOOK_USER}/kantoor/"
-    send("MKCOL", book, '<?xml version="1.0" encoding="utf-8"?><mkcol xmlns="DAV:" '
-         'xmlns:C="urn:ietf:params:xml:ns:carddav"><set><prop><resourcetype><collection/>'
-         "<C:addressbook/></resourcetype></prop></set></mkcol>", "application/xml")
-    for uid, name, number, categories in CARDS:
-        card = (f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:{uid}\r\nFN:{name}\r\nN:{name};;;;\r\n"
-                f"TEL;TYPE=WORK:{number}\r\n"
-                + (f"CATEGORIES:{categories}\r\n" if categories else "") + "END:VCARD\r\n")
-        send("PUT", f"{book}{uid}.vcf", card, "text/vcard")
-    return proc, port
-
-
-def start_slapd(folder):
-    """slapd holding PEOPLE under ou=people,dc=example,dc=org; the process and its port."""
-    os.makedirs(os.path.join(folder, "db"))
-    port = free_ports(1)
-    with open(os.path.join(folder, "slapd.conf"), "w") as f:
-        f.write("include /etc/ldap/schema/core.schema\ninclude /etc/ldap/schema/cosine.schema\n"
-                "include /etc/ldap/schema/inetorgperson.schema\n"
-                f"pidfile {folder}/slapd.pid\nmodulepath /usr/lib/ldap\nmoduleload back_mdb\n"
-                'database mdb\nmaxsize 10485760\nsuffix "dc=example,dc=org"\n'
-                'rootdn "cn=admin,dc=example,dc=org"\nrootpw admin\n'
-                f"directory {folder}/db\naccess to * by * read\n")
-    address = f"ldap://127.0.0.1:{port}/"
-    proc = subprocess.Popen(["slapd", "-f", os.path.join(folder, "slapd.conf"), "-h", address,
-                             "-d", "0"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for_port(port, proc, "slapd")
-    ldif = ("dn: dc=example,dc=org\nobjectClass: dcObject\nobjectClass: organization\n"
-            "o: Example\ndc: example\n\n"
-            "dn: ou=people,dc=example,dc=org\nobjectClass: organizationalUnit\nou: people\n\n")
-    for name, number in PEOPLE:
-        ldif += (f"dn: cn={name},ou=people,dc=example,dc=org\nobjectClass: inetOrgPerson\n"
-                 f"cn: {name}\nsn: {name}\ntelephoneNumber: {number}\n\n")
-    subprocess.run(["ldapadd", "-x", "-H", address, "-D", "cn=admin,dc=example,dc=org", "-w",
-                    "admin"], input=ldif.encode(), check=True, stdout=subprocess.DEVNULL)
-    return proc, port
 
 
 class Loopback:
@@ -287,9 +194,20 @@ class Loopback:
         self.telephones = telephones  # "10.0.0.5" -> "127.0.0.1:PORT"
         self.radicale = radicale      # its port, or None without the servers
         self.slapd = slapd
-        self.single = free_ports(1)
-        self.group = free_ports(100)
+        self.ports = {}               # an example's fixed port -> the port its telephone took
         self.scan_port = telephones["10.0.0.5"].rsplit(":", 1)[1]
+
+    def port(self, example_port):
+        if example_port not in self.ports:
+            raise RuntimeError(f"no telephone of the block listens on port {example_port}")
+        return str(self.ports[example_port])
+
+    def started(self, line, addresses):
+        """Records the ports a simulated telephone line on a fixed port took instead."""
+        m = re.search(r"--port\s+(\d+)", line)
+        if m and m.group(1) != "0":
+            for i, address in enumerate(addresses):
+                self.ports[int(m.group(1)) + i] = int(address.rsplit(":", 1)[1])
 
     def apply(self, line):
         line = line.replace(INSTALLED_SAMPLE, SAMPLE)
@@ -298,8 +216,9 @@ class Loopback:
             line = re.sub(r"https://(\w+@)?[\w.]+\.example\.org/[^\s]*",
                           lambda m: f"http://{m.group(1) or ''}127.0.0.1:{self.radicale}/", line)
             line = re.sub(r"ldap://ldap\.example\.org/", f"ldap://127.0.0.1:{self.slapd}/", line)
-        line = re.sub(r"\b8922\b", str(self.single), line)
-        line = re.sub(r"\b90(\d\d)\b", lambda m: str(self.group + int(m.group(1))), line)
+        line = re.sub(r"\bseq (\d+) (\d+)\b", lambda m: "printf '%s\\n' " + " ".join(
+            self.port(p) for p in range(int(m.group(1)), int(m.group(2)) + 1)), line)
+        line = re.sub(FIXED_PORT, lambda m: self.port(int(m.group(0))), line)
         if re.search(r"\bscan\b", line):
             line = re.sub(r"\b10\.0\.0\.0/24\b", "127.0.0.0/24", line)
             line = re.sub(r"\b10\.0\.0\.(\d+)-10\.0\.0\.(\d+)\b", r"127.0.0.\1-127.0.0.\2", line)
@@ -332,12 +251,19 @@ def run_blocks(blocks, loopback, env, work, with_servers):
             for where, text in block:
                 if not runnable(text, with_servers):
                     continue
-                line = loopback.apply(text)
-                if command_of(line) == "quillet-phone-sim":
-                    line = re.sub(r"\s+#\s.*$", "", line).rstrip().removesuffix("&").rstrip()
+                if command_of(text) == "quillet-phone-sim":
+                    line = re.sub(r"\s+#\s.*$", "", text).rstrip().removesuffix("&").rstrip()
+                    line = loopback.apply(re.sub(r"--port\s+\d+", "--port 0", line))
                     m = re.search(r"--count\s+(\d+)", line)
-                    sims.append(start_sim(line, env, work, int(m.group(1)) if m else 1)[0])
+                    proc, addresses = start_sim(line, env, work, int(m.group(1)) if m else 1)
+                    sims.append(proc)
+                    loopback.started(text, addresses)
                     ran.append(where)
+                    continue
+                try:
+                    line = loopback.apply(text)
+                except RuntimeError as e:
+                    failures.append(f"{where}: {text}\n  {e}")
                     continue
                 status, err = run_line(line, env, work)
                 ran.append(where)
@@ -348,6 +274,7 @@ def run_blocks(blocks, loopback, env, work, with_servers):
                                     + err.decode(errors="replace").strip()[-2000:])
         finally:
             stop(sims)
+            loopback.ports = {}
 
 
 def main():
@@ -392,9 +319,10 @@ def main():
         servers.append(telephones)
         radicale = slapd = None
         if with_servers:
-            proc, radicale = start_radicale(os.path.join(tmp, "radicale"))
+            proc, radicale = start_radicale(os.path.join(tmp, "radicale"), BOOK_USER,
+                                            BOOK_PASSWORD, CARDS)
             servers.append(proc)
-            proc, slapd = start_slapd(os.path.join(tmp, "slapd"))
+            proc, slapd = start_slapd(os.path.join(tmp, "slapd"), PEOPLE)
             servers.append(proc)
         loopback = Loopback(dict(zip(names, addresses)), radicale, slapd)
         # The list the scheduled example writes to.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/form_body.hpp"
+#include "core/peer_text.hpp"
 #include "e2e/link_fixture.hpp"
 #include "sim_directory.hpp"
 #include "support/curl_error_text.hpp"
@@ -114,7 +115,8 @@ TEST_F(PhonebookLinkTest, EmptyAddressStartsNoRequest) {
 }
 
 TEST_F(PhonebookLinkTest, UnreachableTelephoneLogsTheEngineLinesAndChangesNothing) {
-    const std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
+    const test::RefusingPort refusing;
+    const std::string address = refusing.Address();
     const std::string failure =
         "http: FAILURE " + address + "/pdir.htm () " + test::CurlErrorText(CURLE_COULDNT_CONNECT);
     form_.isSpa50x = true;
@@ -188,6 +190,8 @@ TEST_F(PhonebookLinkTest, MissingMarkerStopsTheWriteBeforeAnyPost) {
     EXPECT_EQ(log_, (Lines{FetchLine(phone.Address()), "Cannot read 1"}));
 }
 
+// The answer is the telephone's text: what would steer a terminal (a title, a screen clear,
+// colours, a bell, a NUL) reaches the log escaped, and a long answer only by its start.
 TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
     struct Case {
         const char* what;
@@ -196,6 +200,8 @@ TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
         Lines tail;  // log lines after the post line
     };
     const std::string errorPage = "<html><body>500 Internal Server Error</body></html>";
+    const std::string atBound(kLoggedAnswerBytes, 'y');
+    const std::string big(8 << 20, 'x');
     const std::vector<Case> cases = {
         {"saved",
          test::HttpReply("HTTP/1.0 200 OK", "Opgeslagen\r\nklaar"),
@@ -223,6 +229,24 @@ TEST_F(PhonebookLinkTest, TheAnswerToThePostDecidesTheOutcome) {
          test::HttpReply("HTTP/1.0 404 Not Found", "nope"),
          false,
          {"ERROR: nope", "Not saved!"}},
+        {"terminal controls",
+         test::HttpReply("HTTP/1.0 200 OK",
+                         std::string("ok\x1b]0;owned\x07\x1b[2J\0\rquillet-cli: x\x7f", 33)),
+         true,
+         {"ok\\x1B]0;owned\\x07\\x1B[2J\\x00\\x0Dquillet-cli: x\\x7F"}},
+        {"refused with controls",
+         test::HttpReply("HTTP/1.0 500 Error", "bad\x1b[31m"),
+         false,
+         {"ERROR: bad\\x1B[31m", "Not saved!"}},
+        {"at the bound", test::HttpReply("HTTP/1.0 200 OK", atBound), true, {atBound}},
+        {"one past the bound",
+         test::HttpReply("HTTP/1.0 200 OK", atBound + "z"),
+         true,
+         {atBound + "... (2001 bytes)"}},
+        {"8 MiB without a line break",
+         test::HttpReply("HTTP/1.0 200 OK", big),
+         true,
+         {big.substr(0, kLoggedAnswerBytes) + "... (8388608 bytes)"}},
     };
     const std::string page = sim::RenderDirectoryPage(sim::Model::Spa922, FullGrid());
     for (const auto& c : cases) {

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/phonebook_file.hpp"
@@ -192,7 +193,8 @@ TEST(FaultMatrixTest, CliEndsAtOnceLogsTheFailureAndChangesNothing) {
         const std::string phoneBefore = ReadFileBytes(phoneFile);
 
         std::unique_ptr<PhoneSimProcess> sim;
-        std::string address = "127.0.0.1:" + std::to_string(test::UnusedPort());
+        const test::RefusingPort refusing;
+        std::string address = refusing.Address();
         if (!fault.simArgs.empty()) {
             auto args = fault.simArgs;
             args.insert(args.end(), {"--directory", phoneFile.string()});
@@ -244,54 +246,66 @@ struct StalledFault {
     std::vector<std::string> simArgs;  // empty: a listener that never answers the connection
 };
 
-TEST(FaultMatrixTest, TimeOutEndsEveryStallWithinItsLimit) {
-    const std::vector<StalledFault> faults = {
-        {"connect time-out", {}},
-        {"stall before the headers", {"--fault", "stall"}},
-        {"stall mid-body", {"--fault", "stall-mid-body"}},
-    };
+// The fault's name in a test's name and in its failure messages.
+void PrintTo(const StalledFault& fault, std::ostream* out) { *out << fault.name; }
+
+const StalledFault kStalledFaults[] = {
+    {"connect_time_out", {}},
+    {"stall_before_the_headers", {"--fault", "stall"}},
+    {"stall_mid_body", {"--fault", "stall-mid-body"}},
+};
+
+// One case per fault and page, each waiting out its own time-out, so that they run side by side.
+class StalledPeer : public testing::TestWithParam<std::tuple<StalledFault, std::string>> {};
+
+TEST_P(StalledPeer, TimeOutEndsTheStallWithinItsLimit) {
+    const auto& [fault, path] = GetParam();
     const std::string options = "timeout=" + std::to_string(kTimeoutMs);
     const std::string body = "x1=n%3DJan%3Bp%3D201";
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.name);
-        TempDir dir;
-        std::unique_ptr<PhoneSimProcess> sim;
-        std::unique_ptr<UnansweredListener> silent;
-        std::string address;
-        if (fault.simArgs.empty()) {
-            silent = std::make_unique<UnansweredListener>();
-            ASSERT_TRUE(silent->Full()) << "could not fill the listener's accept queue";
-            address = silent->Address();
-        } else {
-            sim = std::make_unique<PhoneSimProcess>(kSim, fault.simArgs,
-                                                    (dir.path() / "sim.err").string());
-            address = sim->Address();
-        }
+    TempDir dir;
+    std::unique_ptr<PhoneSimProcess> sim;
+    std::unique_ptr<UnansweredListener> silent;
+    std::string address;
+    if (fault.simArgs.empty()) {
+        silent = std::make_unique<UnansweredListener>();
+        ASSERT_TRUE(silent->Full()) << "could not fill the listener's accept queue";
+        address = silent->Address();
+    } else {
+        sim = std::make_unique<PhoneSimProcess>(kSim, fault.simArgs,
+                                                (dir.path() / "sim.err").string());
+        address = sim->Address();
+    }
 
-        for (const char* path : {"/pdir.htm", "/pdir.spa"}) {
-            SCOPED_TRACE(path);
-            const bool post = std::string(path) == "/pdir.spa";
-            Lines log;
-            HttpContext ctx;
-            ctx.log = [&log](const std::string& line) { log.push_back(line); };
-            std::string response = "kept?";
-            const auto start = Clock::now();
-            const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
-            const auto elapsed = Clock::now() - start;
+    const bool post = path == "/pdir.spa";
+    Lines log;
+    HttpContext ctx;
+    ctx.log = [&log](const std::string& line) { log.push_back(line); };
+    std::string response = "kept?";
+    const auto start = Clock::now();
+    const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
+    const auto elapsed = Clock::now() - start;
 
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(response, "");
-            EXPECT_GE(elapsed, std::chrono::milliseconds(kTimeoutMs - 100));
-            EXPECT_LT(elapsed, std::chrono::milliseconds(kTimeoutMs) + kSlack);
-            EXPECT_EQ(log, (Lines{StartLine(address, path, options + "\r\n"),
-                                  FailureLine(address, path, std::to_string(kTimeoutMs),
-                                              CURLE_OPERATION_TIMEDOUT)}));
-        }
-        if (sim) {
-            EXPECT_EQ(sim->Stop(), 0);
-        }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(response, "");
+    EXPECT_GE(elapsed, std::chrono::milliseconds(kTimeoutMs - 100));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(kTimeoutMs) + kSlack);
+    EXPECT_EQ(
+        log,
+        (Lines{StartLine(address, path, options + "\r\n"),
+               FailureLine(address, path, std::to_string(kTimeoutMs), CURLE_OPERATION_TIMEDOUT)}));
+    if (sim) {
+        EXPECT_EQ(sim->Stop(), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultMatrixTest, StalledPeer,
+                         testing::Combine(testing::ValuesIn(kStalledFaults),
+                                          testing::Values(std::string("/pdir.htm"),
+                                                          std::string("/pdir.spa"))),
+                         [](const testing::TestParamInfo<StalledPeer::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == "/pdir.htm" ? "_fetch" : "_write");
+                         });
 
 }  // namespace
 }  // namespace quillet

@@ -4,9 +4,11 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "faults/fault_support.hpp"
@@ -28,41 +30,57 @@ using test::TempDir;
 // Peers that keep sending, too slowly for the page ever to end: each is cut off with the send
 // step's failure line by twice the time-out at the latest.
 
-// Runs a request against address with the time-out and checks that it fails in time.
-void ExpectCutOffInTime(const std::string& address, int timeoutMs) {
+const std::string kPaths[] = {"/pdir.htm", "/pdir.spa"};
+
+// Runs a request for path against address with the time-out and checks that it fails in time.
+void ExpectCutOffInTime(const std::string& address, const std::string& path, int timeoutMs) {
     const std::string options = "timeout=" + std::to_string(timeoutMs);
     const std::string body = "x1=n%3DJan%3Bp%3D201";
-    for (const char* path : {"/pdir.htm", "/pdir.spa"}) {
-        SCOPED_TRACE(path);
-        const bool post = std::string(path) == "/pdir.spa";
-        Lines log;
-        HttpContext ctx;
-        ctx.log = [&log](const std::string& line) { log.push_back(line); };
-        std::string response;
-        const auto start = Clock::now();
-        const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
-        const auto elapsed = Clock::now() - start;
+    const bool post = path == "/pdir.spa";
+    Lines log;
+    HttpContext ctx;
+    ctx.log = [&log](const std::string& line) { log.push_back(line); };
+    std::string response;
+    const auto start = Clock::now();
+    const bool ok = HttpRequest(ctx, address + path, post ? body : "", options, response);
+    const auto elapsed = Clock::now() - start;
 
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(response, "");
-        EXPECT_LT(elapsed, std::chrono::milliseconds(2 * timeoutMs + 1000));
-        EXPECT_EQ(log, (Lines{StartLine(address, path, options + "\r\n"),
-                              FailureLine(address, path, std::to_string(timeoutMs),
-                                          CURLE_OPERATION_TIMEDOUT)}));
-    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(response, "");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(2 * timeoutMs + 1000));
+    EXPECT_EQ(
+        log,
+        (Lines{StartLine(address, path, options + "\r\n"),
+               FailureLine(address, path, std::to_string(timeoutMs), CURLE_OPERATION_TIMEDOUT)}));
 }
 
-TEST(FaultMatrixTest, APeerThatNeverFinishesIsCutOffByTwiceTheTimeOut) {
+// One case per fault and page, each waiting out its own time-out, so that they run side by side.
+class NeverFinishingPeer
+    : public testing::TestWithParam<std::tuple<std::string /*fault*/, std::string /*path*/>> {};
+
+TEST_P(NeverFinishingPeer, IsCutOffByTwiceTheTimeOut) {
+    const auto [fault, path] = GetParam();
     // Longer than the simulator's one-second trickle, so no single gap is a stall.
     constexpr int kLongTimeoutMs = 1500;
-    for (const char* fault : {"trickle", "endless-headers", "endless-continue"}) {
-        SCOPED_TRACE(fault);
-        TempDir dir;
-        PhoneSimProcess sim(kSim, {"--fault", fault}, (dir.path() / "sim.err").string());
-        ExpectCutOffInTime(sim.Address(), kLongTimeoutMs);
-        EXPECT_EQ(sim.Stop(), 0);
-    }
+    TempDir dir;
+    PhoneSimProcess sim(kSim, {"--fault", fault}, (dir.path() / "sim.err").string());
+    ExpectCutOffInTime(sim.Address(), path, kLongTimeoutMs);
+    EXPECT_EQ(sim.Stop(), 0);
 }
+
+// "endless_headers_fetch": the fault, then the page asked for (the directory or its form).
+std::string CaseName(const testing::TestParamInfo<NeverFinishingPeer::ParamType>& info) {
+    std::string name = std::get<0>(info.param);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name + (std::get<1>(info.param) == "/pdir.htm" ? "_fetch" : "_write");
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultMatrixTest, NeverFinishingPeer,
+                         testing::Combine(testing::Values(std::string("trickle"),
+                                                          std::string("endless-headers"),
+                                                          std::string("endless-continue")),
+                                          testing::ValuesIn(kPaths)),
+                         CaseName);
 
 TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
     // A byte every 200 ms keeps the stall check content; only the deadline ends the request.
@@ -72,9 +90,12 @@ TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
     trickle.pieceSize = 1;
     trickle.pieceGap = std::chrono::milliseconds(200);
     test::RawListener listener({trickle});
-    const auto start = Clock::now();
-    ExpectCutOffInTime(listener.Address(), kTimeoutMs);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2 * 2 * kTimeoutMs - 200));
+    for (const std::string& path : kPaths) {
+        SCOPED_TRACE(path);
+        const auto start = Clock::now();
+        ExpectCutOffInTime(listener.Address(), path, kTimeoutMs);
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2 * kTimeoutMs - 100));
+    }
 }
 
 // A fault mode can start on the port a telephone has just left, connections still in TIME_WAIT.
@@ -121,7 +142,8 @@ std::string DirectoryPage(const std::map<int, std::string>& inputs) {
 }
 
 TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
-    const std::string unused = "127.0.0.1:" + std::to_string(test::UnusedPort());
+    const test::RefusingPort refusing;
+    const std::string unused = refusing.Address();
     RawListener notADirectory({RawScript{test::HttpReply("HTTP/1.0 200 OK", "<html>hi</html>")}});
     const std::string plain = notADirectory.Address();
     RawListener unnamed({RawScript{

@@ -367,7 +367,7 @@ TEST(Form1, MouseToCellMapsHeaderNumbersAndCells) {
               QPoint(0, 3));
 }
 
-TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentColumn) {
+TEST(Form1, RightClickInGridOpensMenuAtPointerOnTheClickedCell) {
     AnsweringDialogs dialogs;
     // Small and at the screen's corner, so the menu needs no moving to fit on the screen.
     TForm1 form(dialogs, [](TForm1& f) {
@@ -386,8 +386,9 @@ TEST(Form1, RightClickInGridOpensMenuAtPointerAndKeepsCurrentColumn) {
 
     ASSERT_TRUE(form.PUMenu->isVisible());
     EXPECT_EQ(form.PUMenu->pos(), grid->viewport()->mapToGlobal(inCell));
-    // The clicked row becomes current; the current column stays.
-    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 1));
+    // The clicked cell becomes current, without an editor.
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 0));
+    EXPECT_TRUE(grid->viewport()->findChildren<QLineEdit*>().isEmpty());
     form.PUMenu->hide();
 }
 

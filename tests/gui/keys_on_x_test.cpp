@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Esc and the undo keys as a user presses them: through a real X server (xdotool), on the xcb
-// platform under xvfb-run, so the keys take Qt's whole way from the window system to the
+// Esc, the undo keys and the menu keys as a user presses them: through a real X server (xdotool),
+// on the xcb platform under xvfb-run, so the keys take Qt's whole way from the window system to the
 // shortcut or the focused control.
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
+#include <string>
 
 #include "app/form1.hpp"
 #include "app/grid_undo.hpp"
@@ -46,6 +48,15 @@ protected:
         Xdotool(
             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
             keys);
+    }
+
+    // A click of a mouse button (1 left, 3 right) on the middle of a store cell.
+    void Click(int button, int col, int row) {
+        QTableView* grid = form_.Grid;
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
+        const QPoint at = grid->viewport()->mapToGlobal(cell.center());
+        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QString::number(button)});
     }
 
     quillet::testing::AnsweringDialogs dialogs_;
@@ -83,6 +94,36 @@ TEST_F(KeysOnX, TheAddressBoxUndoesItsTypingBeforeTheGrid) {
     EXPECT_EQ(form_.GridCells().Cell(1, 1), "Jan de Vries");
     Keys({QStringLiteral("ctrl+z")});
     EXPECT_EQ(form_.GridCells().Cell(1, 3), "Jan de Vries");
+}
+
+// Right-click entry 3, Esc, click entry 12: the menu key and Shift+F10 open the row menu on
+// entry 12, and "Rij Verwijderen" deletes entry 12.
+TEST_F(KeysOnX, TheMenuKeysOpenTheRowMenuOnTheCurrentRow) {
+    for (int row = 1; row <= 20; ++row)
+        form_.GridCells().SetCell(1, row, "N" + std::to_string(row));
+    Click(3, 1, 3);
+    ASSERT_EQ(QApplication::activePopupWidget(), form_.PUMenu);
+    Keys({QStringLiteral("Escape")});
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    Click(1, 1, 12);
+    ASSERT_EQ(form_.Grid->CurrentRow(), 12);
+
+    for (const char* key : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(key);
+        Keys({QString::fromLatin1(key)});
+        ASSERT_EQ(QApplication::activePopupWidget(), form_.PUMenu);
+        EXPECT_EQ(form_.ClickedRow, 12);
+        EXPECT_TRUE(form_.RowDelete->isEnabled());
+        Keys({QStringLiteral("Escape")});
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    Keys({QStringLiteral("Menu")});
+    ASSERT_EQ(QApplication::activePopupWidget(), form_.PUMenu);
+    form_.PUMenu->setActiveAction(form_.RowDelete);
+    Keys({QStringLiteral("Return")});
+    EXPECT_EQ(form_.GridCells().Cell(1, 3), "N3");
+    EXPECT_EQ(form_.GridCells().Cell(1, 12), "N13");
+    EXPECT_EQ(form_.GridCells().Cell(1, 11), "N11");
 }
 
 }  // namespace

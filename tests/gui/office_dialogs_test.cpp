@@ -269,7 +269,8 @@ TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
     ASSERT_EQ(dialog->Telephones->count(), 1);
     EXPECT_EQ(dialog->Address->text().toStdString(), phone);
     ASSERT_EQ(dialog->Versions->rowCount(), 2);
-    EXPECT_EQ(dialog->Versions->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->Versions->item(0, 0)->text(), QStringLiteral("2"));  // its sequence number
+    EXPECT_EQ(dialog->Versions->item(1, 0)->text(), QStringLiteral("1"));
     EXPECT_EQ(dialog->Versions->item(0, 2)->text(), QStringLiteral("2"));
     dialog->Versions->selectRow(0);  // "Eerste"
 

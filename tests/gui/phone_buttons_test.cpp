@@ -13,7 +13,9 @@
 #include "app/form1.hpp"
 #include "app/phonebook_model.hpp"
 #include "core/grid_snapshot.hpp"
+#include "core/peer_text.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "sim_directory.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/raw_listener.hpp"
 #include "support/temp_dir.hpp"
@@ -106,6 +108,53 @@ TEST(PhoneButtons, AFetchOfACutOffPageKeepsTheGrid) {
         << form.LogW->toPlainText().toStdString();
     EXPECT_FALSE(before.Differs(form.GridCells()));
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// The address box's text is one address: "<cr>" in it cannot add an option to the post (here a
+// file the telephone's answer would be written to), for either button.
+TEST(PhoneButtons, AnAddressThatWouldAddARequestOptionSendsNothing) {
+    const quillet::test::TempDir dir("quillet-phone-steer");
+    PhoneSimProcess phone(QUILLET_PHONE_SIM, {});
+    const fs::path file = dir / "x.sh";
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.GridCells().SetCell(1, 1, "Receptie");
+    form.C_IPList->setEditText(QString::fromStdString(
+        phone.Address() + "/pdir.htm#<cr>TOFILE=" + file.string() + "<cr>Z="));
+    for (QPushButton* button : {form.Button2, form.Button1}) {
+        form.LogW->clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const std::string log = form.LogW->toPlainText().toStdString();
+        EXPECT_NE(log.find("Error establish connection"), std::string::npos) << log;
+        EXPECT_EQ(log.find("pdir.spa"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(form.GridCells().Cell(1, 1), "Receptie");
+}
+
+// A telephone's answer to the write shows in the log escaped and, when long, by its start: an
+// 8 MB answer without line breaks leaves the window usable at once.
+TEST(PhoneButtons, TheAnswerToAWriteIsLoggedEscapedAndBounded) {
+    quillet::PhonebookGrid entries;
+    entries.InitLayout();
+    const std::string page =
+        quillet::sim::RenderDirectoryPage(quillet::sim::Model::Spa922, entries);
+    const std::string big = "\x1b[2J" + std::string(8 << 20, 'x');
+    quillet::test::RawListener phone(
+        {quillet::test::RawScript{quillet::test::HttpReply("HTTP/1.0 200 OK", page)},
+         quillet::test::RawScript{quillet::test::HttpReply("HTTP/1.0 200 OK", big)}});
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    form.GridCells().SetCell(1, 1, "Receptie");
+    form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    const QString log = form.LogW->toPlainText();
+    const QString shown = QStringLiteral("\\x1B[2J") +
+                          QString(static_cast<qsizetype>(quillet::kLoggedAnswerBytes) - 4, u'x') +
+                          QStringLiteral("... (8388612 bytes)");
+    EXPECT_TRUE(log.endsWith(QLatin1Char('\n') + shown)) << log.right(200).toStdString();
+    EXPECT_FALSE(log.contains(QChar(0x1b)));
+    EXPECT_LT(log.size(), 10000);
 }
 
 }  // namespace

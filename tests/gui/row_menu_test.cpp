@@ -1,99 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Right clicks on the grid and the six commands of its context menu, driven through the real
 // window: the click goes through the window system, the command is chosen in the open menu.
-#include <gtest/gtest.h>
+#include "gui/row_menu.hpp"
 
-#include <QAction>
-#include <QApplication>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
-#include <QTableView>
-#include <QTest>
 #include <QTimer>
 #include <climits>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "app/form1.hpp"
-#include "app/phonebook_model.hpp"
-#include "gui/answering_dialogs.hpp"
-#include "gui/shown_window.hpp"
 
 namespace {
 
-class RowMenu : public quillet::testing::ShownWindowTest {
-protected:
-    void SetUp() override {
-        // Small, at the screen's corner, with narrow columns: room to the right of the last
-        // column, and the menu fits on the screen.
-        Show(std::make_unique<TForm1>(dialogs_, [](TForm1& f) {
-            f.move(0, 0);
-            f.resize(500, 420);
-        }));
-        if (HasFatalFailure()) return;
-        form_->Grid->SetColWidth(1, 120);
-        form_->Grid->SetColWidth(2, 120);
-    }
-    void TearDown() override {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-        form_.reset();
-    }
-
-    QTableView* Grid() const { return form_->Grid; }
-    quillet::PhonebookGrid& Cells() { return form_->GridCells(); }
-
-    // Point in the cell area at the middle of a store cell (rows 1..99, columns 1..2).
-    QPoint CellPoint(int col, int row) const {
-        return Grid()
-            ->visualRect(Grid()->model()->index(quillet::PhonebookModel::ModelRow(row),
-                                                quillet::PhonebookModel::ModelCol(col)))
-            .center();
-    }
-
-    // A right click through the window system at a point of one of the grid's viewports.
-    void RightClick(QWidget* viewport, QPoint point) {
-        QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
-                          viewport->mapTo(form_.get(), point));
-        QApplication::processEvents();
-    }
-    void RightClickCell(int col, int row) { RightClick(Grid()->viewport(), CellPoint(col, row)); }
-
-    // Chooses an item in the menu the last right click opened.
-    void Choose(QAction* action) {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_EQ(menu, form_->PUMenu);
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    void CloseMenu() {
-        QWidget* menu = QApplication::activePopupWidget();
-        ASSERT_EQ(menu, form_->PUMenu);
-        QTest::keyClick(menu, Qt::Key_Escape);
-        QApplication::processEvents();
-    }
-
-    void SetRow(int row, const std::string& name, const std::string& number) {
-        Cells().SetCell(1, row, name);
-        Cells().SetCell(2, row, number);
-    }
-    std::vector<std::string> Names(int first, int last) {
-        std::vector<std::string> names;
-        for (int row = first; row <= last; ++row) names.push_back(Cells().Cell(1, row));
-        return names;
-    }
-    std::vector<bool> RowItemsEnabled() const {
-        return {form_->RowInsert->isEnabled(), form_->RowCopy->isEnabled(),
-                form_->RowPaste->isEnabled(), form_->RowDelete->isEnabled()};
-    }
-    void ExpectEntryNumbers() {
-        for (int row = 1; row <= 100; ++row)
-            ASSERT_EQ(Cells().Cell(0, row), std::to_string(row)) << "row " << row;
-    }
-};
+using quillet::testing::RowMenu;
 
 TEST_F(RowMenu, RightClickSetsClickedRowCurrentRowAndEnabling) {
     enum class Where { NameCell, NumberColumn, Header, Corner, RightOfColumns };
@@ -207,9 +122,9 @@ TEST_F(RowMenu, RightClickOnTheOpenEditorOpensTheRowMenu) {
 // A right click on the header makes the header row current and editable in place; a later
 // right click on a data row hands the current row back to the cells.
 TEST_F(RowMenu, HeaderRowBecomesCurrentAndEditable) {
-    Grid()->setCurrentIndex(Grid()->model()->index(1, 1));  // number of entry 2
+    Grid()->setCurrentIndex(Grid()->model()->index(1, 0));  // name of entry 2
     QHeaderView* header = Grid()->horizontalHeader();
-    RightClick(header->viewport(), {CellPoint(1, 1).x(), header->height() / 2});
+    RightClick(header->viewport(), {CellPoint(2, 1).x(), header->height() / 2});
     CloseMenu();
     ASSERT_EQ(form_->Grid->CurrentRow(), 0);
 
@@ -236,7 +151,7 @@ TEST_F(RowMenu, HeaderRowBecomesCurrentAndEditable) {
     CloseMenu();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(form_->Grid->CurrentRow(), 4);
-    EXPECT_EQ(Grid()->currentIndex(), Grid()->model()->index(3, 1));  // the column stays
+    EXPECT_EQ(Grid()->currentIndex(), Grid()->model()->index(3, 0));  // the cell clicked
     EXPECT_EQ(Cells().Cell(2, 0), "Nummers");
 }
 
@@ -348,10 +263,10 @@ TEST_F(RowMenu, OpenEditorShowsTheCommandsResult) {
     SetRow(1, "A", "1");
     SetRow(2, "B", "2");
     Grid()->setFocus();
-    Grid()->setCurrentIndex(Grid()->model()->index(1, 0));  // name of entry 2
+    Grid()->setCurrentIndex(Grid()->model()->index(0, 0));  // name of entry 1, its editor open
     QApplication::processEvents();
 
-    RightClickCell(1, 1);  // entry 1 becomes current, its editor opens
+    RightClickCell(1, 1);  // on the open editor's cell: the editor stays
     Choose(form_->RowDelete);
     QLineEdit* editor = nullptr;
     for (auto* child : Grid()->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))

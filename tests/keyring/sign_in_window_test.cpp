@@ -3,6 +3,7 @@
 // with a user and password, the dialog answered by the test, the credentials in a real keyring
 // (with_keyring.sh) or with no keyring at all.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,10 +179,12 @@ TEST_P(SignInWithoutKeyring, CoreDumpsGoOffOnceAPasswordIsHeld) {
     AnsweringDialogs cancelled;
     EXPECT_FALSE(Fetch(cancelled));
     EXPECT_FALSE(quillet::test::CoreDumpsOff()) << "no password was held yet";
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 1);
     AnsweringDialogs dialogs;
     dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     EXPECT_TRUE(Fetch(dialogs));
     EXPECT_TRUE(quillet::test::CoreDumpsOff());
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0) << "other processes of the user could read it";
 }
 
 // An answer 401 is one log line saying so, in place of the page it could not read ("Cannot

@@ -203,8 +203,8 @@ TEST(HttpRequestResult, StatusIsNotExaminedButAnEmptyBodyFails) {
 }
 
 TEST(HttpRequestFailure, RefusedPortLogsStartAndFailureLines) {
-    const int port = test::UnusedPort();
-    const std::string url = "127.0.0.1:" + std::to_string(port) + "/pdir.htm";
+    const test::RefusingPort refusing;
+    const std::string url = refusing.Address() + "/pdir.htm";
     struct Case {
         std::string options;
         std::string bracket;
@@ -221,10 +221,10 @@ TEST(HttpRequestFailure, RefusedPortLogsStartAndFailureLines) {
         EXPECT_EQ(out.response, "");
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.log,
-                  (std::vector<std::string>{
-                      "http: (" + std::to_string(port) + ") " + url + " header: " + c.header,
-                      "http: FAILURE " + url + " (" + c.bracket + ") " +
-                          CurlErrorText(CURLE_COULDNT_CONNECT)}));
+                  (std::vector<std::string>{"http: (" + std::to_string(refusing.Port()) + ") " +
+                                                url + " header: " + c.header,
+                                            "http: FAILURE " + url + " (" + c.bracket + ") " +
+                                                CurlErrorText(CURLE_COULDNT_CONNECT)}));
     }
 }
 

@@ -68,29 +68,35 @@ PhoneSimProcess::PhoneSimProcess(const std::string& binary, std::vector<std::str
         throw std::runtime_error("cannot start " + binary);
     }
 
-    // Read up to the end of the address line.
+    // One "Listening on" line for each telephone of a group (--count), read to its end.
+    const auto count = std::find(args.begin(), args.end(), "--count");
+    const size_t telephones =
+        count != args.end() && count + 1 != args.end() ? std::stoul(*(count + 1)) : 1;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (announcement_.find('\n') == std::string::npos) {
+    size_t lineStart = 0;
+    while (addresses_.size() < telephones) {
+        const size_t end = announcement_.find('\n', lineStart);
+        if (end != std::string::npos) {
+            const std::string line = announcement_.substr(lineStart, end - lineStart);
+            lineStart = end + 1;
+            if (line.starts_with(kPrefix)) addresses_.push_back(line.substr(sizeof kPrefix - 1));
+            continue;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd p{stdoutFd_.get(), POLLIN, 0};
-        char buffer[256];
+        char buffer[4096];
         ssize_t got = 0;
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
             (got = ::read(stdoutFd_.get(), buffer, sizeof buffer)) <= 0) {
             Stop();
-            throw std::runtime_error("the simulated telephone announced no address: " +
-                                     announcement_);
+            throw std::runtime_error("the simulated telephone announced " +
+                                     std::to_string(addresses_.size()) + " of " +
+                                     std::to_string(telephones) + " addresses: " + announcement_);
         }
         announcement_.append(buffer, static_cast<size_t>(got));
     }
-    const auto at = announcement_.find(kPrefix);
-    const auto end = announcement_.find('\n', at);
-    if (at == std::string::npos) {
-        Stop();
-        throw std::runtime_error("unexpected announcement: " + announcement_);
-    }
-    address_ = announcement_.substr(at + sizeof kPrefix - 1, end - at - (sizeof kPrefix - 1));
+    address_ = addresses_.front();
     port_ = std::stoi(address_.substr(address_.rfind(':') + 1));
 }
 
@@ -118,9 +124,10 @@ int PhoneSimProcess::Stop() {
 }
 
 std::vector<std::string> PhoneSimProcess::GroupAddresses(int count) const {
-    std::vector<std::string> addresses;
-    for (int i = 0; i < count; ++i) addresses.push_back("127.0.0.1:" + std::to_string(port_ + i));
-    return addresses;
+    if (count < 0 || static_cast<size_t>(count) > addresses_.size()) {
+        throw std::out_of_range("the simulated telephones announced fewer addresses");
+    }
+    return {addresses_.begin(), addresses_.begin() + count};
 }
 
 }  // namespace quillet::test

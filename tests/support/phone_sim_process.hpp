@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the simulated telephone as a child process for a test: starts it on a free loopback
-// port, reads the address it announces, and stops it when the object goes away.
+// Runs the simulated telephone as a child process for a test: starts it on port 0 (a port the
+// operating system chooses), reads the addresses it announces, and stops it when the object goes
+// away.
 #pragma once
 
 #include <sys/types.h>
@@ -26,10 +27,10 @@ public:
     // "127.0.0.1:PORT", as a user would type it into the address box.
     const std::string& Address() const { return address_; }
     int Port() const { return port_; }
-    // The addresses of the count telephones a "--count count" simulator answers as, from Port()
-    // on, one port each.
+    // The addresses of the first count telephones a "--count N" simulator announced, in the
+    // order it started them (on port 0 each on a port of its own, not consecutive).
     std::vector<std::string> GroupAddresses(int count) const;
-    // Everything the child wrote to standard output up to its address line.
+    // Everything the child wrote to standard output up to its last address line.
     const std::string& Announcement() const { return announcement_; }
 
     // Ends the child with SIGTERM (SIGKILL when it does not end within 5 s) and returns its
@@ -42,6 +43,7 @@ private:
     int status_ = -1;
     int port_ = 0;
     std::string address_;
+    std::vector<std::string> addresses_;
     std::string announcement_;
 };
 

@@ -18,11 +18,12 @@ namespace {
 
 constexpr int kPollMs = 20;
 
-UniqueFd BoundLoopbackSocket() {
+// A socket bound to a loopback port the system chooses; shared marks it SO_REUSEADDR.
+UniqueFd BoundLoopbackSocket(bool shared = true) {
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM, 0));
     if (!fd) throw std::runtime_error("socket() failed");
     const int on = 1;
-    ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (shared) ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -70,10 +71,8 @@ std::string HttpReply(const std::string& statusLine, const std::string& body,
     return reply + "\r\n" + body;
 }
 
-int UnusedPort() {
-    const UniqueFd fd = BoundLoopbackSocket();
-    return LocalPort(fd.get());
-}
+// Not SO_REUSEADDR: a socket bound without it keeps every other socket off the port.
+RefusingPort::RefusingPort() : fd_(BoundLoopbackSocket(false)), port_(LocalPort(fd_.get())) {}
 
 RawListener::RawListener(std::vector<RawScript> scripts) {
     if (scripts.empty()) scripts.emplace_back();

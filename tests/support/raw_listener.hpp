@@ -81,7 +81,18 @@ private:
     std::thread thread_;
 };
 
-// A loopback port on which nothing listens (bound, then released).
-int UnusedPort();
+// A loopback port that refuses connections for as long as the object lives: its socket is bound
+// and never listens, so no other program can start listening on the port in between (a port
+// merely found free a moment ago may be taken by the next connection made elsewhere).
+class RefusingPort {
+public:
+    RefusingPort();
+    int Port() const { return port_; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    UniqueFd fd_;
+    int port_ = 0;
+};
 
 }  // namespace quillet::test

@@ -10,10 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "core/unique_fd.hpp"
 #include "support/temp_dir.hpp"
@@ -65,7 +70,43 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& outputFile,
 
 }  // namespace
 
-int FreeLoopbackPort() {
+std::vector<int> ListeningPorts(pid_t pid) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::vector<std::pair<int, std::string>> sockets;  // descriptor, socket inode
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(entry.path(), unreadable);
+        if (!unreadable && target.starts_with("socket:[")) {
+            sockets.emplace_back(std::stoi(entry.path().filename().string()),
+                                 target.substr(8, target.size() - 9));
+        }
+    }
+    std::sort(sockets.begin(), sockets.end());
+    // /proc/net/tcp: "sl local_address rem_address st ... inode", addresses as hex "IP:PORT",
+    // state 0A for a listening socket.
+    std::map<std::string, int> listening;
+    std::istringstream table(ReadFileBytes("/proc/net/tcp"));
+    std::string row;
+    std::getline(table, row);
+    while (std::getline(table, row)) {
+        std::istringstream fields(row);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+            timeout >> inode;
+        if (state == "0A")
+            listening[inode] = std::stoi(local.substr(local.find(':') + 1), nullptr, 16);
+    }
+    std::vector<int> ports;
+    for (const auto& [fd, inode] : sockets) {
+        if (const auto found = listening.find(inode); found != listening.end()) {
+            ports.push_back(found->second);
+        }
+    }
+    return ports;
+}
+
+int SystemPort() {
     const UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
@@ -82,7 +123,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int port,
     pid_ = Spawn(argv, logFile, env);
     if (pid_ < 0) throw std::runtime_error("cannot start " + argv.at(0));
     const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!Accepts(port)) {
+    while (port_ == 0 ? !ListensOnItsOwnPort() : !Accepts(port_)) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_ || Clock::now() > deadline) {
             if (Clock::now() > deadline) Stop();
@@ -91,6 +132,12 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int port,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+bool ServerProcess::ListensOnItsOwnPort() {
+    const std::vector<int> ports = ListeningPorts(pid_);
+    if (!ports.empty()) port_ = ports.front();
+    return port_ != 0;
 }
 
 ServerProcess::~ServerProcess() { Stop(); }

@@ -80,24 +80,44 @@ FieldNameArray FieldNamesAt(int port) {
     return form.fieldNames;
 }
 
-TEST(SimGroupTest, ServesEachTelephoneOnTheNextPortWithItsOwnDirectory) {
+// The port of an announced "127.0.0.1:PORT".
+int PortOf(const std::string& address) { return std::stoi(address.substr(address.rfind(':') + 1)); }
+
+TEST(SimGroupTest, ServesEachTelephoneOnAPortOfItsOwnWithItsOwnDirectory) {
     PhoneSimProcess sims(QUILLET_PHONE_SIM, {"--count", "3"});
-    const int first = sims.Port();
+    const auto addresses = sims.GroupAddresses(3);
+    std::set<int> ports;
     std::set<FieldNameArray> forms;
-    for (int i = 0; i < 3; ++i) forms.insert(FieldNamesAt(first + i));
+    for (const auto& address : addresses) {
+        ports.insert(PortOf(address));
+        forms.insert(FieldNamesAt(PortOf(address)));
+    }
+    EXPECT_EQ(ports.size(), 3u);
     EXPECT_EQ(forms.size(), 3u);
 
     // A form posted to the second telephone changes only its own directory.
-    httplib::Client second("127.0.0.1", first + 1);
+    httplib::Client second("127.0.0.1", PortOf(addresses[1]));
     const std::string field = FieldName(Model::Spa922, 1, 1);
     ASSERT_TRUE(second.Post("/pdir.spa", field + "=n%3DAnna%3Bp%3D12",
                             "application/x-www-form-urlencoded"));
     for (int i = 0; i < 3; ++i) {
-        httplib::Client client("127.0.0.1", first + i);
+        httplib::Client client("127.0.0.1", PortOf(addresses[i]));
         const auto page = client.Get("/pdir.htm");
         ASSERT_TRUE(page);
         EXPECT_EQ(page->body.find("n=Anna;p=12") != std::string::npos, i == 1) << i;
     }
+}
+
+// A port another simulator listens on is refused: two listening on one port would take turns
+// answering, and a write would seem not to stick.
+TEST(SimGroupTest, APortAnotherSimulatorListensOnIsRefused) {
+    PhoneSimProcess first(QUILLET_PHONE_SIM, {});
+    EXPECT_THROW(PhoneSimProcess(QUILLET_PHONE_SIM, {"--port", std::to_string(first.Port())}),
+                 std::runtime_error);
+    // A group on a fixed port range is refused as well when one of its ports is taken.
+    EXPECT_THROW(PhoneSimProcess(QUILLET_PHONE_SIM,
+                                 {"--port", std::to_string(first.Port() - 1), "--count", "2"}),
+                 std::runtime_error);
 }
 
 TEST(SimGroupTest, AnswersAfterTheDelay) {

@@ -2,6 +2,7 @@
 #include "phone_sim.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +97,14 @@ public:
 private:
     std::unique_ptr<httplib::Server> NewServer() {
         auto server = std::make_unique<httplib::Server>();
+        // The library's own options mark the socket SO_REUSEPORT, which lets a second simulator
+        // listen on the same port with requests alternating between the two. SO_REUSEADDR only
+        // binds beside connections in TIME_WAIT (a restart on the same port) and refuses a port
+        // that another program listens on.
+        server->set_socket_options([](socket_t socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         Configure(*server);
         return server;
     }

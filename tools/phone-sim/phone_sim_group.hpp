@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Several simulated telephones on consecutive ports (--count), each with its own directory and
-// its own field names.
+// Several simulated telephones (--count), each with its own directory and its own field names.
 #pragma once
 
 #include <memory>
@@ -11,9 +10,9 @@
 
 namespace quillet::sim {
 
-// Starts options.count telephones on ports port, port + 1, ... With port 0 the first port is
-// any free one that has the next count - 1 ports free too. Throws std::runtime_error when they
-// cannot all be started; the ones already started are stopped then.
+// Starts options.count telephones on ports port, port + 1, ... With port 0 each one listens on
+// a free port the operating system chooses, in no particular order. Throws std::runtime_error
+// when they cannot all be started; the ones already started are stopped then.
 std::vector<std::unique_ptr<PhoneSim>> StartPhoneSims(const SimOptions& options);
 
 }  // namespace quillet::sim

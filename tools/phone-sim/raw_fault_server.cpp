@@ -66,12 +66,11 @@ int RawFaultServer::Bind(const std::string& host, int port) {
     }
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, ::freeaddrinfo);
     UniqueFd fd(::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol));
-    // The port may hold connections in TIME_WAIT from a telephone that has just left it. The
-    // HTTP server library marks its sockets SO_REUSEPORT only, and the kernel lets a new socket
-    // bind beside those only when it is marked so too.
+    // The port may hold connections in TIME_WAIT from a telephone that has just left it:
+    // SO_REUSEADDR lets the socket bind beside those, and still refuses a port that another
+    // program listens on (SO_REUSEPORT would share it, requests alternating between the two).
     const int yes = 1;
     if (fd.get() < 0 || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
-        ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes) != 0 ||
         ::bind(fd.get(), found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd.get(), 16) != 0) {
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     }

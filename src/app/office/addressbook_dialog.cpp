@@ -142,14 +142,38 @@ void AddressBookDialog::SetStore(std::unique_ptr<CredentialStore> store) {
 void AddressBookDialog::showEvent(QShowEvent* event) {
     const bool keyring = store_->Available();
     Remember->setEnabled(keyring);
-    if (Password->text().isEmpty() && keyring && !Address->text().trimmed().isEmpty()) {
-        if (const auto stored = store_->Lookup(Address->text().trimmed().toStdString())) {
+    const std::optional<SourceAddress> source = KeyedSource(Address->text());
+    if (Password->text().isEmpty() && keyring && source) {
+        ForgetMisnamedEntry(*source, Address->text().trimmed().toStdString());
+        if (const auto stored = store_->LookupKey(QString::fromStdString(source->key))) {
             HardenProcessHoldingSecrets();
             User->setText(QString::fromStdString(stored->user));
             Password->setText(QString::fromStdString(stored->password));
         }
     }
     QDialog::showEvent(event);
+}
+
+std::optional<SourceAddress> AddressBookDialog::KeyedSource(const QString& address) {
+    try {
+        return ReadSourceAddress(address.trimmed().toStdString());
+    } catch (const AddressBookError&) {
+        return std::nullopt;  // the import says why
+    }
+}
+
+void AddressBookDialog::ForgetMisnamedEntry(const SourceAddress& source,
+                                            const std::string& address) {
+    // Earlier versions named an address book's entry as a telephone's, by a reading of the
+    // address that can name another server (every ldap:// directory "ldap:80", a path
+    // ".../users/alice@example.org/" the mail domain). Such an entry is removed, never offered
+    // to the server it names; one that names this server's host and port is left alone.
+    const std::string ownHost =
+        source.host.find(':') != std::string::npos ? "[" + source.host + "]" : source.host;
+    const QString misnamed = CredentialStore::KeyFor(address);
+    if (misnamed != CredentialStore::KeyFor(ownHost + ":" + std::to_string(source.port))) {
+        store_->RemoveKey(misnamed);
+    }
 }
 
 void AddressBookDialog::hideEvent(QHideEvent* event) {
@@ -178,13 +202,15 @@ void AddressBookDialog::ImportClick() {
     } else if (source->user.present) {
         options.login.credentials = Credentials{source->user.user, source->user.password};
     }
-    // Remembered without a password in the address: that goes only into the keyring.
-    form_.Office().SetValue(kAddressValue, QString::fromStdString(WithoutPassword(address)));
+    // Remembered without a password in the address: that goes only into the keyring. An "@"
+    // in the path (a user named by mail address, an LDAP filter) stays in the path.
+    form_.Office().SetValue(
+        kAddressValue, QString::fromStdString(WithoutPassword(address, AddressKind::AddressBook)));
     form_.Office().SetValue(kUserValue, User->text());
     form_.Office().SetValue(kCategoryValue, Category->text().trimmed());
     form_.Office().SetValue(kCaFileValue, CaFile->text().trimmed());
     if (Remember->isChecked() && Remember->isEnabled() && options.login.credentials) {
-        store_->Store(address, *options.login.credentials);
+        store_->StoreKey(QString::fromStdString(source->key), *options.login.credentials);
     }
     Start(std::move(options));
 }
@@ -234,6 +260,11 @@ void AddressBookDialog::Finished(const std::shared_ptr<Outcome>& outcome,
                                  AddressBookOptions options) {
     Import->setEnabled(true);
     for (const std::string& line : outcome->logLines) form_.Log(line);
+    if (outcome->ok && !form_.MayDropEdits()) {
+        Status->setText(tr("Niet gebruikt: het telefoonboek is niet gewijzigd."));
+        emit ImportEnded();
+        return;
+    }
     if (outcome->ok) {
         // One undo step: the cells that differ are written inside one command.
         form_.RunCommand([this, &outcome] {

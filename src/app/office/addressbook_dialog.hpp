@@ -6,10 +6,12 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "addressbook/addressbook_import.hpp"
+#include "addressbook/source_address.hpp"
 
 class QCheckBox;
 class QLabel;
@@ -57,6 +59,9 @@ private:
     void ChooseCaFileClick();
     void Start(AddressBookOptions options);
     void Finished(const std::shared_ptr<Outcome>& outcome, AddressBookOptions options);
+    // The address read for its keyring key; nullopt when it is no address book's.
+    static std::optional<SourceAddress> KeyedSource(const QString& address);
+    void ForgetMisnamedEntry(const SourceAddress& source, const std::string& address);
 
     TForm1& form_;
     std::unique_ptr<CredentialStore> store_;

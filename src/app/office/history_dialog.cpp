@@ -28,6 +28,16 @@ PhoneHistory History() {
     return PhoneHistory(HistoryRoot(), HistoryKeepCount(ProcessEnvironment(kHistoryKeepVariable)));
 }
 
+// Where a file is kept, as a list item holds it.
+constexpr int kFileRole = Qt::UserRole;
+
+// A version as the dialog names it: by its sequence number, which later writes do not change;
+// a version from before the numbers by its time.
+QString VersionName(const KeptVersion& version) {
+    return version.sequence > 0 ? QString::number(version.sequence)
+                                : QString::fromStdString(version.time);
+}
+
 QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& accessibleName,
                         const QStringList& headers) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -152,7 +162,10 @@ void HistoryDialog::ShowVersions() {
     Versions->setRowCount(static_cast<int>(versions.size()));
     for (int row = 0; row < static_cast<int>(versions.size()); ++row) {
         const KeptVersion& v = versions[static_cast<size_t>(row)];
-        Versions->setItem(row, 0, new QTableWidgetItem(QString::number(v.number)));
+        auto* number =
+            new QTableWidgetItem(v.sequence > 0 ? QString::number(v.sequence) : QString());
+        number->setData(kFileRole, QString::fromStdString(v.file));
+        Versions->setItem(row, 0, number);
         Versions->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(v.time)));
         Versions->setItem(
             row, 2,
@@ -161,19 +174,34 @@ void HistoryDialog::ShowVersions() {
     if (!versions.empty()) Versions->selectRow(0);
 }
 
-int HistoryDialog::ChosenVersion() const {
+std::optional<KeptVersion> HistoryDialog::ChosenVersion() const {
     const int row = Versions->currentRow();
     const QTableWidgetItem* item = row < 0 ? nullptr : Versions->item(row, 0);
-    return item ? item->text().toInt() : 0;
+    if (!item) return std::nullopt;
+    const std::string file = item->data(kFileRole).toString().toStdString();
+    for (KeptVersion& version : History().List(ChosenAddress())) {
+        if (version.file == file) return std::move(version);
+    }
+    return std::nullopt;
+}
+
+void HistoryDialog::SelectVersion(const std::string& file) {
+    for (int row = 0; row < Versions->rowCount(); ++row) {
+        if (Versions->item(row, 0)->data(kFileRole).toString().toStdString() == file) {
+            Versions->selectRow(row);
+            return;
+        }
+    }
 }
 
 std::string HistoryDialog::ChosenAddress() const { return Address->text().trimmed().toStdString(); }
 
 void HistoryDialog::CompareClick() {
-    const int number = ChosenVersion();
-    if (number == 0) return;
+    const std::optional<KeptVersion> version = ChosenVersion();
+    if (!version) return;
+    const QString number = VersionName(*version);
     PhonebookGrid kept;
-    History().Load(ChosenAddress(), number, kept);
+    History().Load(ChosenAddress(), version->number, kept);
     PhonebookGrid now;
     now.InitLayout();
     Differences->setRowCount(0);
@@ -197,35 +225,48 @@ void HistoryDialog::CompareClick() {
 }
 
 void HistoryDialog::LoadClick() {
-    const int number = ChosenVersion();
-    if (number == 0) return;
+    const std::optional<KeptVersion> chosen = ChosenVersion();
+    if (!chosen || !form_.MayDropEdits()) return;
     // One undo step: the window's command runner wraps this handler.
-    const KeptVersion version = History().Load(ChosenAddress(), number, form_.GridCells());
+    const KeptVersion version = History().Load(ChosenAddress(), chosen->number, form_.GridCells());
     form_.Log(Utf8ToCp1252(tr("Versie %1 van %2 (%3) geladen")
-                               .arg(number)
+                               .arg(VersionName(version))
                                .arg(QString::fromStdString(ShownAddress(ChosenAddress())),
                                     QString::fromStdString(version.time))
                                .toStdString()));
 }
 
 void HistoryDialog::RestoreClick() {
-    const int number = ChosenVersion();
-    if (number == 0) return;
+    const std::optional<KeptVersion> chosen = ChosenVersion();
+    if (!chosen) return;
     PhonebookGrid kept;
-    const KeptVersion version = History().Load(ChosenAddress(), number, kept);
+    const KeptVersion version = History().Load(ChosenAddress(), chosen->number, kept);
     const std::string question =
         tr("Versie %1 (%2, %3 vermeldingen) terugzetten naar %4? Wat het toestel nu heeft wordt "
            "eerst bewaard.")
-            .arg(number)
+            .arg(VersionName(version))
             .arg(QString::fromStdString(version.time))
             .arg(version.entries)
             .arg(QString::fromStdString(ShownAddress(ChosenAddress())))
             .toStdString();
     if (!form_.FormDialogs().AskYesNo(kAppTitle, question)) return;
-    const bool written = form_.WriteDirectoryTo(Address->text().trimmed(), kept);
-    Status->setText(written ? tr("Versie %1 is teruggezet.").arg(number)
-                            : tr("Terugzetten is mislukt; zie het logboek."));
+    const QString address = Address->text().trimmed();
+    const bool written = form_.WriteDirectoryTo(address, kept);
+    // The list now starts with what the telephone held before; the restored version keeps its
+    // number and stays chosen.
     Refresh();
+    if (!written) {
+        Status->setText(tr("Terugzetten is mislukt; zie het logboek."));
+        return;
+    }
+    SelectVersion(version.file);
+    // The grid shows what the telephone now holds (one undo step, asked first over edits not
+    // saved), so that "Schrijf naar toestel" next does not undo the restore.
+    const bool shown = form_.MayDropEdits();
+    if (shown) form_.ShowWritten(address, kept);
+    Status->setText(
+        tr("Versie %1 is teruggezet.").arg(VersionName(version)) + QLatin1Char(' ') +
+        (shown ? tr("Het venster toont nu deze inhoud.") : tr("Het venster is niet gewijzigd.")));
 }
 
 }  // namespace quillet

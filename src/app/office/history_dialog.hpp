@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Vorige inhoud...": the telephones whose earlier directories are kept, the versions of the
-// chosen one (newest first), and for a version what differs from the telephone now, loading it
-// into the grid, or writing it back to the telephone.
+// chosen one (newest first, each named by its sequence number, which stays the same after later
+// writes), and for a version what differs from the telephone now, loading it into the grid, or
+// writing it back to the telephone (and then showing it in the grid).
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -15,6 +17,8 @@ class QTableWidget;
 class TForm1;
 
 namespace quillet {
+
+struct KeptVersion;
 
 class HistoryDialog : public QDialog {
     Q_OBJECT
@@ -39,8 +43,11 @@ protected:
 
 private:
     void ShowVersions();
-    // The chosen version's number (1: the newest); 0 when none is chosen.
-    int ChosenVersion() const;
+    // The chosen version as the history folder holds it now (its place among the versions may
+    // have changed since they were listed); nothing when none is chosen or it is gone.
+    std::optional<KeptVersion> ChosenVersion() const;
+    // Chooses the version kept in file, when the list holds it.
+    void SelectVersion(const std::string& file);
     std::string ChosenAddress() const;
     void CompareClick();
     void LoadClick();
