@@ -30,7 +30,7 @@ if [ "$do_build" = 1 ]; then
   cmake --build "$build" --target quillet_bench quillet_contacts_bench quillet_window_bench \
     quillet-bench-formbody \
     quillet-bench-window quillet-bench-bare-window quillet-bench-bare-window-curl quillet-cli \
-    quillet-phone-sim
+    quillet-phone-sim quillet-test-ldap-page
 fi
 for tool in hyperfine curl /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
@@ -121,6 +121,10 @@ fi
 echo
 echo "== Hostile contacts files: time for 1 MiB, peak memory for 8 MiB"
 bench/contacts_limits.sh --build-dir "$build" || true
+
+echo
+echo "== An LDAP directory's one huge page: peak memory"
+bench/ldap_big_page.sh --build-dir "$build" || true
 
 echo
 bench/many_phones.sh --build-dir "$build"

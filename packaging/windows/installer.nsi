@@ -4,10 +4,14 @@
 ;            -DSIZE_KB=<size> -DOUTFILE=<setup.exe>
 ; Per user, without administrator rights, into %LOCALAPPDATA%\Programs\Quillet; a Start-menu
 ; entry; ".qlf" registered for the user; listed in Apps with an uninstaller that removes what
-; was installed (the settings in HKCU\Software\Quillet only when asked). /S installs silently.
+; was installed (the settings in HKCU\Software\Quillet, the remembered passwords and the
+; address-book cache only when asked: ticked, or /Instellingen). /S installs silently.
 ; 64-bit like the program: it runs where the program does, and under a 64-bit-only Wine.
 Target amd64-unicode
 !include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include Sections.nsh
 
 Name "Quillet"
 OutFile "${OUTFILE}"
@@ -77,7 +81,35 @@ Section "-un.Quillet"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
-; Unticked by default, so a silent uninstall keeps them.
-Section /o "un.Instellingen (venster, adressen, bestandsnamen)"
+; Unticked by default, so a silent uninstall keeps them (/Instellingen ticks it). The kept
+; telephone contents (%LOCALAPPDATA%\quillet\history) stay in any case.
+Section /o "un.Instellingen (venster, adressen, bestandsnamen, wachtwoorden, adresboekcache)" SecSettings
   DeleteRegKey HKCU "Software\Quillet"
+  ; The remembered passwords: the user's generic credentials named "Quillet/...". $2 is an
+  ; array of $1 pointers to CREDENTIALW (Flags, Type, TargetName, ...).
+  System::Call 'advapi32::CredEnumerateW(w "Quillet/*", i 0, *i .r1, *p .r2) i .r0'
+  ${If} $0 <> 0
+    StrCpy $3 0
+    ${DoWhile} $3 < $1
+      IntOp $4 $3 * 8
+      IntPtrOp $5 $2 + $4
+      System::Call '*$5(p .r6)'
+      System::Call '*$6(i .r7, i .r8, w .r9)'
+      System::Call 'advapi32::CredDeleteW(w r9, i r8, i 0)'
+      IntOp $3 $3 + 1
+    ${Loop}
+    System::Call 'advapi32::CredFree(p r2)'
+  ${EndIf}
+  ; The address-book cache; the data folder itself only when nothing else is left in it.
+  RMDir /r "$LOCALAPPDATA\quillet\cache"
+  RMDir "$LOCALAPPDATA\quillet"
 SectionEnd
+
+Function un.onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/Instellingen" $R1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SecSettings} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd

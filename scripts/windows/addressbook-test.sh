@@ -7,11 +7,15 @@
 # sync token on the second run, a category, the shrink brake; a certificate that does not verify
 # against the CA given, and one that names another address, in plain words. Without --cacert
 # Schannel checks the certificate itself, and Wine's Schannel takes any: that is not tried.
-# LDAP through wldap32 from slapd with a simple bind (the netrc login); a wrong password in
-# plain words.
+# LDAP through wldap32 from slapd: anonymously without a login (this PC is in no domain), a
+# simple bind with the netrc login (warned of in clear), StartTLS by the option and by the
+# address's extension before the bind; a wrong password in plain words; the failures' kinds
+# (addressbook_windows_tests.exe, beside QUILLET_CLI_EXE); one page without end
+# from LDAP_PAGE_SERVER (tests/addressbook/ldap_page_server_main.cpp) abandoned at the bound.
+#   scripts/windows/addressbook-test.sh QUILLET_CLI_EXE WORK_DIR LDAP_PAGE_SERVER
 # The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
 set -euo pipefail
-cli="$1" work="$2"
+cli="$1" work="$2" page_server="$3"
 mkdir -p "$work"
 # shellcheck source=scripts/windows/bounds.sh
 . "$(dirname "$0")/bounds.sh"
@@ -127,6 +131,9 @@ expect_err brake "quillet-cli: the address book gave 1 entries, 4 last time: not
 ldap_port="$(free_port)"
 mkdir -p "$work/slapd-db"
 cat >"$work/slapd.conf" <<CONF
+TLSCACertificateFile $work/ca.pem
+TLSCertificateFile $work/server.pem
+TLSCertificateKeyFile $work/server.key
 include /etc/ldap/schema/core.schema
 include /etc/ldap/schema/cosine.schema
 include /etc/ldap/schema/inetorgperson.schema
@@ -141,6 +148,7 @@ rootpw admin
 directory $work/slapd-db
 access to attrs=userPassword by anonymous auth by * none
 access to dn.subtree="ou=staff,dc=example,dc=org" by users read by * none
+access to dn.subtree="ou=tls,dc=example,dc=org" by users tls_ssf=1 read by * none
 access to * by * read
 CONF
 slapd -f "$work/slapd.conf" -h "ldap://127.0.0.1:$ldap_port/" -d 0 >"$work/slapd.log" 2>&1 &
@@ -157,6 +165,26 @@ dc: example
 dn: ou=staff,dc=example,dc=org
 objectClass: organizationalUnit
 ou: staff
+
+dn: ou=people,dc=example,dc=org
+objectClass: organizationalUnit
+ou: people
+
+dn: ou=tls,dc=example,dc=org
+objectClass: organizationalUnit
+ou: tls
+
+dn: cn=Anna Smit,ou=people,dc=example,dc=org
+objectClass: inetOrgPerson
+cn: Anna Smit
+sn: Smit
+telephoneNumber: 020 555 0102
+
+dn: cn=Tess,ou=tls,dc=example,dc=org
+objectClass: inetOrgPerson
+cn: Tess
+sn: Tess
+telephoneNumber: 020 7
 
 dn: uid=reader,dc=example,dc=org
 objectClass: account
@@ -184,9 +212,43 @@ status="$(run ldap --netrc-file "$(winpath "$work/netrc")" import "$staff" print
 zoe="Zo$(printf '\xeb') Zwart"
 [ "$(entries ldap | tr '\n' '|')" = "Secret;0205|$zoe (mobiel);0612345678|$zoe (werk);0205550101|" ] ||
   fail "LDAP gave: $(entries ldap)"
+clear="warning: the password for the address book at 127.0.0.1 goes over the network in clear; use ldaps:// or --starttls"
+expect_err ldap "$clear"
+
+# No login: an anonymous bind, as on Linux (Negotiate needs a domain).
+status="$(run ldap-anonymous import "${ldap}ou=people,dc=example,dc=org" print)"
+[ "$status" -eq 0 ] || fail "LDAP without a login: status $status: $(cat "$work/ldap-anonymous.err")"
+[ "$(entries ldap-anonymous)" = "Anna Smit;0205550102" ] || fail "anonymous LDAP gave: $(entries ldap-anonymous)"
+
+# ou=tls is readable only over TLS: StartTLS before the bind, by the option or the extension.
+tls="${ldap}ou=tls,dc=example,dc=org"
+status="$(run ldap-starttls --netrc-file "$(winpath "$work/netrc")" --starttls import "$tls" print)"
+[ "$status" -eq 0 ] || fail "LDAP with --starttls: status $status: $(cat "$work/ldap-starttls.err")"
+[ "$(entries ldap-starttls)" = "Tess;0207" ] || fail "LDAP with --starttls gave: $(entries ldap-starttls)"
+! grep -qF "in clear" "$work/ldap-starttls.err" || fail "--starttls was warned of as clear"
+status="$(run ldap-extension --netrc-file "$(winpath "$work/netrc")" import "$tls????!StartTLS" print)"
+[ "$status" -eq 0 ] || fail "LDAP with !StartTLS: status $status: $(cat "$work/ldap-extension.err")"
+[ "$(entries ldap-extension)" = "Tess;0207" ] || fail "LDAP with !StartTLS gave: $(entries ldap-extension)"
 printf 'machine 127.0.0.1 login uid=reader,dc=example,dc=org password wrong-horse\n' >"$work/netrc"
 status="$(run ldap-refused --netrc-file "$(winpath "$work/netrc")" import "$staff")"
 [ "$status" -eq 1 ] || fail "a wrong LDAP password gave status $status"
 expect_err ldap-refused "quillet-cli: the address book at 127.0.0.1 did not accept the user name and password"
 ! grep -q wrong-horse "$work/ldap-refused.err" || fail "the LDAP password was shown"
+
+# The failures' kinds, which the window words itself, from the reader of the Windows build.
+QUILLET_TEST_LDAP="$ldap" QUILLET_TEST_UNUSED="$(free_port)" \
+  bounded_wine "$(dirname "$cli")/addressbook_windows_tests.exe" >"$work/kinds.log" 2>&1 ||
+  fail "the Windows reader's failures: $(cat "$work/kinds.log")"
+
+# One page without end and without a paging cookie: read an entry at a time, abandoned at the
+# bound (before, the whole page was held until the time-out).
+mkfifo "$work/page-in"
+"$page_server" <"$work/page-in" >"$work/page-url" &
+track $!
+exec 4>"$work/page-in"
+wait_for 10 test -s "$work/page-url" || fail "the LDAP page server did not start"
+status="$(run ldap-page import "$(head -n 1 "$work/page-url")")"
+exec 4>&-
+[ "$status" -eq 1 ] || fail "a page without end gave status $status"
+expect_err ldap-page "quillet-cli: the address book at 127.0.0.1 holds more than 50000 entries: not read"
 echo "address-book test: passed" >&2

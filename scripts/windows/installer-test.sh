@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows installer under Wine: scripts/windows/installer-test.sh SETUP_EXE TELEPHONE
+# The Windows installer under Wine:
+#   scripts/windows/installer-test.sh SETUP_EXE TELEPHONE CREDENTIALS_EXE
 # A silent install per user; the installed quillet-cli.exe's --version, an import that needs ICU
 # and a fetch from the (simulated) TELEPHONE, which needs libcurl; the Start-menu entry, the
 # ".qlf" file type and the Apps entry. Then a silent uninstall, after which the prefix's files
 # and the user's registry keys are as before the install (the settings key is kept, as a silent
-# uninstall keeps settings). The caller provides a fresh WINEPREFIX. Every wait is bounded.
+# uninstall keeps settings). Then an install and an uninstall with the settings
+# (/Instellingen): the settings key, the remembered passwords (the "Quillet/..." credentials,
+# through CREDENTIALS_EXE, tests/support/credentials_windows.cpp) and the address-book cache
+# go; the history and another program's credential stay. The caller provides a fresh
+# WINEPREFIX. Every wait is bounded.
 set -euo pipefail
-setup="$1" telephone="$2"
+setup="$1" telephone="$2" credentials="$3"
 # shellcheck source=scripts/windows/bounds.sh
 . "$(dirname "$0")/bounds.sh"
 fail() {
@@ -75,4 +80,25 @@ wine_settle || fail "Wine did not end after the uninstall"
 after="$(prefix_state)"
 [ "$before" = "$after" ] ||
   fail "the uninstall left the prefix changed: $(diff <(echo "$before") <(echo "$after") || true)"
+
+# With the settings: what the program remembered goes, the history stays.
+data="$(windows_folder LOCALAPPDATA quillet)"
+mkdir -p "$data/cache" "$data/history/127.0.0.1_80"
+echo cached >"$data/cache/source"
+printf '1;Anna;0201\r\n' >"$data/history/127.0.0.1_80/1.qlf"
+for name in Quillet/127.0.0.1:80 "Quillet/ldap://127.0.0.1:389/dc=x" Other/127.0.0.1:80; do
+  bounded_wine "$credentials" add "$name" || fail "credentials.exe could not add $name"
+done
+credentials_named() { bounded_wine "$credentials" list "$1" 2>/dev/null | tr -d '\r'; }
+[ "$(credentials_named Quillet/ | wc -l)" -eq 2 ] || fail "the credentials were not added"
+bounded_wine "$setup" /S || fail "the second silent install failed"
+wine_settle || fail "the installer did not end"
+bounded_wine "$folder/uninstall.exe" /S /Instellingen || fail "the uninstall with settings failed"
+wait_for 30 test ! -e "$folder" || fail "left behind: $(find "$folder")"
+wine_settle || fail "the uninstaller did not end"
+! has_key 'HKCU\Software\Quillet' || fail "the uninstall with settings kept the settings"
+[ -z "$(credentials_named Quillet/)" ] || fail "remembered passwords are left: $(credentials_named Quillet/)"
+[ "$(credentials_named Other/)" = Other/127.0.0.1:80 ] || fail "another program's credential was removed"
+[ ! -e "$data/cache" ] || fail "the address-book cache is left: $(find "$data/cache")"
+[ -f "$data/history/127.0.0.1_80/1.qlf" ] || fail "the history was removed"
 echo "installer test: passed" >&2

@@ -34,7 +34,7 @@ say "build (preset windows) and the Linux simulator and quillet-cli (preset dev)
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target quillet-phone-sim quillet-cli
+cmake --build --preset dev --target quillet-phone-sim quillet-cli quillet-test-ldap-page
 bin="$root/build/windows/bin"
 sim="$root/build/dev/tools/phone-sim/quillet-phone-sim"
 linux_cli="$root/build/dev/src/cli/quillet-cli"
@@ -156,7 +156,8 @@ cli_places() {
 
 step_addressbook() {
   say "address books from quillet-cli.exe: CardDAV over https, LDAP"
-  scripts/windows/addressbook-test.sh "$bin/quillet-cli.exe" "$work/addressbook"
+  scripts/windows/addressbook-test.sh "$bin/quillet-cli.exe" "$work/addressbook" \
+    "$root/build/dev/tests/addressbook/quillet-test-ldap-page"
 }
 
 step_window() {
@@ -169,7 +170,7 @@ step_installer() {
   say "the installer: silent install, the installed quillet-cli.exe, uninstall"
   scripts/windows/package.sh
   scripts/windows/installer-test.sh "$root/build/windows/quillet-1.0.0-win64-setup.exe" \
-    "$QUILLET_SIM_OPEN"
+    "$QUILLET_SIM_OPEN" "$bin/credentials.exe"
 }
 
 for step in $steps; do

@@ -15,13 +15,14 @@ namespace {
 
 std::vector<Contact> ReadSource(const SourceAddress& source, const AddressBookOptions& options,
                                 SourceCache& cache, const LogSink& log) {
-    if (source.kind == SourceKind::Ldap) return ReadLdap(source, options.login, log);
+    const ReadDeadline deadline(source.host, options.timeLimit);
+    if (source.kind == SourceKind::Ldap) return ReadLdap(source, options.login, deadline, log);
     // As for LDAP: a password that may go out unencrypted is said before the first request.
     const std::optional<Credentials> offered = OfferedLogin(options.login, source.host);
     const std::string warning = ClearPasswordWarning(source);
     if (offered && !offered->password.empty() && !warning.empty() && log) log(warning);
     DavHttp http(options.login, source.host);
-    std::vector<Contact> contacts = ReadCardDav(http, source.url, cache.books, log);
+    std::vector<Contact> contacts = ReadCardDav(http, source.url, cache.books, deadline, log);
     if (log) {
         log("address book server " + source.host + ": " + std::to_string(http.Requests()) +
             " requests, " + std::to_string(http.BytesMoved()) + " bytes");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addressbook/dav_http.hpp"
+#include "addressbook/read_deadline.hpp"
 #include "core/contacts_import.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
@@ -18,6 +19,7 @@ struct AddressBookOptions {
     std::string category;      // keep only contacts in this category (letter case ignored)
     bool allowShrink = false;  // take a result below half the last run's entries
     std::string cacheFolder;   // where the source's cache lives; "" for none
+    std::chrono::seconds timeLimit = kMaxReadTime;  // the whole read from the server
 };
 
 // The file in folder that keeps what the last import from address left for the next.

@@ -83,7 +83,8 @@ struct SyncChanges {
 
 class Reader {
 public:
-    Reader(DavHttp& http, const LogSink& log) : http_(http), log_(log) {}
+    Reader(DavHttp& http, const ReadDeadline& deadline, const LogSink& log)
+        : http_(http), deadline_(deadline), log_(log) {}
 
     // Sends the request, following redirects (never from https to http).
     DavAnswer Follow(const std::string& method, std::string& url, const std::string& depth,
@@ -93,6 +94,7 @@ public:
             if (http_.BytesMoved() > kMaxBytesPerRun) {
                 throw TooLarge(std::to_string(kMaxBytesPerRun >> 20) + " MiB");
             }
+            deadline_.Check();
             if (!IsRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
                 return answer;
             }
@@ -283,10 +285,15 @@ private:
                 throw AddressBookError("the address book at " + book.url +
                                        " gave a sync answer that cannot be read");
             if (!AddSyncPage(book, *result, changes)) return changes;
-            if (changes.token.empty() || changes.token == asked || page == kMaxSyncPages) {
+            if (changes.token.empty() || changes.token == asked) {
                 throw AddressBookError("the address book at " + book.url +
                                        " cut its list of changes short without a way on to the "
                                        "rest");
+            }
+            if (page == kMaxSyncPages) {
+                throw AddressBookError("the address book at " + book.url + " gave more than " +
+                                       std::to_string(kMaxSyncPages) +
+                                       " pages of changes: not read");
             }
             asked = changes.token;
             answer = Follow("REPORT", url, "0", SyncBody(asked));
@@ -347,6 +354,7 @@ private:
     }
 
     DavHttp& http_;
+    const ReadDeadline& deadline_;
     const LogSink& log_;
     std::size_t cards_ = 0;  // listed so far in this run
 };
@@ -354,8 +362,9 @@ private:
 }  // namespace
 
 std::vector<Contact> ReadCardDav(DavHttp& http, const std::string& url,
-                                 std::map<std::string, CachedBook>& books, const LogSink& log) {
-    Reader reader(http, log);
+                                 std::map<std::string, CachedBook>& books,
+                                 const ReadDeadline& deadline, const LogSink& log) {
+    Reader reader(http, deadline, log);
     std::map<std::string, CachedBook> now;
     for (const Book& book : reader.Discover(url)) {
         CachedBook& state = now[book.url];

@@ -117,8 +117,55 @@ std::optional<LdapUrl> ParseLdapUrl(std::string_view url) {
         parsed.filter = *filter;
     }
     // An extension marked critical ("!") that is not understood makes the address unusable.
-    if (parts.size() > 4 && parts[4].find('!') != std::string_view::npos) return std::nullopt;
+    std::string_view extensions = parts.size() > 4 ? parts[4] : std::string_view();
+    while (!extensions.empty()) {
+        const std::size_t comma = extensions.find(',');
+        const auto extension = LdapPartDecoded(extensions.substr(0, comma));
+        if (!extension) return std::nullopt;
+        if (IsStartTlsExtension(*extension)) {
+            parsed.startTls = true;
+        } else if (extension->starts_with('!')) {
+            return std::nullopt;
+        }
+        extensions = comma == std::string_view::npos ? "" : extensions.substr(comma + 1);
+    }
     return parsed;
+}
+
+bool IsStartTlsExtension(std::string_view extension) {
+    if (extension.starts_with('!')) extension.remove_prefix(1);
+    // RFC 4511's OID of the StartTLS operation.
+    return SameText(extension, "StartTLS") || extension == "1.3.6.1.4.1.1466.20037";
+}
+
+AddressBookError LdapFailure(const std::string& host, LdapFailureClass failure,
+                             const std::string& what, const std::string& reason) {
+    switch (failure) {
+        case LdapFailureClass::WrongPassword:
+            return AddressBookError(
+                "the address book at " + host + " did not accept the user name and password",
+                AddressBookError::Kind::SignIn);
+        case LdapFailureClass::NoConnection:
+            return AddressBookError("the address book at " + host + " " + what + ": " + reason,
+                                    AddressBookError::Kind::Unreachable);
+        case LdapFailureClass::Other:
+            break;
+    }
+    return AddressBookError("the address book at " + host + " " + what + ": " + reason);
+}
+
+void PagedSearchBounds::Add(Contact contact, std::vector<Contact>& contacts,
+                            Clock::time_point now) const {
+    if (!contact.name.empty() || !contact.numbers.empty()) contacts.push_back(std::move(contact));
+    Check(contacts.size(), now);
+}
+
+void PagedSearchBounds::Check(std::size_t entries, Clock::time_point now) const {
+    if (entries > kMaxLdapEntries) {
+        throw AddressBookError("the address book at " + host_ + " holds more than " +
+                               std::to_string(kMaxLdapEntries) + " entries: not read");
+    }
+    deadline_.Check(now);
 }
 
 void PagedSearchBounds::AfterPage(std::size_t entries, std::string_view cookie,
@@ -127,17 +174,11 @@ void PagedSearchBounds::AfterPage(std::size_t entries, std::string_view cookie,
         throw AddressBookError("the address book at " + host_ + " " + what + ": not read");
     };
     ++pages_;
-    if (entries > kMaxLdapEntries) {
-        fail("holds more than " + std::to_string(kMaxLdapEntries) + " entries");
-    }
+    Check(entries, now);
     if (cookie.empty()) return;
     if (!cookies_.emplace(cookie).second) fail("gave a page it gave before");
     if (pages_ >= kMaxLdapPages) {
         fail("gives more than " + std::to_string(kMaxLdapPages) + " pages");
-    }
-    // A clock that steps back counts as no time passed.
-    if (now > start_ && now - start_ > kMaxLdapTime) {
-        fail("took more than " + std::to_string(kMaxLdapTime.count()) + " seconds");
     }
 }
 

@@ -23,10 +23,9 @@ LdapLibrary::LdapLibrary() : library_(QUILLET_LDAP_LIBRARY) {
         l.Resolve("ldap_control_find", f.control_find) &&
         l.Resolve("ldap_control_free", f.control_free) &&
         l.Resolve("ldap_controls_free", f.controls_free) &&
-        l.Resolve("ldap_search_ext_s", f.search_ext_s) &&
+        l.Resolve("ldap_search_ext", f.search_ext) && l.Resolve("ldap_result", f.result) &&
+        l.Resolve("ldap_abandon_ext", f.abandon_ext) &&
         l.Resolve("ldap_parse_result", f.parse_result) && l.Resolve("ldap_msgfree", f.msgfree) &&
-        l.Resolve("ldap_first_entry", f.first_entry) &&
-        l.Resolve("ldap_next_entry", f.next_entry) &&
         l.Resolve("ldap_first_attribute", f.first_attribute) &&
         l.Resolve("ldap_next_attribute", f.next_attribute) &&
         l.Resolve("ldap_get_values_len", f.get_values_len) &&

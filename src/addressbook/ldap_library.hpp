@@ -27,11 +27,11 @@ struct LdapFunctions {
     decltype(&::ldap_control_find) control_find = nullptr;
     decltype(&::ldap_control_free) control_free = nullptr;
     decltype(&::ldap_controls_free) controls_free = nullptr;
-    decltype(&::ldap_search_ext_s) search_ext_s = nullptr;
+    decltype(&::ldap_search_ext) search_ext = nullptr;
+    decltype(&::ldap_result) result = nullptr;
+    decltype(&::ldap_abandon_ext) abandon_ext = nullptr;
     decltype(&::ldap_parse_result) parse_result = nullptr;
     decltype(&::ldap_msgfree) msgfree = nullptr;
-    decltype(&::ldap_first_entry) first_entry = nullptr;
-    decltype(&::ldap_next_entry) next_entry = nullptr;
     decltype(&::ldap_first_attribute) first_attribute = nullptr;
     decltype(&::ldap_next_attribute) next_attribute = nullptr;
     decltype(&::ldap_get_values_len) get_values_len = nullptr;

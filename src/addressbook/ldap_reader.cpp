@@ -77,8 +77,9 @@ bool Contains(std::string_view text, std::string_view part) {
 
 class LdapReader {
 public:
-    LdapReader(const LdapFunctions& f, const SourceAddress& source, const ServerLogin& login)
-        : f_(f), source_(source), login_(login), ld_(nullptr, {&f}) {}
+    LdapReader(const LdapFunctions& f, const SourceAddress& source, const ServerLogin& login,
+               const ReadDeadline& deadline)
+        : f_(f), source_(source), login_(login), deadline_(deadline), ld_(nullptr, {&f}) {}
 
     std::vector<Contact> Read(const LogSink& log) {
         LDAPURLDesc* parsed = nullptr;
@@ -104,9 +105,7 @@ private:
         const std::unique_ptr<char, FreeText> owned(diagnostic, {&f_});
         const std::string detail = diagnostic && *diagnostic ? std::string(diagnostic) : "";
         if (code == LDAP_INVALID_CREDENTIALS) {
-            throw AddressBookError("the address book at " + source_.host +
-                                       " did not accept the user name and password",
-                                   AddressBookError::Kind::SignIn);
+            throw LdapFailure(source_.host, LdapFailureClass::WrongPassword, what, "");
         }
         // A diagnostic with a failed connection comes from the TLS layer: the server was reached.
         const bool tlsFailed = (source_.scheme == "ldaps" || startTls_) && !detail.empty() &&
@@ -125,10 +124,9 @@ private:
         }
         const bool down =
             code == LDAP_SERVER_DOWN || code == LDAP_CONNECT_ERROR || code == LDAP_TIMEOUT;
-        throw AddressBookError(
-            "the address book at " + source_.host + " " + what + ": " + f_.err2string(code) +
-                (detail.empty() ? "" : " (" + detail + ")"),
-            down ? AddressBookError::Kind::Unreachable : AddressBookError::Kind::Other);
+        throw LdapFailure(source_.host,
+                          down ? LdapFailureClass::NoConnection : LdapFailureClass::Other, what,
+                          f_.err2string(code) + (detail.empty() ? "" : " (" + detail + ")"));
     }
 
     void Connect(const LDAPURLDesc& url) {
@@ -146,9 +144,9 @@ private:
         f_.set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
         const int ms =
             static_cast<int>(login_.timeoutMs != 0 ? login_.timeoutMs : kDefaultTimeoutMs);
-        const timeval limit{ms / 1000, (ms % 1000) * 1000};
-        f_.set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &limit);
-        f_.set_option(ld, LDAP_OPT_TIMEOUT, &limit);
+        limit_ = {ms / 1000, (ms % 1000) * 1000};
+        f_.set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &limit_);
+        f_.set_option(ld, LDAP_OPT_TIMEOUT, &limit_);
         // The certificate is always checked; a CA file of the user's is trusted beside it.
         const int demand = LDAP_OPT_X_TLS_DEMAND;
         f_.set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
@@ -165,12 +163,9 @@ private:
         }
     }
 
-    // RFC 4516 extension "StartTLS" (or its OID), critical ("!") or not.
     static bool AsksForStartTls(const LDAPURLDesc& url) {
         for (char** e = url.lud_exts; e && *e; ++e) {
-            std::string_view extension(*e);
-            if (extension.starts_with('!')) extension.remove_prefix(1);
-            if (SameText(extension, "StartTLS") || extension == LDAP_EXOP_START_TLS) return true;
+            if (IsStartTlsExtension(*e)) return true;
         }
         return false;
     }
@@ -231,7 +226,7 @@ private:
         std::vector<Contact> contacts;
         Cookie cookie(f_);
         int pageSize = kPageSize;
-        PagedSearchBounds bounds(source_.host, PagedSearchBounds::Clock::now());
+        PagedSearchBounds bounds(source_.host, deadline_);
         for (;;) {
             LDAPControl* page = nullptr;
             if (const int rc = f_.create_page_control(ld_.get(), pageSize, cookie.get(), 0, &page);
@@ -240,25 +235,26 @@ private:
             }
             const std::unique_ptr<LDAPControl, FreeControl> ownedPage(page, {&f_});
             std::array<LDAPControl*, 2> controls{page, nullptr};
-            LDAPMessage* result = nullptr;
-            const int rc = f_.search_ext_s(ld_.get(), url.lud_dn ? url.lud_dn : "", scope, filter,
-                                           attributes.empty() ? nullptr : attributes.data(), 0,
-                                           controls.data(), nullptr, nullptr, 0, &result);
-            const Message owned(result, {&f_});
+            int id = 0;
+            if (const int rc = f_.search_ext(ld_.get(), url.lud_dn ? url.lud_dn : "", scope, filter,
+                                             attributes.empty() ? nullptr : attributes.data(), 0,
+                                             controls.data(), nullptr, nullptr, 0, &id);
+                rc != LDAP_SUCCESS) {
+                Fail(rc, "refused the search");
+            }
+            const std::size_t before = contacts.size();
+            const Message result = ReadPage(id, contacts, bounds);
+            int rc = LDAP_SUCCESS;
+            berval next = PageEnd(result.get(), rc);
             if (rc == LDAP_ADMINLIMIT_EXCEEDED && pages_ == 0 && pageSize > 1) {
+                f_.ber_memfree(next.bv_val);
+                contacts.resize(before);
                 pageSize /= 2;
                 continue;
             }
+            cookie.Take(next);
             if (rc != LDAP_SUCCESS) Fail(rc, "refused the search");
             ++pages_;
-            for (LDAPMessage* e = f_.first_entry(ld_.get(), result); e;
-                 e = f_.next_entry(ld_.get(), e)) {
-                Contact contact = ReadEntry(e);
-                if (!contact.name.empty() || !contact.numbers.empty()) {
-                    contacts.push_back(std::move(contact));
-                }
-            }
-            cookie.Take(NextCookie(result));
             bounds.AfterPage(contacts.size(),
                              std::string_view(cookie.get()->bv_val, cookie.get()->bv_len),
                              PagedSearchBounds::Clock::now());
@@ -267,12 +263,46 @@ private:
         return contacts;
     }
 
-    // The cookie of the next page; empty when this was the last page or the server does not page.
-    berval NextCookie(LDAPMessage* result) {
+    // The entries of the page that search id asks for, read one at a time so that only one is
+    // held, and its final message. The search is abandoned when a bound stops it.
+    Message ReadPage(int id, std::vector<Contact>& contacts, const PagedSearchBounds& bounds) {
+        struct Abandon {
+            const LdapFunctions& f;
+            LDAP* ld;
+            int id;
+            bool done = false;
+            ~Abandon() {
+                if (!done) f.abandon_ext(ld, id, nullptr, nullptr);
+            }
+        } pending{f_, ld_.get(), id};
+        for (;;) {
+            LDAPMessage* message = nullptr;
+            timeval wait = limit_;
+            const int type = f_.result(ld_.get(), id, LDAP_MSG_ONE, &wait, &message);
+            Message owned(message, {&f_});
+            if (type == 0) Fail(LDAP_TIMEOUT, "did not answer the search");
+            if (type < 0) {
+                int rc = LDAP_OTHER;
+                f_.get_option(ld_.get(), LDAP_OPT_RESULT_CODE, &rc);
+                Fail(rc, "refused the search");
+            }
+            if (type == LDAP_RES_SEARCH_RESULT) {
+                pending.done = true;
+                return owned;
+            }
+            if (type != LDAP_RES_SEARCH_ENTRY) continue;
+            bounds.Add(ReadEntry(message), contacts, PagedSearchBounds::Clock::now());
+        }
+    }
+
+    // The page's result code in code, and the cookie of the next page: empty when this was the
+    // last page or the server does not page.
+    berval PageEnd(LDAPMessage* result, int& code) {
         LDAPControl** returned = nullptr;
-        int code = 0;
-        if (f_.parse_result(ld_.get(), result, &code, nullptr, nullptr, nullptr, &returned, 0) !=
-            LDAP_SUCCESS) {
+        if (const int rc =
+                f_.parse_result(ld_.get(), result, &code, nullptr, nullptr, nullptr, &returned, 0);
+            rc != LDAP_SUCCESS) {
+            code = rc;
             return {0, nullptr};
         }
         const std::unique_ptr<LDAPControl*, FreeControls> owned(returned, {&f_});
@@ -303,7 +333,9 @@ private:
     const LdapFunctions& f_;
     const SourceAddress& source_;
     const ServerLogin& login_;
+    const ReadDeadline& deadline_;
     Connection ld_;
+    timeval limit_{};  // the wait for any one answer
     bool startTls_ = false;
     int pages_ = 0;
 };
@@ -311,9 +343,9 @@ private:
 }  // namespace
 
 std::vector<Contact> ReadLdap(const SourceAddress& source, const ServerLogin& login,
-                              const LogSink& log) {
+                              const ReadDeadline& deadline, const LogSink& log) {
     const LdapLibrary library;
-    return LdapReader(library.Functions(), source, login).Read(log);
+    return LdapReader(library.Functions(), source, login, deadline).Read(log);
 }
 
 }  // namespace quillet

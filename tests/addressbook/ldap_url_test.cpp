@@ -69,5 +69,29 @@ TEST(LdapUrl, DefaultsAndMalformedAddresses) {
     }
 }
 
+// StartTLS asked for by the address's extension, critical or not, by name in any letter case or
+// by its OID, beside other extensions; another critical extension still makes it unusable.
+TEST(LdapUrl, TheStartTlsExtension) {
+    struct Case {
+        const char* url;
+        bool startTls;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"ldap://host/dc=x", false},
+             {"ldap://host/dc=x???\?StartTLS", true},
+             {"ldap://host/dc=x???\?!StartTLS", true},
+             {"ldap://host/dc=x???\?!starttls", true},
+             {"ldap://host/dc=x???\?!1.3.6.1.4.1.1466.20037", true},
+             {"ldap://host/dc=x???\?x-ext,!StartTLS", true},
+             {"ldap://host/dc=x???\?%21StartTLS", true},
+             {"ldap://host/dc=x???\?x-StartTLS", false},
+         }) {
+        const std::optional<LdapUrl> parsed = ParseLdapUrl(c.url);
+        ASSERT_TRUE(parsed) << c.url;
+        EXPECT_EQ(parsed->startTls, c.startTls) << c.url;
+    }
+    EXPECT_FALSE(ParseLdapUrl("ldap://host/dc=x???\?!StartTLS,!crit"));
+}
+
 }  // namespace
 }  // namespace quillet

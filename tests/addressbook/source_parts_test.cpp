@@ -164,7 +164,7 @@ TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
     const Clock::time_point start{};
     const auto pages = [&](int n, const std::string& lastCookie, std::size_t entries,
                            Clock::duration after) {
-        PagedSearchBounds bounds("h", start);
+        PagedSearchBounds bounds("h", ReadDeadline("h", kMaxReadTime, start));
         for (int i = 1; i < n; ++i) bounds.AfterPage(i, "c" + std::to_string(i), start);
         bounds.AfterPage(entries, lastCookie, start + after);
     };
@@ -172,8 +172,8 @@ TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
     EXPECT_THROW(pages(kMaxLdapPages, "more", 0, {}), AddressBookError);
     EXPECT_NO_THROW(pages(2, "", kMaxLdapEntries, {}));
     EXPECT_THROW(pages(2, "", kMaxLdapEntries + 1, {}), AddressBookError);
-    EXPECT_NO_THROW(pages(2, "more", 2, kMaxLdapTime));
-    EXPECT_THROW(pages(2, "more", 2, kMaxLdapTime + std::chrono::seconds(1)), AddressBookError);
+    EXPECT_NO_THROW(pages(2, "more", 2, kMaxReadTime));
+    EXPECT_THROW(pages(2, "more", 2, kMaxReadTime + std::chrono::seconds(1)), AddressBookError);
     // A clock that stepped back is no time passed.
     EXPECT_NO_THROW(pages(2, "more", 2, -std::chrono::hours(1)));
     try {
@@ -181,6 +181,24 @@ TEST(PagedSearchBounds, StopsAServerThatPagesForEver) {
         ADD_FAILURE() << "a repeated cookie was followed";
     } catch (const AddressBookError& e) {
         EXPECT_STREQ(e.what(), "the address book at h gave a page it gave before: not read");
+    }
+}
+
+// Entries are taken one at a time: one without name and number is left out and not counted;
+// the bound stops the entry past it.
+TEST(PagedSearchBounds, EntriesOneAtATime) {
+    const PagedSearchBounds bounds("h", ReadDeadline("h", kMaxReadTime));
+    std::vector<Contact> contacts(kMaxLdapEntries - 1, Contact{"n", {}});
+    bounds.Add(Contact{}, contacts, PagedSearchBounds::Clock::now());
+    EXPECT_EQ(contacts.size(), kMaxLdapEntries - 1);
+    bounds.Add(Contact{"", {{"0201", NumberKind::Work}}}, contacts,
+               PagedSearchBounds::Clock::now());
+    EXPECT_EQ(contacts.size(), kMaxLdapEntries);
+    try {
+        bounds.Add(Contact{"m", {}}, contacts, PagedSearchBounds::Clock::now());
+        ADD_FAILURE() << "the entry past the bound was taken";
+    } catch (const AddressBookError& e) {
+        EXPECT_STREQ(e.what(), "the address book at h holds more than 50000 entries: not read");
     }
 }
 

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "addressbook/addressbook_import.hpp"
 #include "addressbook/carddav_reader.hpp"
+#include "addressbook/source_address.hpp"
 #include "import_run.hpp"
 #include "radicale_server.hpp"
 #include "support/raw_listener.hpp"
@@ -172,6 +174,32 @@ TEST(RunBounds, BooksAndCardsUpToTheBoundAreRead) {
         EXPECT_EQ(r.status, 1);
         EXPECT_THAT(r.err, HasSubstr(c.failure));
     }
+}
+
+// Every sync answer is cut short and gives a token never given before, a little slowly: the
+// import's deadline stops it (without one it would go on for thousands of answers) and the
+// error names that bound.
+TEST(RunBounds, AServerThatKeepsCuttingShortIsStoppedByTheDeadline) {
+    RawListener server([](std::size_t i) {
+        if (i == 0) {
+            return RawScript{Answer(Props(
+                "/book/", "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"))};
+        }
+        const std::string n = std::to_string(i);
+        RawScript script{Answer(Member("m" + n, "1") + kCutShort + Token("t" + n))};
+        script.delayBefore = std::chrono::milliseconds(20);
+        return script;
+    });
+    PhonebookGrid grid;
+    AddressBookOptions options;
+    options.timeLimit = std::chrono::seconds(1);
+    try {
+        ImportAddressBook(grid, "http://" + server.Address() + "/book/", options, {});
+        ADD_FAILURE() << "the import ended without error";
+    } catch (const AddressBookError& e) {
+        EXPECT_STREQ(e.what(), "the address book at 127.0.0.1 took more than 1 second: not read");
+    }
+    EXPECT_GT(server.Connections(), 3u) << "the server was asked again with its fresh tokens";
 }
 
 // A cache too large to read back stops the run: taken as empty, it would have the whole book

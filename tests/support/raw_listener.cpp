@@ -74,8 +74,20 @@ std::string HttpReply(const std::string& statusLine, const std::string& body,
 // Not SO_REUSEADDR: a socket bound without it keeps every other socket off the port.
 RefusingPort::RefusingPort() : fd_(BoundLoopbackSocket(false)), port_(LocalPort(fd_.get())) {}
 
-RawListener::RawListener(std::vector<RawScript> scripts) : scripts_(std::move(scripts)) {
-    if (scripts_.empty()) scripts_.emplace_back();
+RawListener::RawListener(std::vector<RawScript> scripts) {
+    if (scripts.empty()) scripts.emplace_back();
+    scriptOf_ = [scripts = std::move(scripts)](std::size_t i) {
+        return scripts[std::min(i, scripts.size() - 1)];
+    };
+    Start();
+}
+
+RawListener::RawListener(std::function<RawScript(std::size_t)> scriptOf)
+    : scriptOf_(std::move(scriptOf)) {
+    Start();
+}
+
+void RawListener::Start() {
     listen_ = BoundLoopbackSocket();
     if (::listen(listen_.get(), 8) != 0) throw std::runtime_error("listen() failed");
     port_ = LocalPort(listen_.get());
@@ -130,7 +142,7 @@ void RawListener::Serve() {
             index = requests_.size();
             requests_.emplace_back();
         }
-        Handle(std::move(client), scripts_[std::min(index, scripts_.size() - 1)], index);
+        Handle(std::move(client), scriptOf_(index), index);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,6 +46,8 @@ class RawListener {
 public:
     // Connection i follows scripts[i]; connections past the end follow the last script.
     explicit RawListener(std::vector<RawScript> scripts);
+    // Connection i follows scriptOf(i): a server whose every answer differs from the last.
+    explicit RawListener(std::function<RawScript(std::size_t)> scriptOf);
     ~RawListener();
     RawListener(const RawListener&) = delete;
     RawListener& operator=(const RawListener&) = delete;
@@ -61,12 +64,13 @@ public:
 
 private:
     void Serve();
+    void Start();
     void Handle(UniqueFd fd, const RawScript& script, std::size_t index);
     // Sleeps up to d; false when the listener is stopping.
     bool Pause(std::chrono::milliseconds d);
     bool Stopping() const;
 
-    std::vector<RawScript> scripts_;
+    std::function<RawScript(std::size_t)> scriptOf_;
     UniqueFd listen_;
     int port_ = 0;
     mutable std::mutex mutex_;
