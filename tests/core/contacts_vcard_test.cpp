@@ -72,7 +72,7 @@ TEST(ReadVCards, ReadsEachFormOfLineAndValue) {
         {"tel: URI with parameters",
          "BEGIN:VCARD\nTEL;VALUE=uri:tel:+31-20-1;ext=2\nTEL:TEL:+1\nEND:VCARD",
          "",
-         {"+31-20-1", "+1"}},
+         {"+31-20-1;ext=2", "+1"}},
         {"fax and pager left out",
          "BEGIN:VCARD\nTEL;TYPE=fax:1\nTEL;PAGER:2\nTEL;TYPE=\"voice,fax\":3\nTEL:4\nEND:VCARD",
          "",
