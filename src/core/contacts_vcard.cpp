@@ -7,6 +7,7 @@
 
 #include "core/contacts_text.hpp"
 #include "core/cp1252.hpp"
+#include "core/entered_text.hpp"
 #include "core/text.hpp"
 #include "core/vcard_text.hpp"
 

@@ -119,25 +119,6 @@ std::string SipAddress(const std::string& value, bool impp) {
     return "sip:" + address;
 }
 
-// Whether UTF-8 text holds a Han character (a CJK ideograph, kanji in Japanese).
-bool HoldsHan(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        if (lead >= 0xE0 && lead < 0xF0 && i + 2 < utf8.size()) {
-            cp = (lead & 0x0F) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F);
-        } else if (lead >= 0xF0 && i + 3 < utf8.size()) {
-            cp = (lead & 0x07) << 18 | (utf8[i + 1] & 0x3F) << 12 | (utf8[i + 2] & 0x3F) << 6 |
-                 (utf8[i + 3] & 0x3F);
-        }
-        if ((cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
-            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x20000 && cp <= 0x3134F)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether a file that is not UTF-8 as it stands is UTF-8 once unfolded: a writer that folds
 // lines at 75 octets may split a character between two lines (ownCloud does). Lines that
 // declare their own character set are left out: their bytes are that set's.

@@ -116,9 +116,6 @@ std::string TelNumber(std::string value, bool uri);
 // sip: form; "" for an IMPP address of another scheme (xmpp:, aim:, ...).
 std::string SipAddress(const std::string& value, bool impp);
 
-// Whether UTF-8 text holds a Han character (a CJK ideograph, kanji in Japanese).
-bool HoldsHan(std::string_view utf8);
-
 // Whether a file that is not UTF-8 as it stands is UTF-8 once unfolded: a writer that folds
 // lines at 75 octets may split a character between two lines (ownCloud does). Lines that
 // declare their own character set are left out: their bytes are that set's.

@@ -10,6 +10,7 @@
 
 #include "core/contacts_import.hpp"
 #include "core/cp1252.hpp"
+#include "import_fixture.hpp"
 
 namespace quillet {
 namespace {
@@ -28,6 +29,50 @@ std::vector<Read> ReadAll(const std::string& text) {
     }
     return out;
 }
+
+using test::FixtureCase;
+using test::ImportFixture;
+
+INSTANTIATE_TEST_SUITE_P(
+    PhoneExports, ImportFixture,
+    testing::Values(
+        // UTF-8 whose fold at 75 octets splits a character: read as UTF-8 all the same.
+        FixtureCase{"owncloud_folded.vcf",
+                    {{"Zoë Anna van der Wiel-Grünewald tot Hoëvelaken en Ærøskøbing-Öztürk",
+                      "+31612340001"},
+                     {"José García", "+34911234567"}},
+                    2,
+                    0,
+                    0},
+        // Android's SIP addresses; an XMPP address is none.
+        FixtureCase{"android_sip.vcf",
+                    {{"Eva Visser (mobiel)", "0623456789"},
+                     {"Eva Visser (overig)", "sip:eva@sip.example.nl"},
+                     {"Daan Smit (werk)", "0205550303"},
+                     {"Daan Smit (overig)", "sip:daan@pbx.example.nl"},
+                     {"Receptie", "sip:200@10.0.0.5"}},
+                    3,
+                    0,
+                    0},
+        // Feature phones write names in base64.
+        FixtureCase{"featurephone_base64.vcf",
+                    {{"Ingrid Bakker-Sørensen", "+31655551111"},
+                     {"Lars Ödegaard", "0570612345"},
+                     {"Café „De Hoek”", "0301234567"}},
+                    3,
+                    0,
+                    0},
+        // A kanji name by the card's own reading, never by Chinese readings of its signs; a
+        // Latin name keeps itself beside its SORT-STRING.
+        FixtureCase{"japanese.vcf",
+                    {{"Yamada Tarou", "09012345678"},
+                     {"Satou Hanako", "0312345678"},
+                     {"Suzuki Ichirou", "0612345678"},
+                     {"Tanaka Yuki", "0451234567"},
+                     {"Rene van der Harten", "0205550404"}},
+                    5,
+                    0,
+                    0}));
 
 TEST(ReadVCards, ReadsEachFormOfLineAndValue) {
     const struct {
