@@ -202,7 +202,8 @@ private:
         }
         if (entries_.size() < keep_) {
             if (unique) seen_.insert(std::move(pair));
-            entries_.push_back({std::move(name), std::move(number)});
+            entries_.push_back({std::move(name), std::move(number),
+                                static_cast<std::size_t>(report_.contacts - 1)});
         } else if (unique) {
             beyond_.push_back(std::hash<std::string>{}(pair));
         } else {

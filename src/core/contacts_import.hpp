@@ -51,6 +51,8 @@ std::string CleanNumber(std::string_view number);
 struct DirectoryEntry {
     std::string name;    // Windows-1252 cell text
     std::string number;  // Windows-1252 cell text
+    // The contact that gave it, counted from 0: the entries of one contact stand together.
+    std::size_t contact = 0;
 };
 
 // The entries the contacts give, in order, with the counts of the report filled in (not
