@@ -7,13 +7,13 @@
 #include "addressbook/multistatus.hpp"
 #include "addressbook/source_address.hpp"
 #include "core/contacts_vcard.hpp"
+#include "http/http_status.hpp"
 
 namespace quillet {
 namespace {
 
 constexpr int kMultiStatus = 207;
 constexpr int kNotFound = 404;
-constexpr int kFirstServerError = 500;
 // RFC 6578: the status of the collection's own response in a sync answer the server cut short.
 constexpr int kInsufficientStorage = 507;
 constexpr int kMaxRedirects = 5;
@@ -21,10 +21,6 @@ constexpr int kMaxRedirects = 5;
 constexpr int kMaxSyncPages = 10000;
 // Cards asked for in one multiget: keeps each answer well below the transfer's size limit.
 constexpr size_t kMultigetBatch = 100;
-
-bool IsRedirect(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
 
 struct Book {
     std::string url;
@@ -56,7 +52,7 @@ public:
             if (http_.BytesMoved() > kMaxBytesPerRun) {
                 throw TooLarge(std::to_string(kMaxBytesPerRun >> 20) + " MiB");
             }
-            if (!IsRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
+            if (!IsHttpRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
                 return answer;
             }
             if (url.starts_with("https:") && !answer.redirect.starts_with("https:")) {
@@ -278,11 +274,10 @@ private:
         return truncated;
     }
 
-    // The cards asked for in batches. A server that answers a batch with a server error
-    // (xandikos does for every batch that holds a card it cannot read) is asked for the halves,
-    // down to single cards: a card it cannot serve alone is left out (an older form of it too)
-    // and named, and the book's sync token is dropped so that the next run asks for it again. A server that refuses the
-    // multiget itself, or serves no card of the book by it, is asked with a query.
+    // The cards in batches; a batch answered with a server error (xandikos: it holds a card it
+    // cannot read) in halves, down to single cards. One that fails alone is left out (an older
+    // form too) and named; the sync token goes, so the next run asks again. A server that
+    // refuses the multiget, or serves no card by it, is asked with a query.
     void Fetch(const Book& book, const std::vector<std::string>& hrefs, CachedBook& into) {
         std::vector<std::string> unread;
         long status = 0;
@@ -295,12 +290,11 @@ private:
         }
         if (unread.empty() || (unread.size() == hrefs.size() && Query(book, into))) return;
         unread_ += unread.size();
-        // Left out, also where the cache holds an older form of the card.
         for (const std::string& href : unread) into.cards.erase(Key(book, href));
         into.syncToken.clear();
+        std::string names;
+        for (const std::string& href : unread) names += (names.empty() ? "" : ", ") + href;
         if (log_) {
-            std::string names;
-            for (const std::string& href : unread) names += (names.empty() ? "" : ", ") + href;
             log_("address book " + book.url + ": " +
                  (unread.size() == 1 ? "1 card" : std::to_string(unread.size()) + " cards") +
                  " could not be read (the server answered HTTP " + std::to_string(status) +
@@ -319,7 +313,7 @@ private:
             return true;
         }
         status = answer.status;
-        if (answer.status < kFirstServerError) return false;
+        if (answer.status < kHttpFirstServerError) return false;
         if (to - from == 1) {
             unread.push_back(hrefs[from]);
             return true;
