@@ -97,8 +97,10 @@ TEST(Ldap, LdapsVerifiesTheCertificateOnlyWithTheCompanyCa) {
     const Result refused = RunWith({"import", url, "print"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
+    // As the HTTPS side words it, not libldap's "(unknown error code)".
     EXPECT_THAT(refused.err, HasSubstr("quillet-cli: the certificate of the address book at "
-                                       "127.0.0.1 did not verify ("));
+                                       "127.0.0.1 did not verify (SSL certificate problem: "
+                                       "unable to get local issuer certificate)"));
     EXPECT_THAT(refused.err, HasSubstr("give the CA that signed it with --cacert FILE"));
 
     // TLS to a port that speaks plain LDAP.
@@ -139,7 +141,8 @@ TEST(Ldap, StartTlsBeforeTheBindAndAWarningWithout) {
     const Result unverified = RunWith({"--netrc-file", netrc, "--starttls", "import", url});
     EXPECT_EQ(unverified.status, 1);
     EXPECT_THAT(unverified.err, HasSubstr("quillet-cli: the certificate of the address book at "
-                                          "127.0.0.1 did not verify ("));
+                                          "127.0.0.1 did not verify (SSL certificate problem: "
+                                          "unable to get local issuer certificate)"));
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--starttls", "import", url, "print"},
