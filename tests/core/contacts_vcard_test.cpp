@@ -10,6 +10,7 @@
 
 #include "core/contacts_import.hpp"
 #include "core/cp1252.hpp"
+#include "core/vcard_text.hpp"
 #include "import_fixture.hpp"
 
 namespace quillet {
@@ -250,6 +251,46 @@ TEST(VCardText, ImportingItGivesBackEveryEntryWithANumber) {
         EXPECT_EQ(entries[i].number, expected[i].second);
     }
     EXPECT_EQ(report.duplicates, 1);
+}
+
+TEST(VCardText, ValuesAsTheWritersEncodeThem) {
+    EXPECT_EQ(DecodeBase64("SW5ncmlk IEJha2tlcg=="), "Ingrid Bakker");
+    EXPECT_EQ(DecodeBase64("QQ"), "A");         // without padding
+    EXPECT_EQ(DecodeBase64("QUJD!RA"), "ABC");  // stops at a character outside the alphabet
+    EXPECT_EQ(DecodeBase64(""), "");
+    const struct {
+        const char* value;
+        bool uri;
+        const char* number;
+    } tels[] = {
+        {"tel:+31-20-1;ext=12", false, "+31-20-1;ext=12"},
+        {"+31-20-1;phone-context=example.org;EXT=7", true, "+31-20-1;EXT=7"},
+        {"tel:7042;phone-context=example.org", false, "7042"},
+        {" 1-800-FLOWERS x12 ", false, "1-800-FLOWERS x12"},  // whole, for the number rules
+    };
+    for (const auto& t : tels) EXPECT_EQ(TelNumber(t.value, t.uri), t.number) << t.value;
+    EXPECT_EQ(SipAddress(" eva@sip.example.nl ", false), "sip:eva@sip.example.nl");
+    EXPECT_EQ(SipAddress("SIP:eva@sip.example.nl", true), "SIP:eva@sip.example.nl");
+    EXPECT_EQ(SipAddress("xmpp:eva@example.nl", true), "");
+}
+
+TEST(VCardText, UnfoldedLinesDecideUtf8) {
+    const struct {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"FN:Ren\xC3\r\n \xA9"
+         "e\r\n",
+         true},  // a fold inside "é"
+        {"FN:Ren\xE9"
+         "e\r\n",
+         false},  // Windows-1252
+        {"FN;CHARSET=ISO-8859-1:Ren\xE9"
+         "e\r\nN:Jos\xC3\xA9\r\n",
+         true},                               // its own set
+        {"FN:Ren\xC3\r\nN:\xA9\r\n", false},  // split without a fold
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnfoldedIsUtf8(c.text), c.utf8) << c.text;
 }
 
 }  // namespace
