@@ -210,7 +210,8 @@ printf 'machine 127.0.0.1 login uid=reader,dc=example,dc=org password readpw\n' 
 status="$(run ldap --netrc-file "$(winpath "$work/netrc")" import "$staff" print)"
 [ "$status" -eq 0 ] || fail "LDAP with a simple bind: status $status: $(cat "$work/ldap.err")"
 zoe="Zo$(printf '\xeb') Zwart"
-[ "$(entries ldap | tr '\n' '|')" = "Secret;0205|$zoe (mobiel);0612345678|$zoe (werk);0205550101|" ] ||
+# A contact's numbers in the entry's own order.
+[ "$(entries ldap | tr '\n' '|')" = "Secret;0205|$zoe (werk);0205550101|$zoe (mobiel);0612345678|" ] ||
   fail "LDAP gave: $(entries ldap)"
 clear="warning: the password for the address book at 127.0.0.1 goes over the network in clear; use ldaps:// or --starttls"
 expect_err ldap "$clear"

@@ -41,19 +41,30 @@ std::string CacheFileOfSource(const std::string& folder, const std::string& addr
 }
 
 void SortEntriesByName(std::vector<DirectoryEntry>& entries) {
-    // Each name upper-cased once, not at every comparison: a book holds thousands of entries.
+    // A contact's entries stay together in their own order ("(werk)" before "(werk 2)"); the
+    // contacts are ordered by their entries. Each name upper-cased once, not at every
+    // comparison: a book holds thousands of entries.
     struct Keyed {
         std::string key;
         DirectoryEntry entry;
+        auto Tie() const { return std::tie(key, entry.number, entry.name); }
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(entries.size());
-    for (DirectoryEntry& e : entries) keyed.push_back({AsciiUpper(e.name), std::move(e)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.key, a.entry.number, a.entry.name) <
-               std::tie(b.key, b.entry.number, b.entry.name);
+    std::vector<std::vector<Keyed>> contacts;
+    for (DirectoryEntry& e : entries) {
+        if (contacts.empty() || contacts.back().front().entry.contact != e.contact) {
+            contacts.emplace_back();
+        }
+        contacts.back().push_back({AsciiUpper(e.name), std::move(e)});
+    }
+    std::sort(contacts.begin(), contacts.end(), [](const auto& a, const auto& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](const Keyed& x, const Keyed& y) { return x.Tie() < y.Tie(); });
     });
-    for (size_t i = 0; i < keyed.size(); ++i) entries[i] = std::move(keyed[i].entry);
+    entries.clear();
+    for (auto& contact : contacts) {
+        for (Keyed& k : contact) entries.push_back(std::move(k.entry));
+    }
 }
 
 bool InCategory(const Contact& contact, const std::string& category) {

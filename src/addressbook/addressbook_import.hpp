@@ -25,7 +25,9 @@ struct AddressBookOptions {
 // The file in folder that keeps what the last import from address left for the next.
 std::string CacheFileOfSource(const std::string& folder, const std::string& address);
 
-// Orders entries by name with ASCII letter case ignored, then by number, then by exact name.
+// Orders the contacts by their entries' names with ASCII letter case ignored, then numbers,
+// then exact names; the entries of one contact (DirectoryEntry::contact) stay together in
+// their own order.
 void SortEntriesByName(std::vector<DirectoryEntry>& entries);
 
 // Whether the contact's categories hold category (ASCII letter case ignored); true for "".

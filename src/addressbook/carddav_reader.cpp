@@ -3,10 +3,11 @@
 
 #include <set>
 
+#include "addressbook/carddav_requests.hpp"
 #include "addressbook/multistatus.hpp"
 #include "addressbook/source_address.hpp"
-#include "core/character_references.hpp"
 #include "core/contacts_vcard.hpp"
+#include "http/http_status.hpp"
 
 namespace quillet {
 namespace {
@@ -20,48 +21,6 @@ constexpr int kMaxRedirects = 5;
 constexpr int kMaxSyncPages = 10000;
 // Cards asked for in one multiget: keeps each answer well below the transfer's size limit.
 constexpr size_t kMultigetBatch = 100;
-
-constexpr char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-constexpr char kNamespaces[] = " xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"";
-
-// No sync-token here: a server works out a book's token from all its cards, and the sync report
-// is tried on every book anyway.
-std::string DiscoveryBody() {
-    return std::string(kXmlHead) + "<d:propfind" + kNamespaces +
-           "><d:prop><d:resourcetype/><d:current-user-principal/><c:addressbook-home-set/>"
-           "</d:prop></d:propfind>";
-}
-
-std::string EtagListBody() {
-    return std::string(kXmlHead) + "<d:propfind" + kNamespaces +
-           "><d:prop><d:resourcetype/><d:getetag/></d:prop></d:propfind>";
-}
-
-std::string SyncBody(const std::string& token) {
-    return std::string(kXmlHead) + "<d:sync-collection" + kNamespaces + "><d:sync-token>" +
-           EscapeMarkup(token) +
-           "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
-           "</d:sync-collection>";
-}
-
-std::string MultigetBody(const std::vector<std::string>& hrefs, size_t from, size_t to) {
-    std::string body = std::string(kXmlHead) + "<c:addressbook-multiget" + kNamespaces +
-                       "><d:prop><d:getetag/><c:address-data/></d:prop>";
-    for (size_t i = from; i < to; ++i) body += "<d:href>" + EscapeMarkup(hrefs[i]) + "</d:href>";
-    return body + "</c:addressbook-multiget>";
-}
-
-// Every card that has a name or a number; some servers refuse a query without a filter.
-std::string QueryBody() {
-    return std::string(kXmlHead) + "<c:addressbook-query" + kNamespaces +
-           "><d:prop><d:getetag/><c:address-data/></d:prop><c:filter test=\"anyof\">"
-           "<c:prop-filter name=\"FN\"/><c:prop-filter name=\"N\"/><c:prop-filter name=\"TEL\"/>"
-           "</c:filter></c:addressbook-query>";
-}
-
-bool IsRedirect(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
 
 struct Book {
     std::string url;
@@ -95,7 +54,7 @@ public:
                 throw TooLarge(std::to_string(kMaxBytesPerRun >> 20) + " MiB");
             }
             deadline_.Check();
-            if (!IsRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
+            if (!IsHttpRedirect(answer.status) || answer.redirect.empty() || hop == kMaxRedirects) {
                 return answer;
             }
             if (url.starts_with("https:") && !answer.redirect.starts_with("https:")) {
@@ -322,23 +281,63 @@ private:
         return truncated;
     }
 
+    // The cards in batches; a batch answered with a server error (xandikos: it holds a card it
+    // cannot read) in halves, down to single cards. One that fails alone is left out (an older
+    // form too) and named; the sync token goes, so the next run asks again. A server that
+    // refuses the multiget, or serves no card by it, is asked with a query.
     void Fetch(const Book& book, const std::vector<std::string>& hrefs, CachedBook& into) {
+        std::vector<std::string> unread;
+        long status = 0;
         for (size_t from = 0; from < hrefs.size(); from += kMultigetBatch) {
             const size_t to = std::min(hrefs.size(), from + kMultigetBatch);
-            std::string url = book.url;
-            const DavAnswer answer = Follow("REPORT", url, "1", MultigetBody(hrefs, from, to));
-            if (answer.status != kMultiStatus) return Query(book, into);
-            Store(book, answer, into);
+            if (!FetchPart(book, hrefs, from, to, into, unread, status)) {
+                if (!Query(book, into)) throw Refused(book.url, "REPORT", status);
+                return;
+            }
+        }
+        if (unread.empty() || (unread.size() == hrefs.size() && Query(book, into))) return;
+        unread_ += unread.size();
+        for (const std::string& href : unread) into.cards.erase(Key(book, href));
+        into.syncToken.clear();
+        std::string names;
+        for (const std::string& href : unread) names += (names.empty() ? "" : ", ") + href;
+        if (log_) {
+            log_("address book " + book.url + ": " +
+                 (unread.size() == 1 ? "1 card" : std::to_string(unread.size()) + " cards") +
+                 " could not be read (the server answered HTTP " + std::to_string(status) +
+                 "), left out: " + names);
         }
     }
 
-    // Every card of the book through a query, for a server that refuses a multiget.
-    void Query(const Book& book, CachedBook& into) {
+    // Asks for hrefs[from, to), in halves while the server answers with a server error; the
+    // single cards it cannot serve go to unread. False when it refuses the multiget itself.
+    bool FetchPart(const Book& book, const std::vector<std::string>& hrefs, size_t from, size_t to,
+                   CachedBook& into, std::vector<std::string>& unread, long& status) {
+        std::string url = book.url;
+        const DavAnswer answer = Follow("REPORT", url, "1", MultigetBody(hrefs, from, to));
+        if (answer.status == kMultiStatus) {
+            Store(book, answer, into);
+            return true;
+        }
+        status = answer.status;
+        if (answer.status < kHttpFirstServerError) return false;
+        if (to - from == 1) {
+            unread.push_back(hrefs[from]);
+            return true;
+        }
+        const size_t middle = from + (to - from) / 2;
+        return FetchPart(book, hrefs, from, middle, into, unread, status) &&
+               FetchPart(book, hrefs, middle, to, into, unread, status);
+    }
+
+    // Every card of the book through a query; false when the server refuses it too.
+    bool Query(const Book& book, CachedBook& into) {
         std::string url = book.url;
         const DavAnswer answer = Follow("REPORT", url, "1", QueryBody());
-        if (answer.status != kMultiStatus) throw Refused(book.url, "REPORT", answer.status);
+        if (answer.status != kMultiStatus) return false;
         into.cards.clear();
         Store(book, answer, into);
+        return true;
     }
 
     void Store(const Book& book, const DavAnswer& answer, CachedBook& into) {
@@ -353,10 +352,16 @@ private:
         }
     }
 
+public:
+    // Cards the server could not serve in this run.
+    std::size_t Unread() const { return unread_; }
+
+private:
     DavHttp& http_;
     const ReadDeadline& deadline_;
     const LogSink& log_;
-    std::size_t cards_ = 0;  // listed so far in this run
+    std::size_t cards_ = 0;   // listed so far in this run
+    std::size_t unread_ = 0;  // that could not be read
 };
 
 }  // namespace
@@ -372,6 +377,13 @@ std::vector<Contact> ReadCardDav(DavHttp& http, const std::string& url,
         reader.ReadBook(book, state);
     }
     books = std::move(now);
+    std::size_t held = 0;
+    for (const auto& [bookUrl, book] : books) held += book.cards.size();
+    // Cards left out are named in the log; a run that holds none at all has nothing to give.
+    if (reader.Unread() > 0 && held == 0) {
+        throw AddressBookError("the address book at " + http.Host() +
+                               " could not serve any of its cards");
+    }
     std::vector<Contact> contacts;
     for (const auto& [bookUrl, book] : books) {
         for (const auto& [href, card] : book.cards) {

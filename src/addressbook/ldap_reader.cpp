@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "addressbook/ldap_certificate.hpp"
 #include "addressbook/ldap_library.hpp"
 #include "addressbook/netrc.hpp"
 #include "core/request_options.hpp"
@@ -113,8 +114,12 @@ private:
         // OpenSSL names the certificate; with GnuTLS libldap's own check of the certificate
         // fails with a code GnuTLS has no text for.
         if (tlsFailed && (Contains(detail, "certif") || detail == "(unknown error code)")) {
+            const std::string why =
+                Contains(detail, "certif")
+                    ? detail
+                    : CertificateProblem(f_, ld_.get(), startTls_, login_.caFile);
             throw AddressBookError("the certificate of the address book at " + source_.host +
-                                       " did not verify (" + detail +
+                                       " did not verify (" + (why.empty() ? detail : why) +
                                        "); give the CA that signed it with --cacert FILE",
                                    AddressBookError::Kind::Certificate);
         }

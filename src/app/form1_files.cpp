@@ -24,7 +24,7 @@ void TForm1::OpenFile(const QString& fileName) {
             quillet::ImportContactsFile(cells_, path, log);
         } catch (const quillet::NothingImported& e) {
             // Not an error box: the file was read; it just gave nothing to put in the grid.
-            log(quillet::NothingImportedLogLine(e.source()));
+            log(quillet::NothingImportedLogLine(e.source(), e.why()));
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/contacts_headers.hpp"
 #include "core/contacts_text.hpp"
 #include "core/cp1252.hpp"
 #include "core/text.hpp"
@@ -15,18 +16,6 @@ namespace quillet {
 namespace {
 
 constexpr std::string_view kGoogleSeparator = " ::: ";  // several values in one field
-
-bool IsWordIn(const std::vector<std::string>& words, std::initializer_list<std::string_view> set) {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
-        return std::any_of(set.begin(), set.end(),
-                           [&](std::string_view s) { return SameText(w, s); });
-    });
-}
-
-bool HeaderIs(const std::string& header, std::initializer_list<std::string_view> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view n) { return SameText(header, n); });
-}
 
 // Where each part of a contact stands in a row.
 struct Columns {
@@ -46,11 +35,11 @@ struct Columns {
             return static_cast<NumberKind>(kind);
         }
     };
-    std::vector<Phone> phones;  // in column order
+    std::vector<Phone> phones;  // the dialable ones, in column order
+    // The header names a column of numbers (also one of fax numbers only).
+    bool numberColumn = false;
 
-    bool Known() const {
-        return ownExport || display || given || middle || family || organisation || !phones.empty();
-    }
+    bool Known() const { return ownExport || numberColumn; }
 };
 
 std::uint32_t Column(std::size_t i) { return static_cast<std::uint32_t>(i); }
@@ -71,26 +60,18 @@ public:
     void Add(std::size_t i, const std::string& rawHeader) {
         const std::string h = Trim(rawHeader);
         if (i < 2) first_[i] = h;
-        if (HeaderIs(h, {"Name", "Naam", "Display Name", "Full Name", "Weergavenaam"})) {
-            c_.display = i;
-        } else if (HeaderIs(h, {"First Name", "Given Name", "Voornaam"})) {
-            c_.given = i;
-        } else if (HeaderIs(
-                       h, {"Middle Name", "Additional Name", "Middelste naam", "Tussenvoegsel"})) {
-            c_.middle = i;
-        } else if (HeaderIs(h, {"Last Name", "Family Name", "Achternaam"})) {
-            c_.family = i;
-        } else if (HeaderIs(h, {"Company", "Organization 1 - Name", "Organization Name",
-                                "Organisation", "Bedrijf"})) {
-            c_.organisation = i;
+        if (const std::optional<NamePart> part = NamePartOfHeader(h)) {
+            NameColumn(*part) = i;
         } else if (auto prefix = GooglePhonePrefix(h, " - Value")) {
             googlePrefixes_.emplace_back(c_.phones.size(), std::move(*prefix));
             c_.phones.emplace_back(Column(i), NumberKind::Other);
-        } else if (const std::vector<std::string> words = LabelWords(h);
-                   IsWordIn(words, {"phone", "telephone", "telefoon", "number", "nummer", "mobile",
-                                    "mobiel", "mobiele", "gsm", "fax", "pager"}) &&
-                   !IsWordIn(words, {"type", "label", "id"})) {
-            c_.phones.emplace_back(Column(i), KindFromWords(words));
+            c_.numberColumn = true;
+        } else if (const HeaderMeaning meaning = NumberHeaderMeaning(h);
+                   meaning != HeaderMeaning::Other) {
+            c_.numberColumn = true;
+            if (meaning == HeaderMeaning::Number) {
+                c_.phones.emplace_back(Column(i), KindFromWords(LabelWords(h)));
+            }
         }
         // A label column may stand before or after its value column; the last one counts.
         for (std::string_view suffix : {" - Type", " - Label"}) {
@@ -113,6 +94,22 @@ public:
     }
 
 private:
+    std::optional<std::size_t>& NameColumn(NamePart part) {
+        switch (part) {
+            case NamePart::Display:
+                return c_.display;
+            case NamePart::Given:
+                return c_.given;
+            case NamePart::Middle:
+                return c_.middle;
+            case NamePart::Family:
+                return c_.family;
+            case NamePart::Organisation:
+                break;
+        }
+        return c_.organisation;
+    }
+
     Columns c_;
     std::string first_[2];
     std::vector<std::pair<std::size_t, std::string>> googlePrefixes_;  // phone, upper prefix
@@ -226,7 +223,8 @@ void SendRowContact(const Columns& c, const RowFields& row, const ContactSink& s
     sink(std::move(contact));
 }
 
-// Calls field(i, text) for each field of each record and record() at its end, by RFC 4180.
+// Calls field(i, text) for each field of each record and record() at its end, by RFC 4180,
+// until record() gives false.
 template <class OnField, class OnRecord>
 void ForEachCsvField(std::string_view text, char separator, OnField&& onField,
                      OnRecord&& onRecord) {
@@ -240,9 +238,9 @@ void ForEachCsvField(std::string_view text, char separator, OnField&& onField,
     };
     auto endRecord = [&] {
         endField();
-        onRecord();
         index = 0;
         any = false;
+        return onRecord();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -265,13 +263,28 @@ void ForEachCsvField(std::string_view text, char separator, OnField&& onField,
             any = true;
         } else if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endRecord();
+            if (!endRecord()) return;
         } else {
             field += c;
             any = true;
         }
     }
     if (any || !field.empty()) endRecord();
+}
+
+// Excel's first line "sep=;" names the separator and is no header: the separator, with text
+// moved past the line; nothing, text unchanged, for any other first line.
+std::optional<char> TakeExcelSeparator(std::string_view& text) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    std::string_view line = text.substr(0, end);
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+        line = line.substr(1, line.size() - 2);
+    }
+    if (line.size() < 5 || !SameText(line.substr(0, 4), "sep=")) return std::nullopt;
+    const std::size_t next =
+        end + (text.substr(end, 2) == "\r\n" ? 2 : (end < text.size() ? 1 : 0));
+    text.remove_prefix(next);
+    return line[4];
 }
 
 std::string Quoted(std::string_view s) {
@@ -291,7 +304,10 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text, char separ
     ForEachCsvField(
         text, separator,
         [&](std::size_t, std::string&& field) { record.push_back(std::move(field)); },
-        [&] { records.push_back(std::exchange(record, {})); });
+        [&] {
+            records.push_back(std::exchange(record, {}));
+            return true;
+        });
     return records;
 }
 
@@ -311,40 +327,36 @@ char DetectSeparator(std::string_view text) {
     return ',';
 }
 
-void ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink) {
-    const std::string text = DecodeFileText(fileBytes);
-    // The first record is the header; a file without a known one is read as name, number from
-    // its first line on, so the header's first two fields are kept as a row of its own.
+bool ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink) {
+    std::string_view text;
+    const std::string decoded = DecodeFileText(fileBytes);
+    text = decoded;
+    const std::optional<char> named = TakeExcelSeparator(text);
+    // The first record is the header.
     ColumnFinder finder;
-    Columns noHeader;
-    noHeader.display = 0;
-    noHeader.phones.emplace_back(1, NumberKind::Other);
-    RowFields firstRow(noHeader);
     std::optional<Columns> columns;
     std::optional<RowFields> row;
     ForEachCsvField(
-        text, DetectSeparator(text),
+        text, named ? *named : DetectSeparator(text),
         [&](std::size_t i, std::string&& field) {
             if (row) {
                 row->Add(i, std::move(field));
-                return;
+            } else {
+                finder.Add(i, field);
             }
-            finder.Add(i, field);
-            firstRow.Add(i, std::move(field));
         },
         [&] {
             if (!row) {
                 columns = finder.Finish();
-                if (!columns->Known()) {
-                    columns = noHeader;
-                    if (!firstRow.Blank()) SendRowContact(*columns, firstRow, sink);
-                }
+                if (!columns->Known()) return false;
                 row.emplace(*columns);
-                return;
+                return true;
             }
             if (!row->Blank()) SendRowContact(*columns, *row, sink);
             row->Clear();
+            return true;
         });
+    return !columns || columns->Known();
 }
 
 std::vector<Contact> ReadContactsCsv(std::string_view fileBytes) {

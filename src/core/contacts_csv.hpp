@@ -20,12 +20,14 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text, char separ
 char DetectSeparator(std::string_view text);
 
 // The contacts of a CSV file. Columns are found by their headers as Google Contacts, Outlook,
-// Thunderbird and this program's own export name them; a file without a known header is read
-// as name, number from its first line on. Rows of the program's own export ("Naam","Nummer")
-// are taken as they stand.
+// Thunderbird and this program's own export name them, in the languages of contacts_headers.hpp;
+// Excel's first line "sep=;" names the separator. Rows of the program's own export
+// ("Naam","Nummer") are taken as they stand. A file whose header names no column of telephone
+// numbers gives no contact and false: its rows cannot be told from its header.
 // The file is read in one pass, in time linear in its size, keeping only the fields the
 // columns use; sink takes each row's contact as the row ends.
-void ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink);
+bool ReadContactsCsv(std::string_view fileBytes, const ContactSink& sink);
+// The contacts as above; none for a file whose header names no number column.
 std::vector<Contact> ReadContactsCsv(std::string_view fileBytes);
 
 // The directory as CSV: UTF-8 (with a BOM when withBom), CR LF, header "Naam","Nummer", one row

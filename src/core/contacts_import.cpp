@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/contacts_csv.hpp"
+#include "core/contacts_headers.hpp"
 #include "core/contacts_vcard.hpp"
 #include "core/entered_text.hpp"
 #include "core/regular_file.hpp"
@@ -69,22 +70,6 @@ std::vector<std::string> LabelWords(std::string_view label) {
     return words;
 }
 
-std::optional<NumberKind> KindFromWords(const std::vector<std::string>& words) {
-    auto has = [&](std::initializer_list<std::string_view> set) {
-        for (const std::string& w : words) {
-            for (std::string_view s : set) {
-                if (SameText(w, s)) return true;
-            }
-        }
-        return false;
-    };
-    if (has({"fax", "pager", "pieper", "semafoon"})) return std::nullopt;
-    if (has({"cell", "mobile", "mobiel", "mobiele", "iphone", "gsm"})) return NumberKind::Mobile;
-    if (has({"work", "business", "company", "werk", "zakelijk"})) return NumberKind::Work;
-    if (has({"home", "thuis", "prive"})) return NumberKind::Home;
-    return NumberKind::Other;
-}
-
 std::optional<ContactsFormat> ContactsFormatForPath(std::string_view path) {
     if (EndsWithNoCase(path, ".vcf") || EndsWithNoCase(path, ".vcard")) {
         return ContactsFormat::VCard;
@@ -101,19 +86,41 @@ std::string ImportLogLine(const ImportReport& report, const std::string& fileNam
            " weggelaten (vol)";
 }
 
+namespace {
+
+// The user part of a SIP address is a number: digits, "*", "#", a leading "+" and the blanks and
+// punctuation numbers are written with.
+bool IsNumberUser(std::string_view user) {
+    bool digit = false;
+    for (char c : user) {
+        if (std::isalpha(static_cast<unsigned char>(c))) return false;
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    return digit;
+}
+
+}  // namespace
+
 std::string CleanNumber(std::string_view number) {
     std::string s = Trim(number);
-    if (s.find('@') != std::string::npos) return s;
+    if (const auto at = s.find('@'); at != std::string::npos) {
+        const bool sip = StartsWithNoCase(s, "sip:") || StartsWithNoCase(s, "sips:") ||
+                         IsNumberUser(std::string_view(s).substr(0, at));
+        return sip ? s : std::string();
+    }
+    s = s.substr(0, s.find(';'));
     if (!s.empty() && s[0] == '+') {
         if (const auto trunk = s.find("(0)"); trunk != std::string::npos) s.erase(trunk, 3);
     }
     std::string out;
+    bool digit = false;
     for (char c : s) {
         if ((c >= '0' && c <= '9') || c == '*' || c == '#' || (c == '+' && out.empty())) {
             out += c;
+            digit = digit || (c >= '0' && c <= '9');
         }
     }
-    return out;
+    return digit ? out : std::string();
 }
 
 namespace {
@@ -195,7 +202,8 @@ private:
         }
         if (entries_.size() < keep_) {
             if (unique) seen_.insert(std::move(pair));
-            entries_.push_back({std::move(name), std::move(number)});
+            entries_.push_back({std::move(name), std::move(number),
+                                static_cast<std::size_t>(report_.contacts - 1)});
         } else if (unique) {
             beyond_.push_back(std::hash<std::string>{}(pair));
         } else {
@@ -242,15 +250,24 @@ void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entri
     report.entries += static_cast<int>(fits);
 }
 
-NothingImported::NothingImported(const std::string& source)
-    : std::runtime_error("Nothing imported from " + source +
-                         ": it holds no contact with a telephone number; the directory is "
-                         "left as it was"),
-      source_(source) {}
+NothingImported::NothingImported(const std::string& source, Why why)
+    : std::runtime_error(
+          "Nothing imported from " + source +
+          (why == Why::NoNumberColumn
+               ? ": its first line names no column of telephone numbers (column names are read "
+                 "in " +
+                     HeaderLanguages() + ")"
+               : ": it holds no contact with a telephone number") +
+          "; the directory is left as it was"),
+      source_(source),
+      why_(why) {}
 
-std::string NothingImportedLogLine(const std::string& source) {
+std::string NothingImportedLogLine(const std::string& source, NothingImported::Why why) {
     return "Niets ingelezen uit " + source +
-           ": geen contact met een telefoonnummer; het telefoonboek blijft zoals het was";
+           (why == NothingImported::Why::NoNumberColumn
+                ? ": de eerste regel noemt geen kolom met telefoonnummers"
+                : ": geen contact met een telefoonnummer") +
+           "; het telefoonboek blijft zoals het was";
 }
 
 namespace {
@@ -290,8 +307,8 @@ ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
     if (*format == ContactsFormat::VCard) {
         ReadVCards(bytes, add);
-    } else {
-        ReadContactsCsv(bytes, add);
+    } else if (!ReadContactsCsv(bytes, add)) {
+        throw NothingImported(fileName, NothingImported::Why::NoNumberColumn);
     }
     return FinishImport(grid, collector, report, fileName, log);
 }

@@ -42,12 +42,17 @@ std::string ImportLogLine(const ImportReport& report, const std::string& fileNam
 
 // Keeps digits and a leading "+", "*" or "#" (and "*" and "#" where they stand); drops blanks,
 // dashes, dots, slashes, parentheses and anything else, and a "(0)" after a country code
-// ("+31 (0)20 555-0101" gives "+31205550101"). A SIP address (holding "@") stays as it is.
+// ("+31 (0)20 555-0101" gives "+31205550101"); the number ends at a ";" (a tel: URI's
+// parameters, such as ";ext=12"). What holds no digit gives "" (nothing to dial). A SIP address
+// stays as it is: one holding "@" that starts with "sip:" or "sips:" or whose user part is a
+// number ("200@10.0.0.5"); any other address with "@" is an e-mail address and gives "".
 std::string CleanNumber(std::string_view number);
 
 struct DirectoryEntry {
     std::string name;    // Windows-1252 cell text
     std::string number;  // Windows-1252 cell text
+    // The contact that gave it, counted from 0: the entries of one contact stand together.
+    std::size_t contact = 0;
 };
 
 // The entries the contacts give, in order, with the counts of the report filled in (not
@@ -62,20 +67,25 @@ std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
 void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entries,
                    ImportReport& report);
 
-// An import that gives no entry at all (no contacts, or none with a number). Writing the
-// untouched directory onwards would pass off old entries as the imported ones, so the import
-// fails. what() is the plain line for quillet-cli; source() names the file or address book.
+// An import that gives no entry at all (no contacts, or none with a number), or a CSV file whose
+// header names no column of numbers. Writing the untouched directory onwards would pass off old
+// entries as the imported ones, so the import fails. what() is the plain line for quillet-cli;
+// source() names the file or address book.
 class NothingImported : public std::runtime_error {
 public:
-    explicit NothingImported(const std::string& source);
+    enum class Why { NoNumber, NoNumberColumn };
+    explicit NothingImported(const std::string& source, Why why = Why::NoNumber);
     const std::string& source() const { return source_; }
+    Why why() const { return why_; }
 
 private:
     std::string source_;
+    Why why_;
 };
 
 // The window's log line for NothingImported: "Niets ingelezen uit <source>: ...".
-std::string NothingImportedLogLine(const std::string& source);
+std::string NothingImportedLogLine(const std::string& source,
+                                   NothingImported::Why why = NothingImported::Why::NoNumber);
 
 // Every import ends here: fills the grid with the contacts' entries and logs ImportLogLine with
 // source as the file's name. Contacts that give no entry log that line, leave the grid as it is
@@ -84,8 +94,9 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
                             const std::string& source, const LogSink& log);
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
-// "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. On a file that cannot be
-// read (also one that is not a regular file or is over 16 MiB, as for the phonebook file)
+// "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. A CSV file whose header names
+// no number column logs nothing and raises NothingImported (NoNumberColumn). On a file that cannot
+// be read (also one that is not a regular file or is over 16 MiB, as for the phonebook file)
 // FileError is raised, nothing is logged and the grid is unchanged. The file is read in one
 // pass, in time linear in its size and memory a small multiple of it.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,

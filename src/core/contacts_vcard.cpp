@@ -7,7 +7,9 @@
 
 #include "core/contacts_text.hpp"
 #include "core/cp1252.hpp"
+#include "core/entered_text.hpp"
 #include "core/text.hpp"
+#include "core/vcard_text.hpp"
 
 namespace quillet {
 namespace {
@@ -20,103 +22,11 @@ struct Property {
     std::vector<std::string> types;
     std::string charset;
     bool quotedPrintable = false;
+    bool base64 = false;    // ENCODING=BASE64 (vCard 2.1) or ENCODING=b (3.0)
+    bool irmcName = false;  // SOUND;X-IRMC-N: the reading of the name
     bool uri = false;
     std::string value;  // raw bytes after the ":"
 };
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
-}
-
-bool IsQuotedPrintableLine(std::string_view line) {
-    constexpr std::string_view kEncoding = "QUOTED-PRINTABLE";
-    const std::string_view head = line.substr(0, line.find(':'));
-    for (std::size_t at = 0; at + kEncoding.size() <= head.size(); ++at) {
-        if (StartsWithNoCase(head.substr(at), kEncoding)) return true;
-    }
-    return false;
-}
-
-// Physical lines joined into logical ones, one at a time: a line starting with a blank or tab
-// continues the previous one, and so does the line after a quoted-printable soft break ("=" at
-// the end). Whether a property is quoted-printable is read from its first line, where its
-// parameters stand. Lines end at CR LF, CR or LF; a NUL ends the text.
-class UnfoldedLines {
-public:
-    explicit UnfoldedLines(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
-
-    bool Next(std::string& line) {
-        std::string_view physical;
-        if (hasPending_) {
-            physical = pending_;
-            hasPending_ = false;
-        } else if (!NextPhysical(physical)) {
-            return false;
-        }
-        line.assign(physical);
-        const bool quotedPrintable = IsQuotedPrintableLine(physical);
-        bool softBreak = EndSoftBreak(quotedPrintable, line);
-        while (NextPhysical(physical)) {
-            if (softBreak) {
-                line.append(physical);
-            } else if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t')) {
-                line.append(physical.substr(1));
-            } else {
-                pending_ = physical;
-                hasPending_ = true;
-                break;
-            }
-            softBreak = EndSoftBreak(quotedPrintable, line);
-        }
-        return true;
-    }
-
-private:
-    static bool EndSoftBreak(bool quotedPrintable, std::string& line) {
-        if (!quotedPrintable || line.empty() || line.back() != '=') return false;
-        line.pop_back();
-        return true;
-    }
-
-    bool NextPhysical(std::string_view& line) {
-        if (pos_ >= text_.size()) return false;
-        const auto end = text_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) {
-            line = text_.substr(pos_);
-            pos_ = text_.size();
-            return true;
-        }
-        line = text_.substr(pos_, end - pos_);
-        pos_ =
-            end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
-        return true;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    // A physical line read ahead (no optional: GCC 12 -O2 warns of it as uninitialized).
-    std::string_view pending_;
-    bool hasPending_ = false;
-};
-
-// Calls f with each piece of s between seps outside double quotes, the quotes left out, one at
-// a time: a head of millions of ";" costs no more than its bytes.
-template <typename F>
-void ForEachPiece(std::string_view s, char sep, F f) {
-    std::string piece;
-    bool quoted = false;
-    for (char c : s) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == sep && !quoted) {
-            f(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    f(piece);
-}
 
 // Keeps a type that names a kind of number ("CELL", "FAX") once; "VOICE", "PREF" say nothing.
 void AddType(std::vector<std::string>& types, std::string type) {
@@ -157,13 +67,21 @@ std::optional<Property> ParseProperty(const std::string& line) {
             // vCard 2.1 names a type or an encoding on its own: "TEL;CELL;QUOTED-PRINTABLE".
             if (key == "QUOTED-PRINTABLE")
                 p.quotedPrintable = true;
+            else if (key == "BASE64")
+                p.base64 = true;
+            else if (key == "X-IRMC-N")
+                p.irmcName = true;
             else
                 AddType(p.types, key);
         } else if (key == "TYPE") {
-            ForEachPiece(value, ',',
-                         [&p](const std::string& t) { AddType(p.types, AsciiUpper(Trim(t))); });
+            ForEachPiece(value, ',', [&p](const std::string& t) {
+                std::string type = AsciiUpper(Trim(t));
+                p.irmcName = p.irmcName || type == "X-IRMC-N";
+                AddType(p.types, std::move(type));
+            });
         } else if (key == "ENCODING") {
             p.quotedPrintable = SameText(value, "QUOTED-PRINTABLE");
+            p.base64 = SameText(value, "BASE64") || SameText(value, "B");
         } else if (key == "CHARSET") {
             p.charset = value;
         } else if (key == "VALUE") {
@@ -173,72 +91,18 @@ std::optional<Property> ParseProperty(const std::string& line) {
     return p;
 }
 
-std::string DecodeQuotedPrintable(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '=' && i + 2 < s.size()) {
-            const int hi = HexDigitValue(s[i + 1]);
-            const int lo = HexDigitValue(s[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
-// Splits a value at unescaped ";" and resolves the escapes "\,", "\;", "\n" and "\\"; an
-// unknown escape keeps its backslash.
-std::vector<std::string> ValueParts(std::string_view value) {
-    std::vector<std::string> parts(1);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == ';') {
-            parts.emplace_back();
-        } else if (c == '\\' && i + 1 < value.size()) {
-            const char next = value[++i];
-            if (next == 'n' || next == 'N')
-                parts.back() += '\n';
-            else if (next == ',' || next == ';' || next == '\\' || next == ':')
-                parts.back() += next;
-            else
-                parts.back().append({'\\', next});
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
-}
-
-// A text value with its escapes resolved, unescaped ";" kept.
-std::string Unescaped(std::string_view value) {
-    const std::vector<std::string> parts = ValueParts(value);
-    std::string text = parts.front();
-    for (std::size_t i = 1; i < parts.size(); ++i) text += ";" + parts[i];
-    return text;
-}
-
 std::string DecodedValue(const Property& p, bool fileIsUtf8) {
-    const std::string bytes = p.quotedPrintable ? DecodeQuotedPrintable(p.value) : p.value;
+    const std::string bytes = p.base64            ? DecodeBase64(p.value)
+                              : p.quotedPrintable ? DecodeQuotedPrintable(p.value)
+                                                  : p.value;
     return DecodeValue(bytes, p.charset, fileIsUtf8);
-}
-
-// The number of a TEL property: a tel: URI loses its scheme and its parameters.
-std::string TelNumber(std::string value, bool uri) {
-    if (StartsWithNoCase(value, "tel:")) {
-        value.erase(0, 4);
-        uri = true;
-    }
-    if (uri) value = value.substr(0, value.find(';'));
-    return Trim(value);
 }
 
 struct CardBuilder {
     std::string formatted, organisation;
+    // How the name is read (Japanese cards): SOUND;X-IRMC-N, X-PHONETIC-LAST-NAME and
+    // -FIRST-NAME, SORT-STRING; the first that the card holds wins, in that order.
+    std::string irmcReading, phoneticFamily, phoneticGiven, sortString;
     std::vector<std::string> nameParts;  // given, middle, family
     std::vector<std::string> categories;
     std::vector<ContactNumber> numbers;
@@ -249,9 +113,20 @@ struct CardBuilder {
 
     // A number whose types name no kind takes it from its group's label, as Apple's address
     // book writes it ("item1.X-ABLabel:_$!<Mobile>!$_"); a fax or pager label leaves it out.
+    // A name in Han characters is written by its reading where the card gives one: a kanji
+    // name read as Chinese would be another name.
     Contact Build() && {
         Contact c{
             ContactName(formatted, nameParts, organisation), {}, false, std::move(categories)};
+        if (HoldsHan(c.name)) {
+            for (const std::string& reading :
+                 {irmcReading, ContactName("", {phoneticFamily, phoneticGiven}, ""), sortString}) {
+                if (!reading.empty() && !HoldsHan(reading)) {
+                    c.name = reading;
+                    break;
+                }
+            }
+        }
         std::size_t kept = 0;
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             std::optional<NumberKind> kind = numbers[i].kind;
@@ -289,10 +164,12 @@ void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
         card.nameParts = {n[1], n[2], n[0]};
     } else if (p.name == "ORG") {
         card.organisation = ValueParts(DecodedValue(p, fileIsUtf8)).front();
-    } else if (p.name == "TEL") {
+    } else if (p.name == "TEL" || p.name == "X-SIP" || p.name == "IMPP") {
         const std::optional<NumberKind> kind = KindFromWords(p.types);
         if (!kind) return;
-        const std::string number = TelNumber(Unescaped(DecodedValue(p, fileIsUtf8)), p.uri);
+        const std::string value = Unescaped(DecodedValue(p, fileIsUtf8));
+        const std::string number =
+            p.name == "TEL" ? TelNumber(value, p.uri) : SipAddress(value, p.name == "IMPP");
         if (number.empty()) return;
         card.numbers.push_back({number, *kind});
         card.groups.push_back(p.group);
@@ -311,6 +188,17 @@ void ApplyProperty(const Property& p, bool fileIsUtf8, CardBuilder& card) {
                 category += value[i];
             }
         }
+    } else if (p.name == "SOUND" && p.irmcName) {
+        // family;given;additional;prefixes;suffixes, as N
+        std::vector<std::string> n = ValueParts(DecodedValue(p, fileIsUtf8));
+        n.resize(2);
+        card.irmcReading = ContactName("", {n[0], n[1]}, "");
+    } else if (p.name == "X-PHONETIC-LAST-NAME") {
+        card.phoneticFamily = Unescaped(DecodedValue(p, fileIsUtf8));
+    } else if (p.name == "X-PHONETIC-FIRST-NAME") {
+        card.phoneticGiven = Unescaped(DecodedValue(p, fileIsUtf8));
+    } else if (p.name == "SORT-STRING") {
+        card.sortString = Trim(Unescaped(DecodedValue(p, fileIsUtf8)));
     } else if (p.name == "X-ABLABEL" && !p.group.empty()) {
         card.labels[p.group] = DecodedValue(p, fileIsUtf8);
     }
@@ -365,7 +253,8 @@ std::string VCardText(const PhonebookGrid& grid) {
 }
 
 void ReadVCards(std::string_view fileBytes, const ContactSink& sink) {
-    const FileText file = UnicodeOrRaw(fileBytes);
+    FileText file = UnicodeOrRaw(fileBytes);
+    if (!file.utf8) file.utf8 = UnfoldedIsUtf8(file.bytes);
     std::optional<CardBuilder> card;
     const auto endCard = [&] {
         if (card) sink(std::move(*card).Build());

@@ -2,6 +2,7 @@
 #include "core/entered_text.hpp"
 
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 
@@ -63,8 +64,13 @@ struct Transliterator::Icu {
 
     IcuLibrary library;
     const IcuFunctions* f = library.Functions();
+    // The script's own transliteration (syllabics first: Any-Latin leaves them out); Han with
+    // the readings of names, and its tone marks dropped, so that a syllable is written one way
+    // whether or not the code page has the marked letter; and what Latin the code page still
+    // lacks reduced to plain letters.
     Transform anyToLatin{nullptr, {nullptr}};
-    Transform latinToAscii{nullptr, {nullptr}};
+    Transform hanToLatin{nullptr, {nullptr}};
+    Transform toPlainLatin{nullptr, {nullptr}};
 
     // The transform with this id, made on first use.
     const Transform& Made(Transform& transform, std::u16string_view id) const {
@@ -112,6 +118,15 @@ struct Transliterator::Icu {
         });
     }
 
+    bool IsHan(UChar32 cp) const;
+    bool IsLetter(const std::u16string& text, size_t at) const;
+    // Whether text holds a letter of a script with capitals.
+    bool HasCase(const std::u16string& text) const;
+    // Each word's first letter in upper case; startsWord: text's first letter begins a word.
+    void Capitalise(std::u16string& text, bool startsWord) const;
+    // Transliterated text with what the code page lacks reduced to plain Latin.
+    std::u16string Reduced(const std::u16string& latin);
+
     std::u16string Composed(const std::u16string& text) const {
         UErrorCode status = U_ZERO_ERROR;
         const UNormalizer2* nfc = f->unorm2_getNFCInstance(&status);
@@ -156,22 +171,89 @@ std::string Transliterator::ToCell(std::string_view utf8) {
             continue;
         }
         // A run of missing characters is transliterated as a whole, so that a script's rules
-        // see the word (Greek final sigma, Cyrillic digraphs).
+        // see the word (Greek final sigma, Cyrillic digraphs); Han and the rest apart.
+        const bool han = icu.IsHan(cp);
         size_t end = i;
-        while (end < text.size() && !InCodePage(CodePointAt(text, end))) end = Next(text, end);
-        const std::u16string run =
-            icu.Apply(icu.Made(icu.anyToLatin, u"Any-Latin"), text.substr(i, end - i));
-        // Latin letters the page lacks ("ō", "ř") lose their marks one by one; the ones it has
-        // ("á") stay.
-        for (size_t j = 0; j < run.size(); j = Next(run, j)) {
-            std::u16string one = run.substr(j, Next(run, j) - j);
-            if (!InCodePage(CodePointAt(one, 0)))
-                one = icu.Apply(icu.Made(icu.latinToAscii, u"Latin-ASCII"), one);
-            AppendEncoded(out, one);
+        while (end < text.size() && !InCodePage(CodePointAt(text, end)) &&
+               icu.IsHan(CodePointAt(text, end)) == han) {
+            end = Next(text, end);
         }
+        const std::u16string source = text.substr(i, end - i);
+        std::u16string latin =
+            han ? icu.Apply(icu.Made(icu.hanToLatin, u"Han-Latin/Names; Latin-ASCII"), source)
+                : icu.Reduced(icu.Apply(
+                      icu.Made(icu.anyToLatin, u"CanadianAboriginal-Latin; Any-Latin"), source));
+        // A script without capitals reads as lower case in Latin: names start each word with a
+        // capital ("Wang Xiao Ming"). A word begun before the run keeps its letters.
+        if (!icu.HasCase(source)) icu.Capitalise(latin, i == 0 || !icu.IsLetter(text, i - 1));
+        AppendEncoded(out, latin);
         i = end;
     }
     return out;
+}
+
+bool Transliterator::Icu::IsHan(UChar32 cp) const {
+    return f->u_hasBinaryProperty(cp, UCHAR_UNIFIED_IDEOGRAPH);
+}
+
+bool Transliterator::Icu::IsLetter(const std::u16string& text, size_t at) const {
+    U16_SET_CP_START(text.data(), 0, at);
+    return f->u_hasBinaryProperty(CodePointAt(text, at), UCHAR_ALPHABETIC);
+}
+
+bool Transliterator::Icu::HasCase(const std::u16string& text) const {
+    for (size_t i = 0; i < text.size(); i = Next(text, i)) {
+        if (f->u_hasBinaryProperty(CodePointAt(text, i), UCHAR_CASED)) return true;
+    }
+    return false;
+}
+
+void Transliterator::Icu::Capitalise(std::u16string& text, bool startsWord) const {
+    bool wordStart = startsWord;
+    for (size_t i = 0; i < text.size(); i = Next(text, i)) {
+        const UChar32 cp = CodePointAt(text, i);
+        const bool letter = f->u_hasBinaryProperty(cp, UCHAR_ALPHABETIC);
+        if (letter && wordStart && cp < 0x10000) {
+            text[i] = static_cast<char16_t>(f->u_toupper(cp));
+        }
+        // An apostrophe (Arabic's ain, "'Ali") starts no word of its own.
+        if (cp != '\'') wordStart = !letter;
+    }
+}
+
+std::u16string Transliterator::Icu::Reduced(const std::u16string& latin) {
+    std::u16string out;
+    for (size_t j = 0; j < latin.size(); j = Next(latin, j)) {
+        const std::u16string one = latin.substr(j, Next(latin, j) - j);
+        const UChar32 cp = CodePointAt(one, 0);
+        if (InCodePage(cp)) {
+            out += one;
+        } else if (cp >= 0x02BB && cp <= 0x02BF) {
+            out += u'\'';  // the modifier letters of ain, hamza and okina
+        } else {
+            // Latin letters the page lacks ("ō", "ř") lose their marks one by one, and marks
+            // that stand alone ("p̣" of Thai) go; the letters the page has ("á") stay.
+            out += Apply(Made(toPlainLatin, u"Latin-ASCII; [:Nonspacing Mark:] Remove"), one);
+        }
+    }
+    return out;
+}
+
+bool HoldsHan(std::string_view utf8) {
+    // Han lies above U+3400: its UTF-8 starts with a byte from 0xE3.
+    if (std::none_of(utf8.begin(), utf8.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0xE3; })) {
+        return false;
+    }
+    const IcuLibrary library;
+    const IcuFunctions* f = library.Functions();
+    if (!f) return false;
+    for (size_t i = 0; i < utf8.size();) {
+        UChar32 cp = 0;
+        U8_NEXT(utf8.data(), i, utf8.size(), cp);
+        if (cp >= 0 && f->u_hasBinaryProperty(cp, UCHAR_UNIFIED_IDEOGRAPH)) return true;
+    }
+    return false;
 }
 
 std::string EnteredTextToCell(std::string_view utf8) { return Transliterator().ToCell(utf8); }

@@ -20,13 +20,19 @@ public:
     Transliterator& operator=(const Transliterator&) = delete;
 
     // Control bytes become blanks, characters outside the code page are transliterated (what
-    // has no Latin form becomes "?"), and the result is encoded in Windows-1252.
+    // has no Latin form becomes "?"), and the result is encoded in Windows-1252. Latin letters
+    // the code page lacks lose their marks; pinyin loses its tone marks; the words of a script
+    // without capitals start with one ("王小明" gives "Wang Xiao Ming").
     std::string ToCell(std::string_view utf8);
 
 private:
     struct Icu;
     std::unique_ptr<Icu> icu_;
 };
+
+// Whether UTF-8 text holds a Han character (a CJK ideograph, kanji in Japanese); false without
+// ICU.
+bool HoldsHan(std::string_view utf8);
 
 // ToCell with a transliterator of its own, for single texts such as an edited cell.
 std::string EnteredTextToCell(std::string_view utf8);

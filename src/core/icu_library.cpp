@@ -23,6 +23,7 @@ IcuLibrary::IcuLibrary() : common_(QUILLET_ICU_COMMON_LIBRARY), i18n_(QUILLET_IC
               QUILLET_RESOLVE(uc, ucnv_getName) && QUILLET_RESOLVE(uc, ucnv_setSubstChars) &&
               QUILLET_RESOLVE(uc, ucnv_convertEx) && QUILLET_RESOLVE(uc, u_strFromUTF8WithSub) &&
               QUILLET_RESOLVE(uc, u_strFoldCase) && QUILLET_RESOLVE(uc, u_strFindFirst) &&
+              QUILLET_RESOLVE(uc, u_hasBinaryProperty) && QUILLET_RESOLVE(uc, u_toupper) &&
               QUILLET_RESOLVE(uc, unorm2_getNFCInstance) && QUILLET_RESOLVE(uc, unorm2_normalize) &&
               QUILLET_RESOLVE(in, utrans_openU) && QUILLET_RESOLVE(in, utrans_close) &&
               QUILLET_RESOLVE(in, utrans_transUChars);

@@ -5,6 +5,7 @@
 // of data, which would cost every start a few milliseconds (and more on Windows).
 #pragma once
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -24,6 +25,8 @@ struct IcuFunctions {
     decltype(&::u_strFromUTF8WithSub) u_strFromUTF8WithSub = nullptr;
     decltype(&::u_strFoldCase) u_strFoldCase = nullptr;
     decltype(&::u_strFindFirst) u_strFindFirst = nullptr;
+    decltype(&::u_hasBinaryProperty) u_hasBinaryProperty = nullptr;
+    decltype(&::u_toupper) u_toupper = nullptr;
     decltype(&::unorm2_getNFCInstance) unorm2_getNFCInstance = nullptr;
     decltype(&::unorm2_normalize) unorm2_normalize = nullptr;
     decltype(&::utrans_openU) utrans_openU = nullptr;

@@ -116,6 +116,10 @@ bool SameText(std::string_view a, std::string_view b) {
                       [&](char x, char y) { return upper(x) == upper(y); });
 }
 
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     const auto nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);

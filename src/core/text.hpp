@@ -48,6 +48,9 @@ std::string AsciiLower(std::string_view s);
 // Case-insensitive (ASCII) equality.
 bool SameText(std::string_view a, std::string_view b);
 
+// Whether s starts with prefix, ASCII letter case ignored.
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+
 // A count and its noun, singular for one: "1 contact", "0 contacten", "2 contacten".
 std::string Counted(int n, std::string_view one, std::string_view many);
 

@@ -46,9 +46,10 @@ TEST(Ldap, AttributesGiveKindsAndFaxAndPagerAreLeftOut) {
     const CacheOf cache(url);
     const Result r = RunWith({"import", url, "print"});
     ASSERT_EQ(r.status, 0) << r.err;
+    // The entry's numbers in its own order.
     EXPECT_THAT(PrintedEntries(r.out),
-                ElementsAre("Agent Smith (mobiel);06123", "Agent Smith (thuis);030111",
-                            "Agent Smith (werk);020123", "Plain;0101"));
+                ElementsAre("Agent Smith (werk);020123", "Agent Smith (mobiel);06123",
+                            "Agent Smith (thuis);030111", "Plain;0101"));
 }
 
 TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
@@ -59,7 +60,7 @@ TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
         "dn: ou=sales,ou=people,dc=example,dc=org\nobjectClass: organizationalUnit\nou: sales\n\n"
         "dn: cn=Cees,ou=sales,ou=people,dc=example,dc=org\nobjectClass: inetOrgPerson\ncn: Cees\n"
         "sn: Cees\nou: sales\ntelephoneNumber: 0203\n\n");
-    const std::vector<std::string> everyone{"Anna Sales (mobiel);0601", "Anna Sales (werk);0201",
+    const std::vector<std::string> everyone{"Anna Sales (werk);0201", "Anna Sales (mobiel);0601",
                                             "Bert;0202", "Cees;0203"};
     struct Case {
         std::string query;  // after the base
@@ -69,9 +70,9 @@ TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
         // No scope reads the subtree: the standard's default, the base alone, gives no people.
         {"", everyone},
         {"??sub", everyone},
-        {"??one", {"Anna Sales (mobiel);0601", "Anna Sales (werk);0201", "Bert;0202"}},
+        {"??one", {"Anna Sales (werk);0201", "Anna Sales (mobiel);0601", "Bert;0202"}},
         {"??base", {}},
-        {"\?\?\?(ou=sales)", {"Anna Sales (mobiel);0601", "Anna Sales (werk);0201", "Cees;0203"}},
+        {"\?\?\?(ou=sales)", {"Anna Sales (werk);0201", "Anna Sales (mobiel);0601", "Cees;0203"}},
         // Only the attributes asked for: Anna's mobile number is not read.
         {"?displayName,telephoneNumber?one?(ou=sales)", {"Anna Sales;0201"}},
     };
@@ -96,8 +97,10 @@ TEST(Ldap, LdapsVerifiesTheCertificateOnlyWithTheCompanyCa) {
     const Result refused = RunWith({"import", url, "print"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
+    // As the HTTPS side words it, not libldap's "(unknown error code)".
     EXPECT_THAT(refused.err, HasSubstr("quillet-cli: the certificate of the address book at "
-                                       "127.0.0.1 did not verify ("));
+                                       "127.0.0.1 did not verify (SSL certificate problem: "
+                                       "unable to get local issuer certificate)"));
     EXPECT_THAT(refused.err, HasSubstr("give the CA that signed it with --cacert FILE"));
 
     // TLS to a port that speaks plain LDAP.
@@ -138,7 +141,8 @@ TEST(Ldap, StartTlsBeforeTheBindAndAWarningWithout) {
     const Result unverified = RunWith({"--netrc-file", netrc, "--starttls", "import", url});
     EXPECT_EQ(unverified.status, 1);
     EXPECT_THAT(unverified.err, HasSubstr("quillet-cli: the certificate of the address book at "
-                                          "127.0.0.1 did not verify ("));
+                                          "127.0.0.1 did not verify (SSL certificate problem: "
+                                          "unable to get local issuer certificate)"));
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--starttls", "import", url, "print"},

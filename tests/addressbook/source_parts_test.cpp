@@ -278,11 +278,28 @@ TEST(LdapNumberKind, AttributesByName) {
 
 TEST(AddressBookEntries, NameOrderIgnoresLetterCaseThenNumber) {
     std::vector<DirectoryEntry> entries{
-        {"bert", "2"}, {"Anna", "9"}, {"anna", "1"}, {"Bert", "2"}, {"", "5"}};
+        {"bert", "2", 0}, {"Anna", "9", 1}, {"anna", "1", 2}, {"Bert", "2", 3}, {"", "5", 4}};
     SortEntriesByName(entries);
     std::vector<std::string> order;
     for (const auto& e : entries) order.push_back(e.name + ";" + e.number);
     EXPECT_THAT(order, ::testing::ElementsAre(";5", "anna;1", "Anna;9", "Bert;2", "bert;2"));
+}
+
+TEST(AddressBookEntries, AContactsNumbersKeepTheirOwnOrder) {
+    // ")" sorts after " ": by name alone "(werk 2)" came before "(werk)".
+    ImportReport report;
+    std::vector<DirectoryEntry> entries = EntriesFromContacts(
+        {{"Jan", {{"3", NumberKind::Work}, {"1", NumberKind::Work}, {"2", NumberKind::Mobile}}},
+         {"Anna", {{"9", NumberKind::Home}}},
+         {"jan", {{"0", NumberKind::Work}, {"5", NumberKind::Work}}},
+         {"Jan Bakker", {{"4", NumberKind::Other}}}},
+        report);
+    SortEntriesByName(entries);
+    std::vector<std::string> order;
+    for (const auto& e : entries) order.push_back(e.name + ";" + e.number);
+    EXPECT_THAT(order,
+                ::testing::ElementsAre("Anna;9", "jan (werk);0", "jan (werk 2);5", "Jan (werk);3",
+                                       "Jan (werk 2);1", "Jan (mobiel);2", "Jan Bakker;4"));
 }
 
 TEST(AddressBookEntries, CategoriesFromVCards) {

@@ -166,14 +166,21 @@ TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {
     const std::string phonebook = Write("book.qlf", kPhonebook);
     ASSERT_EQ(RunCli({"load", phonebook, "push", phone->Address()}).status, 0);
     const std::string before = RunCli({"fetch", phone->Address(), "print"}).out;
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-             {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\n"}, {"leeg.vcf", ""}}) {
+    const struct {
+        std::string name, bytes, why;
+    } cases[] = {
+        {"geen-nummer.csv", "Name,Phone\r\nAnna,-\r\n",
+         ": it holds no contact with a telephone number"},
+        {"leeg.vcf", "", ": it holds no contact with a telephone number"},
+        {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\n",
+         ": its first line names no column of telephone numbers (column names are read in "
+         "English, Dutch, German, French, Spanish, Italian); the directory is left as it was"},
+    };
+    for (const auto& [name, bytes, why] : cases) {
         const std::string file = Write(name, bytes);
         const Result r = RunCli({"import", file, "push", phone->Address()});
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("quillet-cli: Nothing imported from " + file +
-                             ": it holds no contact with a telephone number"),
-                  std::string::npos)
+        EXPECT_NE(r.err.find("quillet-cli: Nothing imported from " + file + why), std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("pdir.spa"), std::string::npos) << "nothing posted: " << r.err;
     }

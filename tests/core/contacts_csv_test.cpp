@@ -46,16 +46,6 @@ TEST(DetectSeparator, CountsOutsideQuotesOnTheFirstLine) {
     EXPECT_EQ(DetectSeparator("naam"), ',');
 }
 
-TEST(ReadContactsCsv, WithoutAKnownHeaderReadsNameAndNumberFromTheFirstLine) {
-    const auto contacts = ReadContactsCsv("Receptie,200\nKantine;x,\"020 1\"\n,\n");
-    ASSERT_EQ(contacts.size(), 2u);
-    EXPECT_EQ(contacts[0].name, "Receptie");
-    EXPECT_EQ(contacts[0].numbers.at(0).text, "200");
-    EXPECT_EQ(contacts[1].name, "Kantine;x");
-    EXPECT_EQ(contacts[1].numbers.at(0).text, "020 1");
-    EXPECT_FALSE(contacts[0].asIs);
-}
-
 TEST(ReadContactsCsv, ThunderbirdColumnsAndAShortRow) {
     const auto contacts = ReadContactsCsv(
         "First Name,Last Name,Display Name,Nickname,Work Phone,Home Phone,Fax Number,"

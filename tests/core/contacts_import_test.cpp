@@ -10,29 +10,15 @@
 
 #include "core/cp1252.hpp"
 #include "core/phonebook_file.hpp"
+#include "import_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quillet {
 namespace {
 
-const std::string kData = QUILLET_CONTACTS_DATA;
-
-struct Expected {
-    const char* name;  // UTF-8
-    const char* number;
-};
-
-struct FixtureCase {
-    const char* file;
-    std::vector<Expected> entries;
-    int contacts;
-    int withoutNumber;
-    int duplicates;
-};
-
-void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file; }
-
-class ImportFixture : public testing::TestWithParam<FixtureCase> {};
+using test::FixtureCase;
+using test::ImportFixture;
+using test::kData;
 
 TEST_P(ImportFixture, GivesTheExpectedDirectory) {
     const FixtureCase& c = GetParam();
@@ -139,6 +125,18 @@ TEST(CleanNumber, KeepsWhatATelephoneDials) {
         {" 200@10.0.0.5 ", "200@10.0.0.5"},
         {"-", ""},
         {"", ""},
+        // Nothing to dial.
+        {"+", ""},
+        {" + (0) - / . ", ""},
+        {"*#", ""},
+        // An e-mail address is no number; a SIP address is.
+        {"anna@example.org", ""},
+        {"Anna <anna@example.org>", ""},
+        {"SIP:anna@example.org", "SIP:anna@example.org"},
+        {"sips:anna@example.org", "sips:anna@example.org"},
+        {"+31 20 1@pbx.example.org", "+31 20 1@pbx.example.org"},
+        // A tel: URI's parameters, as the vCard reader hands the number over whole.
+        {"+31-20-1;ext=2", "+31201"},
     };
     for (const auto& c : cases) EXPECT_EQ(CleanNumber(c.in), c.out) << c.in;
 }
@@ -242,8 +240,7 @@ TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) 
     const Case cases[] = {
         {"leeg.vcf", "", 0, 0},
         {"geen-nummer.vcf", "BEGIN:VCARD\r\nFN:Geen nummer\r\nEND:VCARD\r\n", 1, 1},
-        {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\nBas,bas@example.org\r\n", 2,
-         2},
+        {"mail.csv", "Name,Phone\r\nAnna,anna@example.org\r\nBas,+\r\n", 2, 2},
         {"kop.csv", "\"Naam\",\"Nummer\"\r\n", 0, 0},
     };
     for (const Case& c : cases) {
@@ -303,7 +300,7 @@ TEST(ImportContactsFile, AMissingFileRaisesAndChangesNothing) {
 TEST(ImportContactsFile, AnUnknownExtensionIsReadByItsContent) {
     test::TempDir dir;
     test::WriteFileBytes(dir / "kaart.txt", "BEGIN:VCARD\nFN:A\nTEL:1\nEND:VCARD\n");
-    test::WriteFileBytes(dir / "lijst.txt", "B,2\n");
+    test::WriteFileBytes(dir / "lijst.txt", "Name,Phone\nB,2\n");
     PhonebookGrid grid;
     ImportContactsFile(grid, dir.File("kaart.txt"), {});
     EXPECT_EQ(grid.Cell(1, 1), "A");

@@ -10,6 +10,8 @@
 
 #include "core/contacts_import.hpp"
 #include "core/cp1252.hpp"
+#include "core/vcard_text.hpp"
+#include "import_fixture.hpp"
 
 namespace quillet {
 namespace {
@@ -28,6 +30,50 @@ std::vector<Read> ReadAll(const std::string& text) {
     }
     return out;
 }
+
+using test::FixtureCase;
+using test::ImportFixture;
+
+INSTANTIATE_TEST_SUITE_P(
+    PhoneExports, ImportFixture,
+    testing::Values(
+        // UTF-8 whose fold at 75 octets splits a character: read as UTF-8 all the same.
+        FixtureCase{"owncloud_folded.vcf",
+                    {{"Zoë Anna van der Wiel-Grünewald tot Hoëvelaken en Ærøskøbing-Öztürk",
+                      "+31612340001"},
+                     {"José García", "+34911234567"}},
+                    2,
+                    0,
+                    0},
+        // Android's SIP addresses; an XMPP address is none.
+        FixtureCase{"android_sip.vcf",
+                    {{"Eva Visser (mobiel)", "0623456789"},
+                     {"Eva Visser (overig)", "sip:eva@sip.example.nl"},
+                     {"Daan Smit (werk)", "0205550303"},
+                     {"Daan Smit (overig)", "sip:daan@pbx.example.nl"},
+                     {"Receptie", "sip:200@10.0.0.5"}},
+                    3,
+                    0,
+                    0},
+        // Feature phones write names in base64.
+        FixtureCase{"featurephone_base64.vcf",
+                    {{"Ingrid Bakker-Sørensen", "+31655551111"},
+                     {"Lars Ödegaard", "0570612345"},
+                     {"Café „De Hoek”", "0301234567"}},
+                    3,
+                    0,
+                    0},
+        // A kanji name by the card's own reading, never by Chinese readings of its signs; a
+        // Latin name keeps itself beside its SORT-STRING.
+        FixtureCase{"japanese.vcf",
+                    {{"Yamada Tarou", "09012345678"},
+                     {"Satou Hanako", "0312345678"},
+                     {"Suzuki Ichirou", "0612345678"},
+                     {"Tanaka Yuki", "0451234567"},
+                     {"Rene van der Harten", "0205550404"}},
+                    5,
+                    0,
+                    0}));
 
 TEST(ReadVCards, ReadsEachFormOfLineAndValue) {
     const struct {
@@ -72,7 +118,7 @@ TEST(ReadVCards, ReadsEachFormOfLineAndValue) {
         {"tel: URI with parameters",
          "BEGIN:VCARD\nTEL;VALUE=uri:tel:+31-20-1;ext=2\nTEL:TEL:+1\nEND:VCARD",
          "",
-         {"+31-20-1", "+1"}},
+         {"+31-20-1;ext=2", "+1"}},
         {"fax and pager left out",
          "BEGIN:VCARD\nTEL;TYPE=fax:1\nTEL;PAGER:2\nTEL;TYPE=\"voice,fax\":3\nTEL:4\nEND:VCARD",
          "",
@@ -205,6 +251,46 @@ TEST(VCardText, ImportingItGivesBackEveryEntryWithANumber) {
         EXPECT_EQ(entries[i].number, expected[i].second);
     }
     EXPECT_EQ(report.duplicates, 1);
+}
+
+TEST(VCardText, ValuesAsTheWritersEncodeThem) {
+    EXPECT_EQ(DecodeBase64("SW5ncmlk IEJha2tlcg=="), "Ingrid Bakker");
+    EXPECT_EQ(DecodeBase64("QQ"), "A");         // without padding
+    EXPECT_EQ(DecodeBase64("QUJD!RA"), "ABC");  // stops at a character outside the alphabet
+    EXPECT_EQ(DecodeBase64(""), "");
+    const struct {
+        const char* value;
+        bool uri;
+        const char* number;
+    } tels[] = {
+        {"tel:+31-20-1;ext=12", false, "+31-20-1;ext=12"},
+        {"+31-20-1;phone-context=example.org;EXT=7", true, "+31-20-1;EXT=7"},
+        {"tel:7042;phone-context=example.org", false, "7042"},
+        {" 1-800-FLOWERS x12 ", false, "1-800-FLOWERS x12"},  // whole, for the number rules
+    };
+    for (const auto& t : tels) EXPECT_EQ(TelNumber(t.value, t.uri), t.number) << t.value;
+    EXPECT_EQ(SipAddress(" eva@sip.example.nl ", false), "sip:eva@sip.example.nl");
+    EXPECT_EQ(SipAddress("SIP:eva@sip.example.nl", true), "SIP:eva@sip.example.nl");
+    EXPECT_EQ(SipAddress("xmpp:eva@example.nl", true), "");
+}
+
+TEST(VCardText, UnfoldedLinesDecideUtf8) {
+    const struct {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"FN:Ren\xC3\r\n \xA9"
+         "e\r\n",
+         true},  // a fold inside "é"
+        {"FN:Ren\xE9"
+         "e\r\n",
+         false},  // Windows-1252
+        {"FN;CHARSET=ISO-8859-1:Ren\xE9"
+         "e\r\nN:Jos\xC3\xA9\r\n",
+         true},                               // its own set
+        {"FN:Ren\xC3\r\nN:\xA9\r\n", false},  // split without a fold
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnfoldedIsUtf8(c.text), c.utf8) << c.text;
 }
 
 }  // namespace

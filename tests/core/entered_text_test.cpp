@@ -28,6 +28,18 @@ TEST(EnteredTextToCell, WritesWhatTheCodePageLacksWithItsNearestLetters) {
         {"x\0y", "x"},       // a C string ends at its NUL
         {"\xFF\xFE", "??"},  // not UTF-8
         {"🙂", "?"},
+        // Scripts without capitals: words start with one, no "?" is left, pinyin's tone
+        // marks go whether or not the code page has the marked letter.
+        {"王小明", "Wang Xiao Ming"},
+        {"Mr. 李", "Mr. Li"},
+        {"สมชาย", "Smchay"},
+        {"محمد علي", "Mhmd 'Ly"},
+        {"やまだ たろう", "Yamada Tarou"},
+        {"ᐃᓄᒃᑎᑐᑦ", "Hinoktitot"},
+        {"दिल्ली", "Dilli"},
+        // A run inside a word keeps the word's case; a script with capitals keeps its own.
+        {"dvořák", "dvor\xE1k"},
+        {"ελένη", "el\xE9ne"},
     };
     Transliterator shared;
     for (const auto& c : cases) {

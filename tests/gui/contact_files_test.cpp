@@ -105,18 +105,29 @@ TEST_F(ContactFiles, ImportThroughTheOpenDialogKeepsThePhonebookName) {
 }
 
 TEST_F(ContactFiles, AFileWithoutNumbersIsLoggedAndKeepsTheGrid) {
-    form_->GridCells().SetCell(1, 1, "Receptie");
-    form_->GridCells().SetCell(2, 1, "200");
-    const std::string mail = dir_.File("mail.csv");
-    std::ofstream(mail, std::ios::binary) << "Name,E-mail Address\r\nAnna,anna@example.org\r\n";
-    dialogs_.openAnswer = QString::fromStdString(mail);
-    form_->Button3->click();
-    EXPECT_TRUE(dialogs_.errors.empty());
-    EXPECT_EQ(form_->GridCells().Cell(1, 1), "Receptie");
-    EXPECT_EQ(form_->GridCells().Cell(2, 1), "200");
-    EXPECT_EQ(LastLog(), "Niets ingelezen uit " + mail +
-                             ": geen contact met een telefoonnummer; het telefoonboek blijft zoals "
-                             "het was");
+    const struct {
+        const char* file;
+        const char* bytes;
+        const char* why;
+    } cases[] = {
+        {"geen.csv", "Name,Phone\r\nAnna,-\r\n", ": geen contact met een telefoonnummer"},
+        {"mail.csv", "Name,E-mail Address\r\nAnna,anna@example.org\r\n",
+         ": de eerste regel noemt geen kolom met telefoonnummers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        form_->GridCells().SetCell(1, 1, "Receptie");
+        form_->GridCells().SetCell(2, 1, "200");
+        const std::string file = dir_.File(c.file);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        dialogs_.openAnswer = QString::fromStdString(file);
+        form_->Button3->click();
+        EXPECT_TRUE(dialogs_.errors.empty());
+        EXPECT_EQ(form_->GridCells().Cell(1, 1), "Receptie");
+        EXPECT_EQ(form_->GridCells().Cell(2, 1), "200");
+        EXPECT_EQ(LastLog(), "Niets ingelezen uit " + file + c.why +
+                                 "; het telefoonboek blijft zoals het was");
+    }
 }
 
 TEST_F(ContactFiles, ExportThroughTheSaveDialogByExtension) {
