@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <chrono>
 #include <exception>
 
 #include "app/file_dialog_component.hpp"
@@ -29,6 +30,9 @@ using quillet::PhonebookGrid;
 using quillet::PhonebookView;
 
 namespace {
+
+// How often a sort lets the window handle its events.
+constexpr auto kSortEventsEvery = std::chrono::milliseconds(5);
 
 // The address box is remembered between runs in a plain settings file: the password of an
 // address typed as "user:password@host" is left out of its text and its list before that.
@@ -279,7 +283,14 @@ void TForm1::RowDeleteClick() {
 void TForm1::CleanupClick() { quillet::RemoveEmptyRows(cells_); }
 
 void TForm1::GridSortClick() {
-    // The window repaints and takes input between two swaps; the sort goes on with what the
-    // cells then hold.
-    quillet::SortRows(cells_, [] { QCoreApplication::processEvents(); });
+    // The window handles its events after the first swap and then every few milliseconds (a
+    // turn of the event loop costs more than a swap), and the sort goes on with what the cells
+    // then hold; the grid paints its new order once, when the sort has ended.
+    const quillet::PhonebookModel::RepaintHold hold(*model_);
+    std::chrono::steady_clock::time_point handled{};
+    quillet::SortRows(cells_, [&handled] {
+        if (std::chrono::steady_clock::now() - handled < kSortEventsEvery) return;
+        QCoreApplication::processEvents();
+        handled = std::chrono::steady_clock::now();
+    });
 }
