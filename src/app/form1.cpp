@@ -161,7 +161,7 @@ void TForm1::SetOfficeSettings(std::unique_ptr<quillet::OfficeSettings> settings
 
 bool TForm1::WriteDirectoryTo(const QString& address, const quillet::PhonebookGrid& grid) {
     quillet::PhoneForm form;
-    transfer_ = {};
+    transfer_.Reset();
     const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
                                  [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
@@ -176,7 +176,7 @@ bool TForm1::WriteDirectoryTo(const QString& address, const quillet::PhonebookGr
 
 bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid) {
     quillet::PhoneForm form;
-    transfer_ = {};
+    transfer_.Reset();
     const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
                                  [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
@@ -188,7 +188,7 @@ bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& 
 }
 
 bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
-    transfer_ = {};
+    transfer_.Reset();
     const QString address = C_IPList->currentText();
     const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
                                  [&](const quillet::HttpContext& link, const std::string& used) {
@@ -201,10 +201,14 @@ bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
 }
 
 quillet::HttpContext TForm1::PhoneLink() {
-    // While a transfer waits the window repaints; the transfer guard drops the user's input, so
-    // no command starts in the middle of a request or after it.
-    return {Logger(), [] { QCoreApplication::processEvents(); },
-            [this] { return transfer_.cancelled; }};
+    // Each transfer runs off the window's thread, and the window's event loop runs meanwhile:
+    // it repaints, the transfer guard drops the user's input, so no command starts in the
+    // middle of a request or after it, and Esc or a close ends the transfer at once.
+    quillet::HttpContext link;
+    link.log = Logger();
+    link.cancelled = [this] { return transfer_.cancelled.load(); };
+    link.runTransfer = quillet::RunOffWindowThread;
+    return link;
 }
 
 std::string TForm1::FilePath(const QString& fileName) {

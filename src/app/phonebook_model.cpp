@@ -110,8 +110,7 @@ void PhonebookModel::CellChanged(int col, int row) {
     if (!marksRepaintPosted_) {
         // Runs before the view paints: a repaint is posted at a lower priority.
         marksRepaintPosted_ = true;
-        QMetaObject::invokeMethod(this, &PhonebookModel::RepaintChangedMarks,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &PhonebookModel::RepaintChangedMarks, Qt::QueuedConnection);
     }
     // Store row 100 has no visible row.
     if (modelRow >= rowCount()) return;
@@ -148,8 +147,8 @@ void PhonebookModel::RepaintChangedMarks() {
         const int entry = StoreRow(row);
         const auto beforeEnd = std::find_if(before, shownFindings_.cend(),
                                             [entry](const Finding& f) { return f.entry != entry; });
-        const auto afterEnd = std::find_if(after, now.cend(),
-                                           [entry](const Finding& f) { return f.entry != entry; });
+        const auto afterEnd =
+            std::find_if(after, now.cend(), [entry](const Finding& f) { return f.entry != entry; });
         const bool differs = !std::equal(before, beforeEnd, after, afterEnd);
         if (differs && runStart < 0) runStart = row;
         if (!differs) endRun(row);

@@ -149,13 +149,14 @@ TEST(PhonebookModel, RepaintsTheMarksOfTheRowsWhoseMarksChangedOnly) {
     const struct {
         const char* label;
         std::vector<std::tuple<int, int, std::string>> writes;  // column, store row, text
-        std::set<int> repainted;                                  // model rows
+        std::set<int> repainted;                                // model rows
     } cases[] = {
         // Entry 4 repeats entry 1: its mark goes when entry 1 changes, entry 1 has none.
         {"the earlier duplicate edited", {{2, 1, "2019"}}, {3}},
         {"a later duplicate made", {{1, 9, "Jan"}, {2, 9, "201"}}, {8}},
         {"a number without a name", {{2, 2, "203"}}, {1}},
-        {"rows 1, 2, 3 and 6 in one turn", {{2, 2, "x"}, {2, 3, "x"}, {2, 7, "x"}, {2, 1, "x"}},
+        {"rows 1, 2, 3 and 6 in one turn",
+         {{2, 2, "x"}, {2, 3, "x"}, {2, 7, "x"}, {2, 1, "x"}},
          {0, 1, 2, 3, 6}},
         {"a change that marks nothing", {{1, 6, "Pieter"}}, {}},
         // Entry 1 loses its name: marked itself, and entry 4 no longer repeats it.
