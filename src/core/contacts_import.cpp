@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "core/contacts_csv.hpp"
+#include "core/contacts_file.hpp"
 #include "core/contacts_vcard.hpp"
 #include "core/entered_text.hpp"
-#include "core/regular_file.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
@@ -278,20 +278,14 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log) {
-    const std::string bytes = ReadRegularFile(fileName);
-    std::optional<ContactsFormat> format = ContactsFormatForPath(fileName);
-    if (!format) {
-        const bool vcard =
-            AsciiUpper(bytes.substr(0, 4096)).find("BEGIN:VCARD") != std::string::npos;
-        format = vcard ? ContactsFormat::VCard : ContactsFormat::Csv;
-    }
+    const ContactsFileText file = ReadContactsFile(fileName);
     ImportReport report;
     EntryCollector collector(report, kImportedEntries);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
-    if (*format == ContactsFormat::VCard) {
-        ReadVCards(bytes, add);
+    if (file.format == ContactsFormat::VCard) {
+        ReadVCards(file.bytes, add);
     } else {
-        ReadContactsCsv(bytes, add);
+        ReadContactsCsv(file.bytes, add);
     }
     return FinishImport(grid, collector, report, fileName, log);
 }
