@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fetches a telephone's directory from the window, as a click on "Haal op van toestel" does, and
 // measures the longest stall of the window's event loop meanwhile (the longest gap between the
-// ticks of a 10 ms timer); with ESC_AFTER_MS, Esc is pressed that long after the click, and the
-// time from Esc to the end of the fetch is measured too.
+// ticks of a 10 ms timer); with ESC_AFTER_MS, Esc is pressed that long after the click (as soon
+// as the window handles its events then), and the time from then to the end of the fetch is
+// measured too.
 //
 //   quillet-bench-window-transfer ADDRESS [ESC_AFTER_MS]
 // prints "seconds=S longest_gap_ms=G esc_to_end_ms=E" (E is -1 without Esc).
@@ -39,12 +40,10 @@ int main(int argc, char* argv[]) {
         longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
     });
-    qint64 escAt = -1;
-    if (argc == 3) {
-        QTimer::singleShot(std::atoi(argv[2]), [&] {
-            escAt = clock.elapsed();
-            QTest::keyClick(form.Grid, Qt::Key_Escape);
-        });
+    const qint64 escAt = argc == 3 ? std::atoi(argv[2]) : -1;
+    if (escAt >= 0) {
+        QTimer::singleShot(escAt, Qt::PreciseTimer,
+                           [&] { QTest::keyClick(form.Grid, Qt::Key_Escape); });
     }
     clock.start();
     ticks.start(10);
