@@ -91,10 +91,12 @@ void BinaryPropertyFilter::Feed(std::string_view piece) {
 void BinaryPropertyFilter::Decide() {
     std::string_view name(head_);
     name = name.substr(0, name.find_first_of(";:"));
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos)
+        name.remove_prefix(dot + 1);
     const std::string upper = AsciiUpper(Trim(name));
     dropping_ = false;
-    for (const std::string_view binary : kBinaryProperties) dropping_ = dropping_ || upper == binary;
+    for (const std::string_view binary : kBinaryProperties)
+        dropping_ = dropping_ || upper == binary;
     quotedPrintable_ = AsciiUpper(head_).find("QUOTED-PRINTABLE") != std::string::npos;
     lineKept_ = !dropping_;
     if (lineKept_) {

@@ -120,9 +120,9 @@ TEST_F(ContactsFile, BoundsTheFileAndWhatIsKeptOfIt) {
     // What is kept: a CSV file whole, a vCard file without its photos.
     EXPECT_EQ(ErrorOf(Sparse("breed.csv", kMaxContactsTextBytes + 1)),
               prefix + dir_.File("breed.csv") + "\". File too large (over 64 MiB)");
-    EXPECT_EQ(ErrorOf(Sparse("breed.vcf", kMaxContactsTextBytes + 1)),
-              prefix + dir_.File("breed.vcf") +
-                  "\". File too large (over 64 MiB, without its photos)");
+    EXPECT_EQ(
+        ErrorOf(Sparse("breed.vcf", kMaxContactsTextBytes + 1)),
+        prefix + dir_.File("breed.vcf") + "\". File too large (over 64 MiB, without its photos)");
     EXPECT_EQ(ReadContactsFile(Sparse("net.csv", kMaxContactsTextBytes)).bytes.size(),
               kMaxContactsTextBytes);
 }
