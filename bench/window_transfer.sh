@@ -11,13 +11,8 @@ cd "$(dirname "$0")/.."
 
 build=build/bench
 runs=3
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build="$2"; shift 2 ;;
-    --runs) runs="$2"; shift 2 ;;
-    *) echo "usage: bench/window_transfer.sh [--build-dir DIR] [--runs N]" >&2; exit 2 ;;
-  esac
-done
+. bench/options.sh
+bench_options "$@"
 
 window="$PWD/$build/bench/quillet-bench-window-transfer"
 sim="$PWD/$build/tools/phone-sim/quillet-phone-sim"
@@ -29,8 +24,9 @@ done
 . bench/sim_scratch.sh
 scratch_and_sim quillet-window-transfer
 export XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
-export HOME="$tmp/home" QT_QPA_PLATFORM=offscreen
+export HOME="$tmp/home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 worst=0
 measure() {  # LABEL ARGS...: one line per run, the longest gap kept in worst

@@ -9,16 +9,15 @@
 // prints "seconds=S longest_gap_ms=G esc_to_end_ms=E" (E is -1 without Esc).
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/dialogs.hpp"
 #include "app/form1.hpp"
+#include "loop_gaps.hpp"
 
 int main(int argc, char* argv[]) {
     if (argc != 2 && argc != 3) {
@@ -31,27 +30,17 @@ int main(int argc, char* argv[]) {
     form.C_IPList->setEditText(QString::fromLocal8Bit(argv[1]));
     form.show();
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    quillet::bench::LoopGaps gaps;
     const qint64 escAt = argc == 3 ? std::atoi(argv[2]) : -1;
     if (escAt >= 0) {
         QTimer::singleShot(escAt, Qt::PreciseTimer,
                            [&] { QTest::keyClick(form.Grid, Qt::Key_Escape); });
     }
-    clock.start();
-    ticks.start(10);
+    gaps.Start();
     form.Button1->click();
-    const qint64 ended = clock.elapsed();
-    longestGap = std::max(longestGap, ended - lastTick);
+    const qint64 ended = gaps.ElapsedMs();
     std::printf("seconds=%.3f longest_gap_ms=%lld esc_to_end_ms=%lld\n",
-                static_cast<double>(ended) / 1000.0, static_cast<long long>(longestGap),
+                static_cast<double>(ended) / 1000.0, static_cast<long long>(gaps.LongestMs()),
                 static_cast<long long>(escAt < 0 ? -1 : ended - escAt));
     return 0;
 }
