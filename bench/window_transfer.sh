@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window's event loop while "Haal op van toestel" waits for a slow telephone: one simulated
-# telephone that answers after 2 s (the fetch runs to its end) and one that sends its page a
-# byte a second (Esc after 3 s). Reports the longest gap between the ticks of a 10 ms timer and
+# telephone that answers after 2 s (the fetch runs to its end, or Esc after 1.5 s) and one that
+# sends its page a byte a second (Esc after 3 s). Reports the longest gap between the ticks of a 10 ms timer and
 # the time from Esc to the end of the fetch. Target: every gap under 50 ms.
 #
 #   bench/window_transfer.sh [--build-dir DIR] [--runs N]
@@ -42,6 +42,7 @@ measure() {  # LABEL ARGS...: one line per run, the longest gap kept in worst
 
 start_sim --directory bench/data/directory.qlf --delay 2000
 measure "answers after 2 s" "$address"
+measure "answers after 2 s, Esc after 1.5 s" "$address" 1500
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 start_sim --directory bench/data/directory.qlf --fault trickle
 measure "a byte a second, Esc after 3 s" "$address" 3000
