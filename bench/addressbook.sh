@@ -5,6 +5,9 @@
 # that card fetched). Targets: the second run moves under 5 % of the first run's bytes and takes
 # under a fifth of its time. Bytes are what quillet-cli logs ("N requests, M bytes": heads and
 # bodies both ways); times are hyperfine medians, the cache put back before every run.
+# Beside it, vdirsyncer's first sync of the same book into an empty folder: the bytes both
+# clients move through a counting relay (bench/byte_counter.py), and the times. Targets: the
+# first import moves no more bytes than vdirsyncer's first sync and takes under 0.3x its time.
 #
 #   bench/addressbook.sh [--build-dir DIR] [--runs N]     (bench/run.sh runs it too)
 set -euo pipefail
@@ -16,14 +19,17 @@ cards=5000
 . bench/options.sh
 bench_options "$@"
 cli="$PWD/$build/src/cli/quillet-cli"
-for tool in hyperfine radicale htpasswd curl python3 "$cli"; do
+for tool in hyperfine radicale htpasswd curl python3 vdirsyncer "$cli"; do
   command -v "$tool" >/dev/null || { echo "bench/addressbook.sh: $tool is missing" >&2; exit 1; }
 done
 
 tmp="$(mktemp -d)"
 server_pid=""
+relay_pid=""
 cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  for pid in "$server_pid" "$relay_pid"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  done
   rm -rf "$tmp"
 }
 trap cleanup EXIT INT TERM
@@ -98,3 +104,66 @@ awk -v a="$first_bytes" -v b="$second_bytes" 'BEGIN {
 awk -v a="$first_time" -v b="$second_time" 'BEGIN {
   r = b / a; printf "| %-38s | %9.1f ms | %9.1f ms | %5.3fx | < 0.2x  | %-6s |\n",
   "time (one card changed)", a * 1000, b * 1000, r, (r < 0.2 ? "met" : "MISSED") }'
+
+# vdirsyncer's first sync of the same book into an empty folder, and quillet-cli's first import,
+# both through the counting relay.
+cat >"$tmp/vdirsyncer.conf" <<CONFIG
+[general]
+status_path = "$tmp/vdirsyncer-status/"
+[pair book]
+a = "server"
+b = "folder"
+collections = null
+[storage server]
+type = "carddav"
+url = "$book"
+username = "alice"
+password = "secret"
+[storage folder]
+type = "filesystem"
+path = "$tmp/vdirsyncer-cards/"
+fileext = ".vcf"
+CONFIG
+vdirsyncer_fresh() { rm -rf "$tmp/vdirsyncer-status" "$tmp/vdirsyncer-cards"; mkdir -p "$tmp/vdirsyncer-cards"; }
+vdirsyncer_sync() { vdirsyncer --config "$1" discover >/dev/null 2>&1 && vdirsyncer --config "$1" sync >/dev/null 2>&1; }
+relayed() {  # CLIENT: the bytes the client's first run moves through a new relay
+  rm -f "$tmp/relay.out" "$tmp/relay.total"
+  python3 bench/byte_counter.py "$port" "$tmp/relay.total" >"$tmp/relay.out" &
+  relay_pid=$!
+  for _ in $(seq 100); do grep -q '^port ' "$tmp/relay.out" 2>/dev/null && break; sleep 0.05; done
+  local relay_port
+  relay_port=$(sed -n 's/^port //p' "$tmp/relay.out")
+  if [ "$1" = vdirsyncer ]; then
+    sed "s#127.0.0.1:$port#127.0.0.1:$relay_port#" "$tmp/vdirsyncer.conf" >"$tmp/relayed.conf"
+    vdirsyncer_fresh
+    vdirsyncer_sync "$tmp/relayed.conf"
+  else
+    rm -rf "$tmp/cache"
+    "$cli" --quiet import "http://alice@127.0.0.1:$relay_port/" >/dev/null
+  fi
+  kill "$relay_pid"; wait "$relay_pid" 2>/dev/null || true
+  relay_pid=""
+  cat "$tmp/relay.total"
+}
+vdirsyncer_fresh
+vdirsyncer_sync "$tmp/vdirsyncer.conf" || { echo "bench/addressbook.sh: vdirsyncer failed" >&2; exit 1; }
+echo "vdirsyncer synced $(find "$tmp/vdirsyncer-cards" -name '*.vcf' | wc -l) cards"
+read -r quillet_wire quillet_up quillet_down <<<"$(relayed quillet)"
+read -r vdirsyncer_wire vdirsyncer_up vdirsyncer_down <<<"$(relayed vdirsyncer)"
+echo "through the relay: quillet-cli sent $quillet_up and received $quillet_down bytes," \
+  "vdirsyncer sent $vdirsyncer_up and received $vdirsyncer_down"
+hyperfine --style basic --runs "$runs" --export-csv "$tmp/vdirsyncer.csv" \
+  -n quillet --prepare "rm -rf '$tmp/cache'" "'$cli' --quiet import '$url'" \
+  -n vdirsyncer --prepare "rm -rf '$tmp/vdirsyncer-status' '$tmp/vdirsyncer-cards' && mkdir -p '$tmp/vdirsyncer-cards'" \
+  "vdirsyncer --config '$tmp/vdirsyncer.conf' discover >/dev/null 2>&1 && vdirsyncer --config '$tmp/vdirsyncer.conf' sync >/dev/null 2>&1"
+quillet_time=$(median "$tmp/vdirsyncer.csv" quillet)
+vdirsyncer_time=$(median "$tmp/vdirsyncer.csv" vdirsyncer)
+echo
+echo "| first run against vdirsyncer's first sync |   quillet    |  vdirsyncer  | ratio  | target  | result |"
+echo "|-------------------------------------------|--------------|--------------|--------|---------|--------|"
+awk -v a="$quillet_wire" -v b="$vdirsyncer_wire" 'BEGIN {
+  r = a / b; printf "| %-41s | %9.1f kB | %9.1f kB | %5.2fx | <= 1x   | %-6s |\n",
+  "bytes through the relay (both ways)", a / 1000, b / 1000, r, (r <= 1 ? "met" : "MISSED") }'
+awk -v a="$quillet_time" -v b="$vdirsyncer_time" 'BEGIN {
+  r = a / b; printf "| %-41s | %9.1f ms | %9.1f ms | %5.3fx | < 0.3x  | %-6s |\n",
+  "time", a * 1000, b * 1000, r, (r < 0.3 ? "met" : "MISSED") }'

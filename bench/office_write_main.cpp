@@ -7,13 +7,11 @@
 // prints "seconds=S longest_gap_ms=G written=N"; exits 1 when a telephone failed.
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "app/form1.hpp"
 #include "app/office/multi_write_dialog.hpp"
 #include "core/phonebook_file.hpp"
+#include "loop_gaps.hpp"
 
 namespace {
 
@@ -74,25 +73,16 @@ int main(int argc, char* argv[]) {
     dialog->OnlyChanged->setChecked(false);  // every telephone written, as a plain push does
     dialog->show();
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    quillet::bench::LoopGaps gaps;
     QObject::connect(dialog, &quillet::MultiWriteDialog::RunEnded, &app, [&] {
-        const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+        const double seconds = static_cast<double>(gaps.ElapsedMs()) / 1000.0;
         const QString summary = dialog->Summary->text();
         std::printf("seconds=%.3f longest_gap_ms=%lld summary=%s\n", seconds,
-                    static_cast<long long>(longestGap), summary.toUtf8().constData());
+                    static_cast<long long>(gaps.LongestMs()), summary.toUtf8().constData());
         app.exit(summary.contains(QStringLiteral(" 0 mislukt")) ? 0 : 1);
     });
     QTimer::singleShot(0, [&] {
-        clock.start();
-        ticks.start(10);
+        gaps.Start();
         dialog->Write->click();
     });
     return QApplication::exec();

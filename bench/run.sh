@@ -4,7 +4,9 @@
 # and the window program's start against a bare Qt window with hyperfine (the simulated
 # telephone on loopback), measures peak memory, and prints a table with the ratios; then a push
 # to 100 slow telephones at once (bench/many_phones.sh), quillet-cli's start against an empty
-# C++ program (bench/cli_start.sh), and the scan and --only-changed figures (bench/safety_net.sh).
+# C++ program (bench/cli_start.sh), the scan and --only-changed figures (bench/safety_net.sh),
+# the window's event loop during a slow fetch (bench/window_transfer.sh) and contacts exports
+# with photos (bench/contacts_photos.sh).
 #
 #   bench/run.sh [--build-dir DIR] [--runs N] [--no-build]
 #
@@ -28,7 +30,7 @@ if [ "$do_build" = 1 ]; then
   scripts/deps.sh
   cmake --preset bench -B "$build" >/dev/null
   cmake --build "$build" --target quillet_bench quillet_contacts_bench quillet_window_bench \
-    quillet-bench-formbody \
+    quillet-bench-formbody quillet-bench-window-transfer \
     quillet-bench-window quillet-bench-bare-window quillet-bench-bare-window-curl quillet-cli \
     quillet-phone-sim quillet-test-ldap-page
 fi
@@ -54,7 +56,7 @@ echo "== Contacts import (5,000 vCards)"
 "$build/bench/quillet_contacts_bench" --benchmark_min_time=0.3
 if [ -x "$build/bench/quillet_window_bench" ]; then
   echo
-  echo "== The sort in the window (offscreen, repaint after every swap)"
+  echo "== The sort in the window (offscreen, one repaint at its end), the core's sort, one repaint"
   QT_QPA_PLATFORM=offscreen "$build/bench/quillet_window_bench" 2>/dev/null
 fi
 
@@ -133,3 +135,8 @@ echo "== quillet-cli's start"
 bench/cli_start.sh --build-dir "$build"
 echo
 bench/safety_net.sh --build-dir "$build"
+echo
+bench/window_transfer.sh --build-dir "$build" || true
+echo
+echo "== Contacts exports with a photo in every card"
+bench/contacts_photos.sh --build-dir "$build"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sort as the window runs it: the grid's context-menu command on a shown window (offscreen),
-// which lets the window repaint after every swap of two rows.
+// which lets the window handle its events after every swap of two rows, and the grid's repaint
+// when it has ended; beside it, for the target, the same sort on a bare cell store and one
+// repaint of the whole grid.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -51,9 +53,31 @@ void BM_WindowSortReversedRows(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
         form.GridSortClick();
+        QCoreApplication::processEvents();  // the repaint of the sorted grid
     }
 }
 BENCHMARK(BM_WindowSortReversedRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CoreSortReversedRows(benchmark::State& state) {
+    quillet::PhonebookGrid grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillReversed(grid);
+        state.ResumeTiming();
+        quillet::SortRows(grid, {});
+    }
+}
+BENCHMARK(BM_CoreSortReversedRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowRepaintGrid(benchmark::State& state) {
+    quillet::QtDialogs dialogs;
+    TForm1 form(dialogs);
+    FillReversed(form.GridCells());
+    form.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) form.Grid->viewport()->repaint();
+}
+BENCHMARK(BM_WindowRepaintGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

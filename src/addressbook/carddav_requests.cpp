@@ -31,11 +31,14 @@ std::string SyncBody(const std::string& token) {
            "</d:sync-collection>";
 }
 
+// DAV: is the default namespace here: a first import names every card of the book in these
+// bodies, and a prefix on each of its thousands of hrefs would add a tenth to what is sent.
 std::string MultigetBody(const std::vector<std::string>& hrefs, std::size_t from, std::size_t to) {
-    std::string body = std::string(kXmlHead) + "<c:addressbook-multiget" + kNamespaces +
-                       "><d:prop><d:getetag/><c:address-data/></d:prop>";
-    for (std::size_t i = from; i < to; ++i)
-        body += "<d:href>" + EscapeMarkup(hrefs[i]) + "</d:href>";
+    std::string body = std::string(kXmlHead) +
+                       "<c:addressbook-multiget xmlns=\"DAV:\" "
+                       "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><prop><getetag/>"
+                       "<c:address-data/></prop>";
+    for (std::size_t i = from; i < to; ++i) body += "<href>" + EscapeMarkup(hrefs[i]) + "</href>";
     return body + "</c:addressbook-multiget>";
 }
 

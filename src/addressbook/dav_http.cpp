@@ -78,6 +78,9 @@ DavHttp::DavHttp(const ServerLogin& login, std::string host)
     set.Set<CURLOPT_FOLLOWLOCATION>(0L);
     set.Set<CURLOPT_SSL_VERIFYPEER>(1L);
     set.Set<CURLOPT_SSL_VERIFYHOST>(2L);
+    // Every encoding this libcurl can decode (gzip and deflate with zlib): a book's multiget
+    // answers are repetitive XML and vCards, which shrink to a fraction.
+    set.Set<CURLOPT_ACCEPT_ENCODING>("");
     // A file of extra CAs; the system's folder of CAs stays in use beside it.
     if (!login_.caFile.empty()) set.Set<CURLOPT_CAINFO>(login_.caFile.c_str());
     if (login_.credentials) {

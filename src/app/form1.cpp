@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <chrono>
 #include <exception>
 
 #include "app/file_dialog_component.hpp"
@@ -30,6 +31,9 @@ using quillet::PhonebookGrid;
 using quillet::PhonebookView;
 
 namespace {
+
+// How often a sort lets the window handle its events.
+constexpr auto kSortEventsEvery = std::chrono::milliseconds(5);
 
 // The address box is remembered between runs in a plain settings file: the password of an
 // address typed as "user:password@host" is left out of its text and its list before that.
@@ -162,7 +166,7 @@ void TForm1::SetOfficeSettings(std::unique_ptr<quillet::OfficeSettings> settings
 
 bool TForm1::WriteDirectoryTo(const QString& address, const quillet::PhonebookGrid& grid) {
     quillet::PhoneForm form;
-    transfer_ = {};
+    transfer_.Reset();
     const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
                                  [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
@@ -177,7 +181,7 @@ bool TForm1::WriteDirectoryTo(const QString& address, const quillet::PhonebookGr
 
 bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid) {
     quillet::PhoneForm form;
-    transfer_ = {};
+    transfer_.Reset();
     const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
                                  [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
@@ -199,7 +203,7 @@ void TForm1::ShowWritten(const QString& address, const quillet::PhonebookGrid& w
 }
 
 bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
-    transfer_ = {};
+    transfer_.Reset();
     const QString address = C_IPList->currentText();
     const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
                                  [&](const quillet::HttpContext& link, const std::string& used) {
@@ -212,10 +216,14 @@ bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
 }
 
 quillet::HttpContext TForm1::PhoneLink() {
-    // While a transfer waits the window repaints; the transfer guard drops the user's input, so
-    // no command starts in the middle of a request or after it.
-    return {Logger(), [] { QCoreApplication::processEvents(); },
-            [this] { return transfer_.cancelled; }};
+    // Each transfer runs off the window's thread, and the window's event loop runs meanwhile:
+    // it repaints, the transfer guard drops the user's input, so no command starts in the
+    // middle of a request or after it, and Esc or a close ends the transfer at once.
+    quillet::HttpContext link;
+    link.log = Logger();
+    link.cancelled = [this] { return transfer_.cancelled.load(); };
+    link.runTransfer = quillet::RunOffWindowThread;
+    return link;
 }
 
 std::string TForm1::FilePath(const QString& fileName) {
@@ -304,7 +312,14 @@ void TForm1::RowDeleteClick() {
 void TForm1::CleanupClick() { quillet::RemoveEmptyRows(cells_); }
 
 void TForm1::GridSortClick() {
-    // The window repaints and takes input between two swaps; the sort goes on with what the
-    // cells then hold.
-    quillet::SortRows(cells_, [] { QCoreApplication::processEvents(); });
+    // The window handles its events after the first swap and then every few milliseconds (a
+    // turn of the event loop costs more than a swap), and the sort goes on with what the cells
+    // then hold; the grid paints its new order once, when the sort has ended.
+    const quillet::PhonebookModel::RepaintHold hold(*model_);
+    std::chrono::steady_clock::time_point handled{};
+    quillet::SortRows(cells_, [&handled] {
+        if (std::chrono::steady_clock::now() - handled < kSortEventsEvery) return;
+        QCoreApplication::processEvents();
+        handled = std::chrono::steady_clock::now();
+    });
 }

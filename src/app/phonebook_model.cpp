@@ -106,13 +106,57 @@ void PhonebookModel::CellChanged(int col, int row) {
         return;
     }
     findingsStale_ = true;
-    // Store row 100 has no visible row, and a later entry changes no earlier entry's marks.
+    if (repaintHolds_ > 0) return;
+    if (!marksRepaintPosted_) {
+        // Runs before the view paints: a repaint is posted at a lower priority.
+        marksRepaintPosted_ = true;
+        QMetaObject::invokeMethod(this, &PhonebookModel::RepaintChangedMarks, Qt::QueuedConnection);
+    }
+    // Store row 100 has no visible row.
     if (modelRow >= rowCount()) return;
     const QModelIndex cell = index(modelRow, modelCol);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
-    // One cell can change the marks of others (a duplicate), so every cell's marks repaint.
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                     {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+PhonebookModel::RepaintHold::RepaintHold(PhonebookModel& model) : model_(model) {
+    ++model_.repaintHolds_;
+}
+
+PhonebookModel::RepaintHold::~RepaintHold() {
+    if (--model_.repaintHolds_ > 0) return;
+    model_.shownFindings_ = model_.Findings();
+    emit model_.dataChanged(model_.index(0, 0),
+                            model_.index(model_.rowCount() - 1, model_.columnCount() - 1));
+}
+
+void PhonebookModel::RepaintChangedMarks() {
+    marksRepaintPosted_ = false;
+    const std::vector<Finding>& now = Findings();
+    // Findings come in entry order: walk both lists entry by entry, and repaint each run of
+    // shown rows whose findings differ (one cell can change the marks of others: a duplicate).
+    auto before = shownFindings_.cbegin();
+    auto after = now.cbegin();
+    int runStart = -1;
+    const auto endRun = [&](int row) {
+        if (runStart < 0) return;
+        emit dataChanged(index(runStart, 0), index(row - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+        runStart = -1;
+    };
+    for (int row = 0; row < rowCount(); ++row) {
+        const int entry = StoreRow(row);
+        const auto beforeEnd = std::find_if(before, shownFindings_.cend(),
+                                            [entry](const Finding& f) { return f.entry != entry; });
+        const auto afterEnd =
+            std::find_if(after, now.cend(), [entry](const Finding& f) { return f.entry != entry; });
+        const bool differs = !std::equal(before, beforeEnd, after, afterEnd);
+        if (differs && runStart < 0) runStart = row;
+        if (!differs) endRun(row);
+        before = beforeEnd;
+        after = afterEnd;
+    }
+    endRun(rowCount());
+    shownFindings_ = now;
 }
 
 }  // namespace quillet

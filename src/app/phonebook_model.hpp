@@ -46,8 +46,25 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // While a hold lives, changed cells are not repainted one by one: the view repaints the whole
+    // grid once, when the last hold ends (a sort changes cells thousands of times). The cells,
+    // their marks included, read right after every change meanwhile.
+    class RepaintHold {
+    public:
+        explicit RepaintHold(PhonebookModel& model);
+        ~RepaintHold();
+        RepaintHold(const RepaintHold&) = delete;
+        RepaintHold& operator=(const RepaintHold&) = delete;
+
+    private:
+        PhonebookModel& model_;
+    };
+
 private:
     void CellChanged(int col, int row);
+    // Repaints the cells whose marks differ from those last shown; runs once per turn of the
+    // event loop however many cells changed, before the view paints.
+    void RepaintChangedMarks();
     // The findings of the cells as they are now, against the form's current maxlengths.
     const std::vector<Finding>& Findings() const;
     QVariant MarkData(const QModelIndex& index, int role) const;
@@ -58,6 +75,11 @@ private:
     mutable std::vector<Finding> findings_;
     mutable bool findingsStale_ = true;
     mutable std::array<int, PhonebookGrid::kEntries + 1> checkedLengths_{};
+    // The findings as the view last painted them, and whether a repaint of changed marks is
+    // already on its way.
+    std::vector<Finding> shownFindings_;
+    bool marksRepaintPosted_ = false;
+    int repaintHolds_ = 0;
 };
 
 }  // namespace quillet

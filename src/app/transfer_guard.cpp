@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QWidget>
+#include <exception>
+#include <thread>
 
 namespace quillet {
 namespace {
@@ -34,6 +37,24 @@ bool IsUserInput(QEvent::Type type) {
 }
 
 }  // namespace
+
+void RunOffWindowThread(const std::function<void()>& transfer) {
+    QEventLoop loop;
+    std::exception_ptr raised;
+    {
+        const std::jthread worker([&] {
+            try {
+                transfer();
+            } catch (...) {
+                raised = std::current_exception();
+            }
+            // Queued: it quits the loop on the window's thread, also when it comes before exec.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+    }  // joins the worker
+    if (raised) std::rethrow_exception(raised);
+}
 
 TransferGuard::TransferGuard(QWidget& window, TransferState& state)
     : window_(window), state_(state) {

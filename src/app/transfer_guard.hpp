@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
+#include <functional>
 
 class QWidget;
 
@@ -11,10 +13,23 @@ namespace quillet {
 
 // What happened while a transfer waited.
 struct TransferState {
-    bool cancelled = false;       // Esc or a close asked to end the transfer
+    // Esc or a close asked to end the transfer; read by the transfer's own thread.
+    std::atomic<bool> cancelled = false;
     bool closeRequested = false;  // the window was asked to close meanwhile
     bool asking = false;          // a question to the user is open: its input passes
+
+    // As before the first transfer.
+    void Reset() {
+        cancelled = false;
+        closeRequested = false;
+        asking = false;
+    }
 };
+
+// Runs transfer on a thread of its own and returns once it has ended; meanwhile the window's
+// event loop runs (to repaint it; a TransferGuard keeps the user's input out). What transfer
+// raises is raised again here.
+void RunOffWindowThread(const std::function<void()>& transfer);
 
 // Lives for the time of one transfer. An application-wide event filter eats every mouse, wheel,
 // key and context-menu event (Esc sets state.cancelled) and turns the window's close into a

@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "core/contacts_csv.hpp"
+#include "core/contacts_file.hpp"
 #include "core/contacts_headers.hpp"
 #include "core/contacts_vcard.hpp"
 #include "core/entered_text.hpp"
-#include "core/regular_file.hpp"
 #include "core/text.hpp"
 
 namespace quillet {
@@ -295,19 +295,13 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log) {
-    const std::string bytes = ReadRegularFile(fileName);
-    std::optional<ContactsFormat> format = ContactsFormatForPath(fileName);
-    if (!format) {
-        const bool vcard =
-            AsciiUpper(bytes.substr(0, 4096)).find("BEGIN:VCARD") != std::string::npos;
-        format = vcard ? ContactsFormat::VCard : ContactsFormat::Csv;
-    }
+    const ContactsFileText file = ReadContactsFile(fileName);
     ImportReport report;
     EntryCollector collector(report, kImportedEntries);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
-    if (*format == ContactsFormat::VCard) {
-        ReadVCards(bytes, add);
-    } else if (!ReadContactsCsv(bytes, add)) {
+    if (file.format == ContactsFormat::VCard) {
+        ReadVCards(file.bytes, add);
+    } else if (!ReadContactsCsv(file.bytes, add)) {
         throw NothingImported(fileName, NothingImported::Why::NoNumberColumn);
     }
     return FinishImport(grid, collector, report, fileName, log);

@@ -95,10 +95,11 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
 // "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. A CSV file whose header names
-// no number column logs nothing and raises NothingImported (NoNumberColumn). On a file that cannot
-// be read (also one that is not a regular file or is over 16 MiB, as for the phonebook file)
-// FileError is raised, nothing is logged and the grid is unchanged. The file is read in one
-// pass, in time linear in its size and memory a small multiple of it.
+// no number column logs nothing and raises NothingImported (NoNumberColumn). On a file that
+// cannot be read (also one that is not a regular file, or over the bounds of ReadContactsFile in
+// contacts_file.hpp) FileError is raised, nothing is logged and the grid is unchanged. The file
+// is read in one pass, in time linear in its size; a vCard file's photos are left out as it is
+// read, so memory is a small multiple of the rest.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
                                 const LogSink& log);
 

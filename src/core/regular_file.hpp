@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ inline constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
 // Errors: "Cannot open file "<path>". <cause>", the cause being the system's text, "Not a regular
 // file", "Is a directory" or "File too large (over 16 MiB)"; "Stream read error" when a read fails.
 std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes = kMaxReadBytes);
+// The same checks and errors, with the content handed to chunk piece by piece as it is read, for
+// a file too large to hold whole; a piece lives only for the call.
+void ReadRegularFileChunks(const std::string& fileName, std::size_t maxBytes,
+                           const std::function<void(std::string_view)>& chunk);
 
 // Makes the file hold exactly data. Symbolic links are followed; the file they end at is replaced
 // by a new file written in the same folder, flushed and renamed over it, so that a failure leaves

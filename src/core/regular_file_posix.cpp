@@ -203,7 +203,8 @@ void RewriteInPlace(FileCalls& calls, UniqueFd& fd, std::string_view data) {
 
 }  // namespace
 
-std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
+void ReadRegularFileChunks(const std::string& fileName, std::size_t maxBytes,
+                           const std::function<void(std::string_view)>& chunk) {
     // O_NONBLOCK: opening a pipe without a writer, or a terminal, returns at once instead of
     // waiting; regular files ignore the flag when read.
     UniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -223,19 +224,18 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
 
     // The size is only a hint: some files (under /proc, or one that grows meanwhile) hold more
     // than it says, so the read stops one byte past the limit.
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
+    std::size_t total = 0;
     std::vector<char> buffer(kReadChunk);
     for (;;) {
-        const std::size_t want = std::min(buffer.size(), maxBytes + 1 - data.size());
+        const std::size_t want = std::min(buffer.size(), maxBytes + 1 - total);
         const ssize_t n = ::read(fd.get(), buffer.data(), want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw FileError(kReadError);
         if (n == 0) break;
-        data.append(buffer.data(), static_cast<std::size_t>(n));
-        if (data.size() > maxBytes) throw OpenError(fileName, tooLarge);
+        total += static_cast<std::size_t>(n);
+        if (total > maxBytes) throw OpenError(fileName, tooLarge);
+        chunk({buffer.data(), static_cast<std::size_t>(n)});
     }
-    return data;
 }
 
 bool WriteNewRegularFile(const std::string& fileName, std::string_view data) {

@@ -1,6 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/regular_file_text.hpp"
 
+namespace quillet {
+
+std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
+    std::string data;
+    ReadRegularFileChunks(fileName, maxBytes, [&data](std::string_view chunk) { data += chunk; });
+    return data;
+}
+
+}  // namespace quillet
+
 namespace quillet::file_text {
 
 std::string TooLarge(std::size_t maxBytes) {

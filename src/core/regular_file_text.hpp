@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The error texts of the whole-file reads and writes, shared by each platform's implementation
-// (regular_file_posix.cpp, regular_file_windows.cpp).
+// (regular_file_posix.cpp, regular_file_windows.cpp); regular_file_text.cpp also holds the
+// whole-file read over the platform's ReadRegularFileChunks.
 #pragma once
 
 #include <cstddef>

@@ -187,7 +187,8 @@ void RewriteInPlace(UniqueHandle file, std::string_view data) {
 
 }  // namespace
 
-std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
+void ReadRegularFileChunks(const std::string& fileName, std::size_t maxBytes,
+                           const std::function<void(std::string_view)>& chunk) {
     const std::wstring wide = win32::WideFromUtf8(fileName);
     if (IsFolder(wide)) throw OpenError(fileName, file_text::kIsDirectory);
     UniqueHandle file = Own(CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr,
@@ -204,21 +205,20 @@ std::string ReadRegularFile(const std::string& fileName, std::size_t maxBytes) {
 
     // The size is only a hint (the file may grow meanwhile), so the read stops one byte past
     // the limit.
-    std::string data;
-    data.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::size_t total = 0;
     std::vector<char> buffer(kReadChunk);
     for (;;) {
         const auto want =
-            static_cast<DWORD>(std::min<std::size_t>(buffer.size(), maxBytes + 1 - data.size()));
+            static_cast<DWORD>(std::min<std::size_t>(buffer.size(), maxBytes + 1 - total));
         DWORD got = 0;
         if (!ReadFile(file.get(), buffer.data(), want, &got, nullptr)) {
             throw FileError(file_text::kReadError);
         }
         if (got == 0) break;
-        data.append(buffer.data(), got);
-        if (data.size() > maxBytes) throw OpenError(fileName, file_text::TooLarge(maxBytes));
+        total += got;
+        if (total > maxBytes) throw OpenError(fileName, file_text::TooLarge(maxBytes));
+        chunk({buffer.data(), got});
     }
-    return data;
 }
 
 bool WriteNewRegularFile(const std::string& fileName, std::string_view data) {

@@ -17,7 +17,14 @@ CurlLibrary::CurlLibrary() : library_(QUILLET_CURL_LIBRARY) {
               l.Resolve("curl_url_set", f.url_set) && l.Resolve("curl_url_get", f.url_get) &&
               l.Resolve("curl_free", f.free) && l.Resolve("curl_slist_append", f.slist_append) &&
               l.Resolve("curl_slist_free_all", f.slist_free_all) &&
-              l.Resolve("curl_global_init", f.global_init);
+              l.Resolve("curl_global_init", f.global_init) &&
+              l.Resolve("curl_multi_init", f.multi_init) &&
+              l.Resolve("curl_multi_cleanup", f.multi_cleanup) &&
+              l.Resolve("curl_multi_add_handle", f.multi_add_handle) &&
+              l.Resolve("curl_multi_remove_handle", f.multi_remove_handle) &&
+              l.Resolve("curl_multi_perform", f.multi_perform) &&
+              l.Resolve("curl_multi_poll", f.multi_poll) &&
+              l.Resolve("curl_multi_info_read", f.multi_info_read);
     if (!loaded_) functions_ = CurlFunctions{};
 }
 

@@ -16,11 +16,16 @@ namespace quillet {
 // A directory page is a few tens of kilobytes; a text body beyond this is refused.
 inline constexpr curl_off_t kMaxTextBody = 16 * 1024 * 1024;
 
-// What a transfer asks of its caller while it waits; both may be empty.
+// What a transfer asks of its caller while it waits; both may be empty. Both are called on the
+// thread the transfer runs on, at least every kHookStep.
 struct TransferHooks {
     std::function<void()> processEvents;  // called repeatedly: the window repaints there
     std::function<bool()> cancelled;      // true ends the transfer as cancelled by the user
 };
+
+// How long a transfer with hooks waits for its sockets before it calls them again; one without
+// waits up to a second, or until libcurl's next timer.
+inline constexpr std::chrono::milliseconds kHookStep{10};
 
 struct Transfer {
     using Clock = std::chrono::steady_clock;
@@ -89,6 +94,11 @@ struct Transfer {
     }
 };
 
+// Runs the transfer of easy, set up with the callbacks below, to its end and returns how it
+// ended. Between two waits for its sockets it calls the hooks: a cancel ends it at once with
+// CURLE_ABORTED_BY_CALLBACK.
+CURLcode RunTransfer(const CurlFunctions& curl, CURL* easy, Transfer& t);
+
 // CURLOPT_WRITEFUNCTION: stores body bytes; user is the Transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user);
 
@@ -96,9 +106,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user);
 // is the Transfer.
 size_t OnHeader(char* data, size_t size, size_t count, void* user);
 
-// CURLOPT_XFERINFOFUNCTION: called about ten times a second while the transfer runs, also while
-// nothing arrives: keeps the caller's window repainting, and stops a transfer that the caller
-// cancelled, that has stalled for the time-out or that has passed its deadline.
+// CURLOPT_XFERINFOFUNCTION: called whenever libcurl works on the transfer, also while nothing
+// arrives: stops a transfer that has stalled for the time-out or that has passed its deadline.
 int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded);
 
 }  // namespace quillet

@@ -249,7 +249,13 @@ private:
 
     CURLcode Perform(long* status) {
         transfer_.Start();
-        CURLcode code = curl_.easy_perform(easy_.get());
+        CURLcode code = CURLE_OK;
+        const auto transfer = [&] { code = RunTransfer(curl_, easy_.get(), transfer_); };
+        if (ctx_.runTransfer) {
+            ctx_.runTransfer(transfer);
+        } else {
+            transfer();
+        }
         if (code != CURLE_OK && transfer_.abortReason != CURLE_OK) code = transfer_.abortReason;
         long answered = 0;
         GetInfo<CURLINFO_RESPONSE_CODE>(&answered);

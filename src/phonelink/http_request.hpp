@@ -24,13 +24,20 @@ struct RequestReport {
     long long bodyBytes = 0;     // body bytes received
 };
 
-// What a request needs of its caller: where its log lines go, and an optional hook that is
-// called repeatedly while a transfer waits (the window repaints there, user input excluded).
+// What a request needs of its caller: where its log lines go, and optional hooks for the time
+// a transfer waits.
 struct HttpContext {
     LogSink log;
+    // Called repeatedly while a transfer waits, on the thread it runs on.
     std::function<void()> processEvents;
-    // Polled while a transfer waits; true ends the transfer as cancelled by the user.
+    // Polled while a transfer waits, on the thread it runs on, every few milliseconds; true ends
+    // the transfer at once as cancelled by the user.
     std::function<bool()> cancelled{};
+    // Runs the transfer (what is sent and received after the start line) and returns once it
+    // has ended, e.g. on a thread of its own while the caller's thread goes on with its events;
+    // none: it runs on the caller's thread. Log lines and the other hooks below are called on
+    // the caller's thread either way.
+    std::function<void(const std::function<void()>& transfer)> runTransfer{};
     // Offered when the telephone asks for them (basic or digest, as it asks), unless the
     // request's own options name a user or a password.
     std::optional<Credentials> credentials{};

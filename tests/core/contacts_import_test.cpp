@@ -365,21 +365,6 @@ TEST(ImportContactsFile, ARowWithHundredsOfNumbersNamesThemAsOneContact) {
     EXPECT_EQ(grid.Cell(1, 100), "");
 }
 
-TEST(ImportContactsFile, AFileOverSixteenMiBIsRefused) {
-    test::TempDir dir;
-    const std::string path = dir.File("groot.vcf");
-    test::WriteFileBytes(path, "");
-    std::filesystem::resize_file(path, (std::size_t{16} << 20) + 1);
-    PhonebookGrid grid;
-    try {
-        ImportContactsFile(grid, path, {});
-        ADD_FAILURE() << "the import succeeded";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("File too large (over 16 MiB)"), std::string::npos)
-            << e.what();
-    }
-}
-
 TEST(ContactsFormatForPath, GoesByTheExtension) {
     EXPECT_EQ(ContactsFormatForPath("/a/b.VCF"), ContactsFormat::VCard);
     EXPECT_EQ(ContactsFormatForPath("b.vcard"), ContactsFormat::VCard);

@@ -85,4 +85,24 @@ TEST_F(CellMarks, LengthIsCheckedOnlyOnceAPageToldTheFieldsMaxlength) {
               QStringLiteral("Regel is 23 tekens, het toestel bewaart er 20"));
 }
 
+// The sort repaints the grid once, at its end: the marks have moved with their rows by then.
+TEST_F(CellMarks, MarksFollowTheRowsASortMoves) {
+    auto& cells = form_->GridCells();
+    const char* rows[][2] = {{"Piet", "202"}, {"Jan", "201"}, {"Anna", "5"},
+                             {"Jan", "201"},  {"Bert", ""},   {"", "999"}};
+    for (int r = 0; r < 6; ++r) {
+        cells.SetCell(1, r + 1, rows[r][0]);
+        cells.SetCell(2, r + 1, rows[r][1]);
+    }
+    QApplication::processEvents();
+    form_->GridSort->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(Role(0, 1, Qt::BackgroundRole).value<QColor>(), kLightRed);  // "", "999"
+    EXPECT_EQ(Role(4, 0, Qt::BackgroundRole).value<QColor>(), kLightYellow);
+    EXPECT_EQ(Role(4, 1, Qt::ToolTipRole).toString(),
+              QStringLiteral("Zelfde naam en nummer als regel 4"));
+    for (int row : {1, 2, 3, 5}) EXPECT_FALSE(Role(row, 0, Qt::BackgroundRole).isValid()) << row;
+}
+
 }  // namespace

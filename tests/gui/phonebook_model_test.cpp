@@ -11,6 +11,10 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
@@ -100,10 +104,15 @@ TEST(PhonebookModel, StoreWritesReachTheView) {
     QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
 
     grid.SetCell(2, 7, "0612");
-    // The cell's text, then the marks of every cell.
-    ASSERT_EQ(cells.size(), 2);
+    // The cell's text at once; its row's marks (a number without a name) once the event loop
+    // turns, before the view paints.
+    ASSERT_EQ(cells.size(), 1);
     EXPECT_EQ(cells[0][0].toModelIndex(), model.index(6, 1));
     EXPECT_EQ(cells[0][1].toModelIndex(), model.index(6, 1));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[1][0].toModelIndex(), model.index(6, 0));
+    EXPECT_EQ(cells[1][1].toModelIndex(), model.index(6, 1));
     EXPECT_EQ(cells[1][2].value<QList<int>>(), (QList<int>{Qt::BackgroundRole, Qt::ToolTipRole}));
 
     grid.SetCell(0, 7, "7");
@@ -117,10 +126,91 @@ TEST(PhonebookModel, StoreWritesReachTheView) {
     // Entry 100 lives in the store only.
     grid.SetCell(1, 100, "Hidden");
     grid.SetCell(0, 100, "100");
+    QCoreApplication::processEvents();
     EXPECT_EQ(cells.size(), 2);
     EXPECT_EQ(headers.size(), 2);
     EXPECT_EQ(grid.Cell(1, 100), "Hidden");
     EXPECT_EQ(model.rowCount(), 99);
+}
+
+// The model rows whose marks were repainted.
+std::set<int> MarkedRows(const QSignalSpy& spy) {
+    std::set<int> rows;
+    for (const QList<QVariant>& signal : spy) {
+        const auto roles = signal[2].value<QList<int>>();
+        if (!roles.isEmpty() && !roles.contains(Qt::BackgroundRole)) continue;
+        for (int r = signal[0].toModelIndex().row(); r <= signal[1].toModelIndex().row(); ++r)
+            rows.insert(r);
+    }
+    return rows;
+}
+
+TEST(PhonebookModel, RepaintsTheMarksOfTheRowsWhoseMarksChangedOnly) {
+    const struct {
+        const char* label;
+        std::vector<std::tuple<int, int, std::string>> writes;  // column, store row, text
+        std::set<int> repainted;                                // model rows
+    } cases[] = {
+        // Entry 4 repeats entry 1: its mark goes when entry 1 changes, entry 1 has none.
+        {"the earlier duplicate edited", {{2, 1, "2019"}}, {3}},
+        {"a later duplicate made", {{1, 9, "Jan"}, {2, 9, "201"}}, {8}},
+        {"a number without a name", {{2, 2, "203"}}, {1}},
+        {"rows 1, 2, 3 and 6 in one turn",
+         {{2, 2, "x"}, {2, 3, "x"}, {2, 7, "x"}, {2, 1, "x"}},
+         {0, 1, 2, 3, 6}},
+        {"a change that marks nothing", {{1, 6, "Pieter"}}, {}},
+        // Entry 1 loses its name: marked itself, and entry 4 no longer repeats it.
+        {"the first and the last shown row", {{2, 99, "x"}, {1, 1, ""}}, {0, 3, 98}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PhonebookGrid grid;
+        PhonebookModel model(grid);
+        grid.SetCell(1, 1, "Jan");
+        grid.SetCell(2, 1, "201");
+        grid.SetCell(1, 4, "Jan");
+        grid.SetCell(2, 4, "201");
+        grid.SetCell(1, 6, "Piet");
+        grid.SetCell(2, 6, "202");
+        QCoreApplication::processEvents();
+        QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
+        for (const auto& [col, row, text] : c.writes) grid.SetCell(col, row, text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MarkedRows(cells), c.repainted);
+    }
+}
+
+TEST(PhonebookModel, AHoldRepaintsTheWholeGridOnceWithTheMarksRightMeanwhile) {
+    PhonebookGrid grid;
+    PhonebookModel model(grid);
+    grid.SetCell(2, 5, "0612");  // a number without a name: marked
+    QCoreApplication::processEvents();
+    QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
+    {
+        const PhonebookModel::RepaintHold hold(model);
+        grid.SetCell(1, 5, "Jan");
+        EXPECT_FALSE(model.data(model.index(4, 0), Qt::BackgroundRole).isValid());
+        {
+            const PhonebookModel::RepaintHold inner(model);
+            grid.SetCell(1, 6, "Piet");
+            grid.SetCell(2, 7, "0613");
+        }
+        EXPECT_TRUE(model.data(model.index(6, 1), Qt::BackgroundRole).isValid());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cells.size(), 0);
+    }
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_EQ(cells[0][0].toModelIndex(), model.index(0, 0));
+    EXPECT_EQ(cells[0][1].toModelIndex(), model.index(98, 1));
+    EXPECT_TRUE(cells[0][2].value<QList<int>>().isEmpty());  // every role
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells.size(), 1);
+
+    // The marks the view shows now are the ground for the next change: entry 5 marked again.
+    cells.clear();
+    grid.SetCell(1, 5, "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MarkedRows(cells), (std::set<int>{4}));
 }
 
 TEST(PhonebookModel, ReleasesTheStoreWhenDestroyed) {

@@ -277,7 +277,8 @@ TEST_F(RowMenu, OpenEditorShowsTheCommandsResult) {
     EXPECT_EQ(editor->text(), QStringLiteral("B"));
 }
 
-// The sort pauses after every swap; a cell edited in a pause takes part in the rest of the sort.
+// The sort pauses after its first swap (and then every few milliseconds); a cell edited in a
+// pause takes part in the rest of the sort.
 TEST_F(RowMenu, CellEditedWhileTheSortPausesIsHonoured) {
     SetRow(1, "D", "nD");
     SetRow(2, "C", "nC");

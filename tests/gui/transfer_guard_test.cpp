@@ -118,6 +118,46 @@ TEST_F(StalledTransfer, ClicksAndKeysMadeMeanwhileAreDropped) {
     EXPECT_EQ(form_.C_IPList->currentText(), address + QLatin1Char('x'));
 }
 
+// Esc ends a transfer that would otherwise go on for a long time, whether the telephone has not
+// answered yet or trickles its page a byte at a time: the request fails as cancelled, and what
+// the telephone would still send is never read.
+TEST(SlowTransfer, EscEndsItAsCancelledWhateverTheTelephoneDoes) {
+    RawScript silent{HttpReply("HTTP/1.0 200 OK", "<html>late</html>")};
+    silent.delayBefore = 30s;
+    RawScript trickling{HttpReply("HTTP/1.0 200 OK", std::string(3000, 'x'))};
+    trickling.sendFirst = 20;
+    trickling.pieceSize = 1;
+    trickling.pieceGap = 100ms;
+    const struct {
+        const char* label;
+        RawScript script;
+    } cases[] = {{"no answer yet", silent}, {"a byte at a time", trickling}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RawListener phone({c.script});
+        AnsweringDialogs dialogs;
+        TForm1 form(dialogs);
+        form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
+        form.show();
+        std::function<void()> pressEsc = [&] {
+            if (!phone.WaitForRequests(1, 0ms)) {
+                QTimer::singleShot(20ms, pressEsc);
+                return;
+            }
+            QTest::keyClick(form.Grid, Qt::Key_Escape);
+        };
+        QTimer::singleShot(20ms, pressEsc);
+        form.Button1->click();
+
+        const QString last = LastLogLine(form);
+        EXPECT_TRUE(last.startsWith(QStringLiteral("http: FAILURE ")) &&
+                    last.contains(QStringLiteral("Error: 42 - ")))
+            << form.LogW->toPlainText().toStdString();
+        EXPECT_EQ(form.GridCells().Cell(1, 1), "");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
 // The empty-write question comes in the middle of a write: its input must pass the guard.
 TEST(TransferQuestion, LetsInputThroughUnderTheUsualPointerForItsTime) {
     QWidget window;
