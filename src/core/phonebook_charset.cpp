@@ -25,7 +25,7 @@ constexpr Range kNameCharacters[] = {
     {0x0400, 0x04FF},                                      // Cyrillic
     {0x0531, 0x0556}, {0x0561, 0x0587},                    // Armenian
     {0x05D0, 0x05EA},                                      // Hebrew
-    {0x0620, 0x064A},                                      // Arabic
+    {0x0621, 0x064A},                                      // Arabic
     {0x0900, 0x0DFF},                                      // the scripts of India and Sri Lanka
     {0x0E01, 0x0E3A}, {0x0E40, 0x0E4E},                    // Thai
     {0x10A0, 0x10FF},                                      // Georgian
@@ -45,12 +45,15 @@ bool IsNameCharacter(char32_t cp) {
 }
 
 // The UTF-8 of the character at bytes[i], read as Windows-1252, begins with a mark of UTF-8 read
-// wrongly: "Â", "Ã", "Ä", "Å" (U+0080..U+017F), "Î", "Ï" (Greek), "Ð", "Ñ" (Cyrillic), "â€",
-// "â‚" (U+2000..U+20BF).
+// wrongly: "Â", "Ã", "Ä", "Å" (U+0080..U+017F), "Î", "Ï" (Greek), "Ð", "Ñ" (Cyrillic), "×"
+// (Hebrew), "Ø", "Ù" (Arabic), "â€", "â‚" (U+2000..U+20BF). Characters of three bytes begin
+// with a letter of Windows-1252 ("à" to "ï") followed by two signs, as a name of Quillet's own may
+// hold them ("é€™"): only those of punctuation are marks, so a file of names in Thai, kana,
+// Chinese or Hangul alone needs a byte-order mark to be read as UTF-8.
 bool ShowsMark(std::string_view bytes, std::size_t i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    if ((lead >= 0xC2 && lead <= 0xC5) || lead == 0xCE || lead == 0xCF || lead == 0xD0 ||
-        lead == 0xD1) {
+    if ((lead >= 0xC2 && lead <= 0xC5) || (lead >= 0xCE && lead <= 0xD1) ||
+        (lead >= 0xD7 && lead <= 0xD9)) {
         return true;
     }
     const auto second = static_cast<unsigned char>(bytes[i + 1]);

@@ -76,7 +76,8 @@ TEST(PhonebookFileCharset, OwnFilesComeBackByteForByte) {
 // them once the file is read (65,536 files take minutes under Wine), and of the marks only the
 // first and last of each lead byte (each costs ICU's transliterator a few milliseconds).
 TEST(PhonebookFileCharset, EveryPairAfterALetterComesBackUnlessItIsAMark) {
-    const std::string marks = "\xC2\xC3\xC4\xC5\xCE\xCF\xD0\xD1";  // Â Ã Ä Å Î Ï Ð Ñ
+    const std::string marks =
+        "\xC2\xC3\xC4\xC5\xCE\xCF\xD0\xD1\xD7\xD8\xD9";  // Â Ã Ä Å Î Ï Ð Ñ × Ø Ù
     for (const char letter : {'a', 'Z', '\xC9', '\xE9'}) {
         int marked = 0;
         for (int first = 0x80; first <= 0xFF; ++first) {
@@ -100,10 +101,11 @@ TEST(PhonebookFileCharset, EveryPairAfterALetterComesBackUnlessItIsAMark) {
                 EXPECT_EQ(counts.fromUtf8, IsUtf8OfNames(own)) << Cp1252ToUtf8(name);
             }
         }
-        // After an accented letter no pair completes a mark; after an ASCII one, 391 of the
+        // After an accented letter no pair completes a mark; after an ASCII one, 460 of the
         // 16384 do: "Â" and a no-break space, "Ã" and 62 bytes (À to ÿ), "Ä" and "Å" and any
-        // (Latin Extended-A), "Î" and "Ï" and 72 (Greek), "Ð" and "Ñ" and any (Cyrillic).
-        EXPECT_EQ(marked, static_cast<unsigned char>(letter) >= 0x80 ? 0 : 391) << letter;
+        // (Latin Extended-A), "Î" and "Ï" and 72 (Greek), "Ð" and "Ñ" and any (Cyrillic), "×"
+        // and 27 (Hebrew), "Ø" and 31 and "Ù" and 11 (Arabic).
+        EXPECT_EQ(marked, static_cast<unsigned char>(letter) >= 0x80 ? 0 : 460) << letter;
     }
     // And through a file.
     const TempDir dir;
@@ -139,8 +141,13 @@ TEST(PhonebookFileCharset, AnEditorsUtf8FileWithoutAMarkIsReadAsUtf8) {
          true},
         {"Greek and Latin", "\xCE\x91\xCE\xBD\xCE\xBD\xCE\xB1 \xC3\xA9", "Anna \xE9", true},
         {"a mark and a Chinese name", "\xC3\xA9 \xE5\xBC\xA0", "", true},
+        // Hebrew and Arabic begin with marks ("×", "Ø", "Ù") that no pair after a letter gives.
+        {"Hebrew only", "\xD7\xA9\xD7\xA8\xD7\x94", "", true},
+        {"Arabic only", "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9", "", true},
         // Without a mark of UTF-8 read wrongly, Windows-1252 it stays: a byte-order mark helps.
         {"Chinese only", "\xE5\xBC\xA0", "\xE5\xBC\xA0", false},
+        {"Thai only", "\xE0\xB8\xAA\xE0\xB8\xA1", "\xE0\xB8\xAA\xE0\xB8\xA1", false},
+        {"Armenian's rarer letters", "\xD4\xB1", "\xD4\xB1", false},
         {"a symbol", "\xC3\xA9 \xE2\x98\x8E", "\xC3\xA9 \xE2\x98\x8E", false},
     };
     for (const auto& c : cases) {
