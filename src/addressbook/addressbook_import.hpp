@@ -18,6 +18,7 @@ struct AddressBookOptions {
     std::string category;      // keep only contacts in this category (letter case ignored)
     bool allowShrink = false;  // take a result below half the last run's entries
     std::string cacheFolder;   // where the source's cache lives; "" for none
+    const NumberRules* numbers = nullptr;  // a number profile's rules, or none
 };
 
 // The file in folder that keeps what the last import from address left for the next.

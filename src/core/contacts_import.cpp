@@ -98,7 +98,11 @@ std::string ImportLogLine(const ImportReport& report, const std::string& fileNam
            Counted(report.contacts, "contact", "contacten") + " ingelezen uit " + fileName + "; " +
            std::to_string(report.withoutNumber) + " zonder nummer overgeslagen, " +
            std::to_string(report.duplicates) + " dubbel, " + std::to_string(report.leftOut) +
-           " weggelaten (vol)";
+           " weggelaten (vol)" +
+           (report.profiled
+                ? "; " + std::to_string(report.extensions) + " met toestelnummer, " +
+                      Counted(report.unrecognised, "nummer", "nummers") + " niet herkend"
+                : std::string());
 }
 
 std::string CleanNumber(std::string_view number) {
@@ -123,7 +127,10 @@ namespace {
 // 64-bit hash of name and number), so that a file of millions of numbers needs little memory.
 class EntryCollector {
 public:
-    EntryCollector(ImportReport& report, std::size_t keep) : report_(report), keep_(keep) {}
+    EntryCollector(ImportReport& report, std::size_t keep, const NumberRules* numbers)
+        : report_(report), keep_(keep), numbers_(numbers) {
+        if (numbers_) report_.profiled = true;
+    }
 
     // A contact, or a part of one (Contact::continuesInNext).
     void Add(Contact contact) {
@@ -131,7 +138,7 @@ public:
             ++report_.contacts;
             name_ = EnteredName(transliterator_.ToCell(contact.name));
             asIs_ = contact.asIs;
-            numbers_ = 0;
+            count_ = 0;
             first_.reset();
             ofKind_ = {};
         }
@@ -140,14 +147,14 @@ public:
                 Offer(name_, transliterator_.ToCell(n.text), false);
                 continue;
             }
-            std::string cleaned = transliterator_.ToCell(CleanNumber(n.text));
-            if (!cleaned.empty()) Number({std::move(cleaned), n.kind});
+            CleanedNumber cleaned = Cleaned(n);
+            if (!cleaned.text.empty()) Number(std::move(cleaned));
         }
         open_ = contact.continuesInNext;
         if (open_ || asIs_) return;
-        if (numbers_ == 0) ++report_.withoutNumber;
+        if (count_ == 0) ++report_.withoutNumber;
         // A contact's only number keeps the bare name.
-        if (first_) Offer(name_, std::move(first_->text), true);
+        if (first_) Offer(name_ + first_->shownExtension, std::move(first_->text), true);
     }
 
     // The entries kept, with the entries past them counted into the report.
@@ -163,11 +170,30 @@ public:
     }
 
 private:
+    struct CleanedNumber {
+        std::string text;  // the cell's number
+        NumberKind kind = NumberKind::Other;
+        std::string shownExtension;  // " x1234", or empty
+    };
+
+    // A number as the directory takes it: cleaned, or in the number profile's form.
+    CleanedNumber Cleaned(const ContactNumber& n) {
+        if (!numbers_) return {transliterator_.ToCell(CleanNumber(n.text)), n.kind, {}};
+        ProfiledNumber p = numbers_->FromContact(n.text);
+        if (p.fate == NumberFate::Unreadable && !p.number.empty()) ++report_.unrecognised;
+        CleanedNumber cleaned{transliterator_.ToCell(p.number), n.kind, {}};
+        if (!p.extension.empty() && !cleaned.text.empty()) {
+            ++report_.extensions;
+            cleaned.shownExtension = " x" + transliterator_.ToCell(p.extension);
+        }
+        return cleaned;
+    }
+
     // A cleaned number of the open contact. The first waits until a second shows whether the
     // entries' names need the kind: " (mobiel)", " (werk 2)".
-    void Number(ContactNumber n) {
-        ++numbers_;
-        if (numbers_ == 1) {
+    void Number(CleanedNumber n) {
+        ++count_;
+        if (count_ == 1) {
             first_ = std::move(n);
             return;
         }
@@ -178,9 +204,9 @@ private:
         OfferOfKind(std::move(n));
     }
 
-    void OfferOfKind(ContactNumber n) {
+    void OfferOfKind(CleanedNumber n) {
         const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
-        std::string entryName = name_ + " (" + std::string(KindWord(n.kind));
+        std::string entryName = name_ + n.shownExtension + " (" + std::string(KindWord(n.kind));
         if (nth > 1) entryName += " " + std::to_string(nth);
         Offer(entryName + ")", std::move(n.text), true);
     }
@@ -205,13 +231,14 @@ private:
 
     ImportReport& report_;
     const std::size_t keep_;
+    const NumberRules* numbers_;
     Transliterator transliterator_;
     // The open contact: one given whole, or the parts of one so far.
     bool open_ = false;
     std::string name_;
     bool asIs_ = false;
-    std::size_t numbers_ = 0;  // its numbers that were not empty once cleaned
-    std::optional<ContactNumber> first_;
+    std::size_t count_ = 0;  // its numbers that were not empty once cleaned
+    std::optional<CleanedNumber> first_;
     std::array<int, 4> ofKind_{};
     std::vector<DirectoryEntry> entries_;
     std::unordered_set<std::string> seen_;  // the kept entries' pairs: name, NUL, number
@@ -221,9 +248,9 @@ private:
 
 }  // namespace
 
-std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
-                                                ImportReport& report) {
-    EntryCollector collector(report, std::numeric_limits<std::size_t>::max());
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                const NumberRules* numbers) {
+    EntryCollector collector(report, std::numeric_limits<std::size_t>::max(), numbers);
     for (Contact& contact : contacts) collector.Add(std::move(contact));
     return collector.Finish();
 }
@@ -269,15 +296,16 @@ ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, Import
 }  // namespace
 
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log) {
+                            const std::string& source, const LogSink& log,
+                            const NumberRules* numbers) {
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries);
+    EntryCollector collector(report, kImportedEntries, numbers);
     for (const Contact& contact : contacts) collector.Add(contact);
     return FinishImport(grid, collector, report, source, log);
 }
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log) {
+                                const LogSink& log, const NumberRules* numbers) {
     const std::string bytes = ReadRegularFile(fileName);
     std::optional<ContactsFormat> format = ContactsFormatForPath(fileName);
     if (!format) {
@@ -286,7 +314,7 @@ ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName
         format = vcard ? ContactsFormat::VCard : ContactsFormat::Csv;
     }
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries);
+    EntryCollector collector(report, kImportedEntries, numbers);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
     if (*format == ContactsFormat::VCard) {
         ReadVCards(bytes, add);
