@@ -106,7 +106,8 @@ recipe_icu() {
   # Debian's source carries ICU's data prebuilt, which ICU's data filter cannot cut; icupkg
   # takes out what Quillet never asks for (collation, break iteration, locale display names,
   # time zones, units, currencies, number spelling), keeping transliteration, normalization,
-  # case folding and the code-page converters.
+  # case folding, the code-page converters and the countries' names in the window's two
+  # languages (the number profile's country is chosen by name).
   cp -a "$src" icu-source
   # The install takes ICU's licence from beside its source folder.
   cp "$src/../LICENSE" LICENSE
@@ -128,7 +129,7 @@ recipe_icu() {
   local data=icu-source/data/in/icudt72l.dat
   host/bin/icupkg -l "$data" |
     grep -E '^(coll|brkitr|rbnf|zone|unit|curr|lang|region)/|^(zoneinfo64|timezoneTypes|metaZones|windowsZones|confusables)' \
-      >removed.txt || true
+      | grep -v -E '^region/(root|en|nl|pool|res_index)\.res$' >removed.txt || true
   # The package keeps its name: icupkg names the items after the output file ("icudt72l/...").
   mkdir -p cut
   host/bin/icupkg -r removed.txt "$data" cut/icudt72l.dat

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/form1.hpp"
+#include "app/office/number_settings.hpp"
 #include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
 #include "core/phonebook_file.hpp"
@@ -18,7 +19,8 @@ void TForm1::OpenFile(const QString& fileName) {
     if (quillet::ContactsFormatForPath(path)) {
         const quillet::LogSink log = FileLogger(fileName);
         try {
-            quillet::ImportContactsFile(cells_, path, log);
+            const auto numbers = quillet::WindowNumberRules(*this);
+            quillet::ImportContactsFile(cells_, path, log, numbers.get());
         } catch (const quillet::NothingImported& e) {
             // Not an error box: the file was read; it just gave nothing to put in the grid.
             log(quillet::NothingImportedLogLine(e.source()));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <unicode/ucnv.h>
+#include <unicode/uloc.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utrans.h>
@@ -29,6 +30,8 @@ struct IcuFunctions {
     decltype(&::utrans_openU) utrans_openU = nullptr;
     decltype(&::utrans_close) utrans_close = nullptr;
     decltype(&::utrans_transUChars) utrans_transUChars = nullptr;
+    decltype(&::uloc_getDisplayCountry) uloc_getDisplayCountry = nullptr;
+    decltype(&::u_strToUTF8) u_strToUTF8 = nullptr;
 };
 
 // ICU for as long as the object lives: Functions() is null when the libraries cannot be

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/region_names.hpp"
+
 namespace quillet {
 namespace {
 
@@ -143,6 +145,18 @@ TEST(NumberProfileTest, FormNamesAndOutsideLines) {
     } lines[] = {{"", true},       {"0", true},   {"9", true},  {"1234", true},
                  {"12345", false}, {"9a", false}, {"+", false}, {" 0", false}};
     for (const auto& l : lines) EXPECT_EQ(IsOutsideLine(l.digits), l.valid) << l.digits;
+}
+
+TEST(RegionNameTest, CountriesInTheWindowsTwoLanguages) {
+    const struct {
+        const char* region;
+        const char* language;
+        const char* name;
+    } cases[] = {
+        {"NL", "nl", "Nederland"}, {"NL", "en", "Netherlands"},    {"DE", "nl", "Duitsland"},
+        {"BE", "nl", "België"},    {"GB", "en", "United Kingdom"}, {"US", "nl", "Verenigde Staten"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RegionName(c.region, c.language), c.name) << c.region;
 }
 
 }  // namespace
