@@ -91,7 +91,9 @@ ProfiledNumber NumberRules::FromContact(std::string_view text) const {
     if (read.fate == NumberFate::Rewritten) {
         read.number = profile_.outsideLine + read.number;
     } else {
+        // Kept whole, as cleaned without a profile: its extension is no part apart.
         read.number = CleanNumber(s);
+        read.extension.clear();
     }
     return read;
 }

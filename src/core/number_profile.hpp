@@ -55,8 +55,8 @@ struct ProfiledNumber {
     // Rewritten: the number in the profile's form, outside line included; otherwise the number
     // as it is cleaned without a profile (CleanNumber).
     std::string number;
-    // The digits of the number's extension ("x1234", "ext. 12", ";ext=12"), never part of
-    // number; empty when it has none.
+    // Rewritten: the digits of the number's extension ("x1234", "ext. 12", ";ext=12"), never
+    // part of number; empty when it has none.
     std::string extension;
 };
 

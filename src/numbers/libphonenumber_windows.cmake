@@ -12,3 +12,4 @@ target_compile_definitions(quillet-numbers PRIVATE I18N_PHONENUMBERS_USE_STDMUTE
 target_include_directories(quillet-numbers SYSTEM PRIVATE ${PHONENUMBER_INCLUDE_DIR})
 target_link_libraries(quillet-numbers PRIVATE ${PHONENUMBER_LIBRARY} ${PROTOBUF_LITE_LIBRARY}
   absl::node_hash_set absl::strings absl::synchronization ICU::uc ICU::i18n dbghelp atomic)
+target_sources(quillet-numbers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/number_plan.def)

@@ -77,7 +77,7 @@ private:
 
 // The module's two functions, looked up by name: C names, C++ types (the core and the module are
 // built together, by the same compiler). Both are exported as the module's only functions of
-// its own (ELF's default visibility; MinGW exports every function when none is marked).
+// its own (ELF's default visibility; number_plan.def on Windows).
 extern "C" {
 
 // The plan of profile's region and form; false for a region libphonenumber does not know.

@@ -95,6 +95,8 @@ TEST(NumberRulesTest, OtherRegionsUseTheirOwnPrefixes) {
     const NumberRules us({"US", NumberForm::National, ""});
     Expect(us, {"+31 20 555 0101", "01131205550101", kRewritten});
     Expect(us, {"911", "911", kLeftAlone});
+    // Not readable as a number of the region: kept whole, extension and all.
+    Expect(us, {"020 555 0102 ext. 12", "020555010212", kUnreadable});
     const NumberRules de({"DE", NumberForm::National, ""});
     Expect(de, {"+49 30 1234567", "0301234567", kRewritten});
     Expect(de, {"+31 20 555 0101", "0031205550101", kRewritten});
