@@ -96,8 +96,8 @@ step_cli() {
   # Numbers by a number profile come out as on Linux: libphonenumber cross-built, the same
   # numbering plans; each form and an outside line.
   local numbers="$root/tests/data/contacts/number_profile.vcf" profile
-  for profile in "--region NL" "--region NL --outside-line 0" \
-    "--region NL --number-form international" "--region US"; do
+  for profile in "--region NL" "--region NL --outside-line 0" "--region US" \
+    "--region NL --number-form international"; do
     # shellcheck disable=SC2086
     "$linux_cli" $profile import "$numbers" print >"$out/linux-numbers.txt" 2>/dev/null
     # shellcheck disable=SC2086
