@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The number profile's cost in an import: 10,000 contacts with three numbers each (work, mobile
 // and home, written as address books write them), imported without a profile and with the Dutch
-// national one; and the rules alone on one number. The numbers module is opened before timing:
+// national one (a file's import into the directory, and an address book's entries, all of which
+// are profiled); and the rules alone on one number. The numbers module is opened before timing:
 // its first use is measured by bench/numbers_start.sh, in a fresh process.
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,26 @@ void BM_ImportWithProfile(benchmark::State& state) {
     Import(state, &rules);
 }
 BENCHMARK(BM_ImportWithProfile)->Unit(benchmark::kMillisecond);
+
+// An address-book import profiles every number: it sorts all entries by name before the
+// directory takes the first of them.
+void Entries(benchmark::State& state, const NumberRules* rules) {
+    const std::vector<Contact> contacts = AddressBook();
+    for (auto _ : state) {
+        ImportReport report;
+        benchmark::DoNotOptimize(EntriesFromContacts(contacts, report, rules));
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts * 3);
+}
+
+void BM_AddressBookEntriesWithoutProfile(benchmark::State& state) { Entries(state, nullptr); }
+BENCHMARK(BM_AddressBookEntriesWithoutProfile)->Unit(benchmark::kMillisecond);
+
+void BM_AddressBookEntriesWithProfile(benchmark::State& state) {
+    const NumberRules rules({"NL", NumberForm::National, ""});
+    Entries(state, &rules);
+}
+BENCHMARK(BM_AddressBookEntriesWithProfile)->Unit(benchmark::kMillisecond);
 
 void BM_OneNumber(benchmark::State& state) {
     const NumberRules rules({"NL", NumberForm::National, ""});

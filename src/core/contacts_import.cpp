@@ -154,7 +154,11 @@ public:
         if (open_ || asIs_) return;
         if (count_ == 0) ++report_.withoutNumber;
         // A contact's only number keeps the bare name.
-        if (first_) Offer(name_ + first_->shownExtension, std::move(first_->text), true);
+        if (first_) {
+            std::string name = name_;
+            InProfileForm(*first_, name);
+            Offer(std::move(name), std::move(first_->text), true);
+        }
     }
 
     // The entries kept, with the entries past them counted into the report.
@@ -171,22 +175,30 @@ public:
 
 private:
     struct CleanedNumber {
-        std::string text;  // the cell's number
+        std::string text;  // the cell's number, cleaned
         NumberKind kind = NumberKind::Other;
-        std::string shownExtension;  // " x1234", or empty
+        std::string written;  // with a number profile: the number as the contact writes it
     };
 
-    // A number as the directory takes it: cleaned, or in the number profile's form.
     CleanedNumber Cleaned(const ContactNumber& n) {
-        if (!numbers_) return {transliterator_.ToCell(CleanNumber(n.text)), n.kind, {}};
-        ProfiledNumber p = numbers_->FromContact(n.text);
-        if (p.fate == NumberFate::Unreadable && !p.number.empty()) ++report_.unrecognised;
-        CleanedNumber cleaned{transliterator_.ToCell(p.number), n.kind, {}};
-        if (!p.extension.empty() && !cleaned.text.empty()) {
-            ++report_.extensions;
-            cleaned.shownExtension = " x" + transliterator_.ToCell(p.extension);
-        }
+        CleanedNumber cleaned{transliterator_.ToCell(CleanNumber(n.text)), n.kind, {}};
+        if (numbers_) cleaned.written = n.text;
         return cleaned;
+    }
+
+    // With a number profile, the number in its form and the name with its extension (" x1234").
+    // Only for an entry that may still be kept: past them entries are only counted, and the
+    // numbering plans cost some microseconds a number.
+    void InProfileForm(CleanedNumber& n, std::string& name) {
+        if (!numbers_ || entries_.size() >= keep_) return;
+        const ProfiledNumber p = numbers_->FromContact(n.written);
+        if (p.number.empty()) return;
+        if (p.fate == NumberFate::Unreadable) ++report_.unrecognised;
+        n.text = transliterator_.ToCell(p.number);
+        if (!p.extension.empty()) {
+            ++report_.extensions;
+            name += " x" + transliterator_.ToCell(p.extension);
+        }
     }
 
     // A cleaned number of the open contact. The first waits until a second shows whether the
@@ -206,7 +218,9 @@ private:
 
     void OfferOfKind(CleanedNumber n) {
         const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
-        std::string entryName = name_ + n.shownExtension + " (" + std::string(KindWord(n.kind));
+        std::string entryName = name_;
+        InProfileForm(n, entryName);
+        entryName += " (" + std::string(KindWord(n.kind));
         if (nth > 1) entryName += " " + std::to_string(nth);
         Offer(entryName + ")", std::move(n.text), true);
     }

@@ -35,8 +35,9 @@ struct ImportReport {
     int withoutNumber = 0;  // contacts skipped because they have no number
     int duplicates = 0;     // name-and-number pairs left out because they came before
     int leftOut = 0;        // entries that did not fit in the kImportedEntries
-    // With a number profile only (profiled): numbers with an extension, shown in the name, and
-    // numbers the profile could not read, kept as cleaned without one.
+    // With a number profile only (profiled), of the entries that fit: numbers with an extension,
+    // shown in the name, and numbers the profile could not read, kept as cleaned without one.
+    // Entries past the ones that fit are counted by their cleaned numbers.
     bool profiled = false;
     int extensions = 0;
     int unrecognised = 0;

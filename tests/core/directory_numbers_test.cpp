@@ -60,6 +60,28 @@ TEST(ProfiledImportTest, NumbersInTheFormExtensionsInTheName) {
               "dubbel, 0 weggelaten (vol); 2 met toestelnummer, 1 nummer niet herkend");
 }
 
+// The entries that fit get the profile's form, the first to the last; one past them is only
+// counted (by its cleaned number, as without a profile).
+TEST(ProfiledImportTest, EveryEntryThatFitsAndNoneBeyond) {
+    const NumberRules rules(kDutch);
+    std::vector<Contact> contacts;
+    for (int i = 1; i <= kImportedEntries + 2; ++i) {
+        contacts.push_back({"C" + std::to_string(i),
+                            {{"+31 20 555 " + std::to_string(1000 + i), NumberKind::Work}}});
+    }
+    // C1 again, written as the profile wrote it: a duplicate of the kept entry.
+    contacts.push_back({"C1", {{"020 555 1001", NumberKind::Work}}});
+    PhonebookGrid grid = EmptyGrid();
+    const ImportReport report = ImportContacts(grid, contacts, "a.vcf", {}, &rules);
+    EXPECT_EQ(grid.Cell(kNumber, 1), "0205551001");
+    EXPECT_EQ(grid.Cell(kNumber, kImportedEntries), "0205551099");
+    EXPECT_EQ(grid.Cell(kNumber, PhonebookGrid::kEntries), "");
+    EXPECT_EQ(report.entries, kImportedEntries);
+    EXPECT_EQ(report.leftOut, 2);
+    EXPECT_EQ(report.duplicates, 1);
+    EXPECT_EQ(report.unrecognised, 0);
+}
+
 TEST(ProfiledImportTest, WithoutAProfileTheLineAndNumbersAreAsBefore) {
     const std::vector<Contact> contacts = {{"Zoë", {{"+31 20 555 0101", NumberKind::Work}}}};
     PhonebookGrid grid = EmptyGrid();
