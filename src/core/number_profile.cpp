@@ -10,7 +10,7 @@
 namespace quillet {
 namespace {
 
-// The functions the numbers module exports (src/numbers/number_module.cpp).
+// The functions the numbers module exports (src/numbers/number_plan.cpp).
 using MakePlanFunction = bool (*)(const NumberProfile*, std::unique_ptr<NumberPlan>*);
 using RegionsFunction = void (*)(std::vector<std::string>*);
 
