@@ -120,6 +120,8 @@ TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Schrijf naar meerdere toestellen..."),
                                     QStringLiteral("Importeren uit adresboek..."),
                                     QStringLiteral("Vorige inhoud..."), QString(),
+                                    QStringLiteral("&Nummers..."),
+                                    QStringLiteral("Nummers &herschrijven"),
                                     QStringLiteral("&Taal")}));
     // Keyboard: a tab stop after the grid, and Alt+M.
     EXPECT_TRUE(form.MoreButton->focusPolicy() & Qt::TabFocus);
