@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/contacts_import.hpp"
+#include "core/numbers_module.hpp"
 #include "core/shared_library.hpp"
 #include "core/text.hpp"
 
@@ -16,11 +17,11 @@ using RegionsFunction = void (*)(std::vector<std::string>*);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The module, opened by its file name: beside the programs on Windows, in the programs' private
-// library folder on Linux (their run path).
+// The module: beside the programs on Windows, in the programs' private library folder on Linux
+// (their run path).
 template <typename F>
 F ModuleFunction(const char* name) {
-    SharedLibrary module(QUILLET_NUMBERS_MODULE);
+    SharedLibrary module(NumbersModuleFile(QUILLET_NUMBERS_MODULE).c_str());
     F function = nullptr;
     if (!module.Resolve(name, function)) {
         throw NumberProfileError("the number rules (libphonenumber) cannot be loaded: " +
