@@ -52,7 +52,8 @@ std::optional<Finding> NumberFinding(int entry, const std::string& number,
     if (p.fate != NumberFate::Rewritten || p.number == number) return std::nullopt;
     Finding finding =
         Make(entry, FindingSeverity::Warning, FindingKind::NumberNotInForm, {kNumber});
-    finding.number = p.number;
+    // Calls arrive without the outside line the telephone dials before the number.
+    finding.number = p.number.substr(numbers.Profile().outsideLine.size());
     return finding;
 }
 

@@ -42,7 +42,8 @@ struct Finding {
     int other = 0;
     // EntryTooLong: the length of the entry text.
     int length = 0;
-    // NumberNotInForm: the number as the profile writes it.
+    // NumberNotInForm: the number as the profile writes it, without its outside line (the
+    // form in which calls from it arrive).
     std::string number;
 
     bool operator==(const Finding&) const = default;

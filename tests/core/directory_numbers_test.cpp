@@ -147,6 +147,12 @@ TEST(NumberCheckTest, WarnsAboutTheFormAndInvalidNumbersOnly) {
         "WARNING: entry 100: calls from this number arrive as 0205550101: its name will not show",
     };
     EXPECT_EQ(lines, expected);
+    // With an outside line the entry is dialled with it; calls still arrive without it.
+    const NumberRules withLine({"NL", NumberForm::National, "0"});
+    const std::vector<Finding> findings = CheckDirectory(grid, {}, &withLine);
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].kind, FindingKind::NumberNotInForm);
+    EXPECT_EQ(findings[0].number, "0205550101");
     // Without a profile none of these is a finding.
     for (const Finding& f : CheckDirectory(grid, {})) {
         EXPECT_NE(f.kind, FindingKind::NumberNotInForm);
