@@ -32,7 +32,7 @@ if [ "$do_build" = 1 ]; then
   cmake --build "$build" --target quillet_bench quillet_contacts_bench quillet_window_bench \
     quillet-bench-formbody quillet-bench-window-transfer \
     quillet-bench-window quillet-bench-bare-window quillet-bench-bare-window-curl quillet-cli \
-    quillet-phone-sim quillet-test-ldap-page
+    quillet-phone-sim quillet-test-ldap-page quillet_numbers_bench
 fi
 for tool in hyperfine curl /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
@@ -133,6 +133,9 @@ bench/many_phones.sh --build-dir "$build"
 echo
 echo "== quillet-cli's start"
 bench/cli_start.sh --build-dir "$build"
+echo
+echo "== The number profile"
+bench/numbers_start.sh --build-dir "$build"
 echo
 bench/safety_net.sh --build-dir "$build"
 echo

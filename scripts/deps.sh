@@ -17,6 +17,7 @@ packages=(
   python3 python3-vobject xdotool
   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db scdoc bash-completion
   devscripts openbox x11-utils python3-pyatspi at-spi2-core gir1.2-atspi-2.0
+  libphonenumber-dev libprotobuf-dev protobuf-compiler
   libxml2-dev libldap-dev radicale apache2-utils slapd ldap-utils xandikos vdirsyncer
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis zip patch
 )

@@ -419,6 +419,14 @@
         <source>Vorige inhoud...</source>
         <translation>Earlier contents...</translation>
     </message>
+    <message>
+        <source>&amp;Nummers...</source>
+        <translation>&amp;Numbers...</translation>
+    </message>
+    <message>
+        <source>Nummers &amp;herschrijven</source>
+        <translation>&amp;Rewrite numbers</translation>
+    </message>
 </context>
 <context>
     <name>quillet::MultiWriteDialog</name>
@@ -703,6 +711,109 @@
     <message>
         <source>niets</source>
         <translation>nothing</translation>
+    </message>
+    <message>
+        <source>Gesprekken van dit nummer komen binnen als %1: de naam verschijnt dan niet</source>
+        <translation>Calls from this number arrive as %1: its name will not show</translation>
+    </message>
+    <message>
+        <source>Nummer is niet geldig in zijn land</source>
+        <translation>The number is not valid in its country</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::NumberSettings</name>
+    <message>
+        <source>Nummerprofiel niet te gebruiken: %1</source>
+        <translation>Number profile cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>Geen nummerprofiel: kies eerst een land in Meer, Nummers...</source>
+        <translation>No number profile: first choose a country in More, Numbers...</translation>
+    </message>
+    <message>
+        <source>%1 nummer(s) herschreven; %2 met toestelnummer, %3 niet herkend</source>
+        <translation>%1 number(s) rewritten; %2 with an extension, %3 not recognised</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::NumbersDialog</name>
+    <message>
+        <source>Nummers</source>
+        <translation>Numbers</translation>
+    </message>
+    <message>
+        <source>Land van het kantoor</source>
+        <translation>Country of the office</translation>
+    </message>
+    <message>
+        <source>Vorm van de nummers</source>
+        <translation>Form of the numbers</translation>
+    </message>
+    <message>
+        <source>Nationaal (0205550101, 0049301234567)</source>
+        <translation>National (0205550101, 0049301234567)</translation>
+    </message>
+    <message>
+        <source>Internationaal (+31205550101)</source>
+        <translation>International (+31205550101)</translation>
+    </message>
+    <message>
+        <source>Buitenlijn</source>
+        <translation>Outside line</translation>
+    </message>
+    <message>
+        <source>geen, of bv. 0 of 9</source>
+        <translation>none, or e.g. 0 or 9</translation>
+    </message>
+    <message>
+        <source>Schrijf de nummers zoals het toestel ze kiest en zoals een binnenkomend gesprek ze toont, zodat de naam verschijnt.</source>
+        <translation>Write the numbers as the telephone dials them and as an incoming call shows them, so that the name appears.</translation>
+    </message>
+    <message>
+        <source>&amp;Land:</source>
+        <translation>&amp;Country:</translation>
+    </message>
+    <message>
+        <source>&amp;Vorm:</source>
+        <translation>&amp;Form:</translation>
+    </message>
+    <message>
+        <source>&amp;Buitenlijn:</source>
+        <translation>&amp;Outside line:</translation>
+    </message>
+    <message>
+        <source>Voorbeeld:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>(geen: nummers blijven zoals ze zijn)</source>
+        <translation>(none: numbers stay as they are)</translation>
+    </message>
+    <message>
+        <source>nl</source>
+        <extracomment>The language of this translation (ISO 639), in which the countries are named.</extracomment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>internationaal</source>
+        <translation>international</translation>
+    </message>
+    <message>
+        <source>nationaal</source>
+        <translation>national</translation>
+    </message>
+    <message>
+        <source>Nummerprofiel: geen</source>
+        <translation>Number profile: none</translation>
+    </message>
+    <message>
+        <source>Nummerprofiel: %1, %2</source>
+        <translation>Number profile: %1, %2</translation>
+    </message>
+    <message>
+        <source>Nummerprofiel: %1, %2, buitenlijn %3</source>
+        <translation>Number profile: %1, %2, outside line %3</translation>
     </message>
 </context>
 </TS>

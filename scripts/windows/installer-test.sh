@@ -56,6 +56,12 @@ printf 'Name,Phone\r\n\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xd0\x9f\xd0\xb5\xd1\x82\
   >"$contacts/contacts.csv"
 printed="$(bounded_wine "$folder/quillet-cli.exe" import "$(winpath "$contacts/contacts.csv")" print 2>/dev/null | tr -d '\r')"
 grep -q "Ivan Petrov;0201" <<<"$printed" || fail "the installed program did not transliterate with ICU: $printed"
+# The numbers module (libphonenumber inside) is opened for a number profile.
+printed="$(bounded_wine "$folder/quillet-cli.exe" --region NL import "$(winpath "$contacts/contacts.csv")" print 2>/dev/null | tr -d '\r')"
+grep -q "Ivan Petrov;0201" <<<"$printed" || fail "the installed program has no number rules: $printed"
+printf 'Name,Phone\r\nJan,+31 20 555 0101\r\n' >"$contacts/numbers.csv"
+printed="$(bounded_wine "$folder/quillet-cli.exe" --region NL import "$(winpath "$contacts/numbers.csv")" print 2>/dev/null | tr -d '\r')"
+grep -q "Jan;0205550101" <<<"$printed" || fail "the installed program did not apply the number profile: $printed"
 # libcurl too is opened on the first request.
 bounded_wine "$folder/quillet-cli.exe" fetch "$telephone" print >"$contacts/fetched.txt" 2>&1 ||
   fail "the installed program could not fetch from $telephone: $(cat "$contacts/fetched.txt")"

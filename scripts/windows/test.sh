@@ -93,6 +93,20 @@ step_cli() {
   wine_cli import "$(winpath "$names")" print >"$out/windows-names.txt" 2>/dev/null
   cmp "$out/linux-names.txt" "$out/windows-names.txt" ||
     fail "names in other scripts differ from the Linux quillet-cli's"
+  # Numbers by a number profile come out as on Linux: libphonenumber cross-built, the same
+  # numbering plans; each form and an outside line.
+  local numbers="$root/tests/data/contacts/number_profile.vcf" profile
+  for profile in "--region NL" "--region NL --outside-line 0" "--region US" \
+    "--region NL --number-form international"; do
+    # shellcheck disable=SC2086
+    "$linux_cli" $profile import "$numbers" print >"$out/linux-numbers.txt" 2>/dev/null
+    # shellcheck disable=SC2086
+    wine_cli $profile import "$(winpath "$numbers")" print >"$out/windows-numbers.txt" 2>/dev/null
+    cmp "$out/linux-numbers.txt" "$out/windows-numbers.txt" ||
+      fail "numbers with $profile differ from the Linux quillet-cli's"
+  done
+  grep -q $'^1;Zo\xeb O\x27Brien x1234 (werk);+31205550101\r$' "$out/windows-numbers.txt" ||
+    fail "quillet-cli.exe did not apply the number profile: $(head -3 "$out/windows-numbers.txt")"
   # push and verify with Digest, the password from the environment; then read it back.
   printf '1;Zo\xeb;0201234567\r\n2;Piet;112\r\n' >"$out/Telefoonlijst Zo$(printf '\xc3\xab').qlf"
   local file

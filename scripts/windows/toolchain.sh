@@ -2,18 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds, once per machine, the Windows (MinGW-w64, x86_64) libraries Quillet links against or
 # opens: Qt 6 (Core, Gui, Widgets, the windows platform plugin and the windowsvista style),
-# libcurl (TLS through Schannel, Windows' own), libxml2 and ICU, all from Debian's own source
-# packages, into a cache folder outside the checkout.
+# libcurl (TLS through Schannel, Windows' own), libxml2, ICU and libphonenumber (static, with
+# abseil and protobuf's lite runtime), all from Debian's own source packages, into a cache
+# folder outside the checkout.
 #
 # Each library is a component of its own, kept under a key made of its own recipe and patches,
-# so a change to one recipe rebuilds that library only (libcurl: a minute; Qt: 8 to 25 minutes).
+# so a change to one recipe rebuilds that library only (libcurl: a minute; Qt: 8 to 25 minutes);
+# a component built on others (libphonenumber on abseil, protobuf and ICU) has their keys in
+# its own, so it is rebuilt when one of them is.
 # The prefix the build uses is put together from the components with hard links, keyed by all
 # their keys. The whole toolchain: 10 to 35 minutes on two idle cores (docs/performance.md).
 #
 #   scripts/windows/toolchain.sh            build what is missing (a complete cache: seconds)
 #   scripts/windows/toolchain.sh --check    exit 0 when the cache is complete, build nothing
 #   scripts/windows/toolchain.sh --prefix   print the folder the libraries are installed in
-#   scripts/windows/toolchain.sh --component NAME   build one component (curl, libxml2, qt, icu)
+#   scripts/windows/toolchain.sh --component NAME   build one component (curl, libxml2, qt, icu, abseil,
+#                                                   protobuf, phonenumber)
 #
 # Two runs at once take turns: the second waits on a lock and then finds the cache complete.
 # QUILLET_WINDOWS_CACHE overrides the cache's parent folder.
@@ -31,7 +35,7 @@ host_triplet=x86_64-w64-mingw32
 cc="$host_triplet-gcc-posix"
 cxx="$host_triplet-g++-posix"
 jobs="$(nproc)"
-components=(curl libxml2 qt icu)
+components=(curl libxml2 qt icu abseil protobuf phonenumber)
 
 # --- The recipes: each builds its library from SRC into PREFIX, in the current folder. --------
 
@@ -102,7 +106,8 @@ recipe_icu() {
   # Debian's source carries ICU's data prebuilt, which ICU's data filter cannot cut; icupkg
   # takes out what Quillet never asks for (collation, break iteration, locale display names,
   # time zones, units, currencies, number spelling), keeping transliteration, normalization,
-  # case folding and the code-page converters.
+  # case folding, the code-page converters and the countries' names in the window's two
+  # languages (the number profile's country is chosen by name).
   cp -a "$src" icu-source
   # The install takes ICU's licence from beside its source folder.
   cp "$src/../LICENSE" LICENSE
@@ -124,7 +129,7 @@ recipe_icu() {
   local data=icu-source/data/in/icudt72l.dat
   host/bin/icupkg -l "$data" |
     grep -E '^(coll|brkitr|rbnf|zone|unit|curr|lang|region)/|^(zoneinfo64|timezoneTypes|metaZones|windowsZones|confusables)' \
-      >removed.txt || true
+      | grep -v -E '^region/(root|en|nl|pool|res_index)\.res$' >removed.txt || true
   # The package keeps its name: icupkg names the items after the output file ("icudt72l/...").
   mkdir -p cut
   host/bin/icupkg -r removed.txt "$data" cut/icudt72l.dat
@@ -132,13 +137,64 @@ recipe_icu() {
   # The code behind the data taken out is left out too, with ICU's own switches. Break
   # iteration stays: the transliteration of Thai is built on it, and without it Thai names
   # came out as "?".
+  # Regular expressions stay: libphonenumber matches every country's numbering plan with them.
   local unused="-DUCONFIG_NO_COLLATION=1 -DUCONFIG_NO_FORMATTING=1"
-  unused+=" -DUCONFIG_NO_REGULAR_EXPRESSIONS=1 -DUCONFIG_NO_IDNA=1 -DUCONFIG_NO_SERVICE=1"
+  unused+=" -DUCONFIG_NO_IDNA=1 -DUCONFIG_NO_SERVICE=1"
   mkdir -p cross
   (cd cross && ../icu-source/configure --host=$host_triplet CC="$cc" CXX="$cxx" \
     CPPFLAGS="$unused" --prefix="$prefix" --with-cross-build="$PWD/../host" --disable-icuio \
     --disable-tests --disable-samples --disable-extras --disable-tools &&
     make -j"$jobs" && make install)
+}
+
+recipe_abseil() {
+  cmake -S "$src" -B . -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CXX_STANDARD=17 \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DABSL_PROPAGATE_CXX_STD=ON
+  cmake --build . --parallel "$jobs"
+  cmake --install .
+}
+
+recipe_protobuf() {
+  # The lite runtime only: libphonenumber's metadata needs no more, and its code is generated
+  # by the build machine's protoc (protobuf-compiler, the same version).
+  cmake -S "$src" -B . -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Dprotobuf_BUILD_TESTS=OFF \
+    -Dprotobuf_BUILD_PROTOC_BINARIES=OFF -Dprotobuf_BUILD_LIBPROTOC=OFF \
+    -Dprotobuf_WITH_ZLIB=OFF -Dprotobuf_BUILD_SHARED_LIBS=OFF
+  cmake --build . --parallel "$jobs" --target libprotobuf-lite
+  cmake --install . --component libprotobuf-lite
+  cmake --install . --component protobuf-headers
+}
+
+recipe_phonenumber() {
+  # Static, so the programs carry it without protobuf and abseil DLLs of their own. Its CMake
+  # list always adds a shared library too (switched off here), insists on GoogleTest at
+  # configure time (an empty folder and a name stand in: only the library is built) and
+  # writes the generated protobuf code into its source folder (hence the copy).
+  cp -a "$src" phonenumber-source
+  sed -i 's/^set (BUILD_SHARED_LIB true)/set (BUILD_SHARED_LIB false)/' \
+    phonenumber-source/cpp/CMakeLists.txt
+  mkdir -p no-gtest
+  local icu
+  icu="$(component_dir icu)/prefix"
+  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S phonenumber-source/cpp -B . -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CXX_STANDARD=17 -DBUILD_GEOCODER=OFF \
+    -DREGENERATE_METADATA=OFF -DUSE_BOOST=OFF -DUSE_STDMUTEX=ON -DUSE_ICU_REGEXP=ON \
+    -DUSE_RE2=OFF -DUSE_PROTOBUF_LITE=ON -DBUILD_STATIC_LIB=ON -DBUILD_TESTING=OFF \
+    -DGTEST_INCLUDE_DIR="$PWD/no-gtest" -DGTEST_LIB=none -DPROTOC_BIN=/usr/bin/protoc \
+    -DICU_I18N_LIB="$icu/lib/libicuin.dll.a"
+  cmake --build . --parallel "$jobs" --target phonenumber
+  cmake --install .
+}
+
+# The components a component is built on: their prefixes are in its toolchain file's root
+# path and their keys in its key.
+needs_of() {
+  case "$1" in
+    phonenumber) echo "abseil protobuf icu" ;;
+  esac
 }
 
 # Where each component's source comes from: the Debian source package and its folder.
@@ -148,14 +204,19 @@ source_of() {
     libxml2) echo "libxml2 libxml2-2*/" ;;
     qt) echo "qt6-base qt6-base-*/" ;;
     icu) echo "icu icu-7*/source" ;;
+    abseil) echo "abseil abseil-2*/" ;;
+    protobuf) echo "protobuf protobuf-3*/" ;;
+    phonenumber) echo "libphonenumber libphonenumber-8*/" ;;
   esac
 }
 
-# A component's key: its recipe, its patches and the compilers, so that a change to any of them
-# builds it anew.
+# A component's key: its recipe, its patches, the compilers and the keys of the components it is
+# built on, so that a change to any of them builds it anew.
 key_of() {
+  local need
   { declare -f "recipe_$1"; source_of "$1"; echo "$host_triplet $cc $cxx"
-    cat "$script_dir/patches/$1"-*.patch 2>/dev/null || true; } |
+    cat "$script_dir/patches/$1"-*.patch 2>/dev/null || true
+    for need in $(needs_of "$1"); do key_of "$need"; done; } |
     sha256sum | cut -c1-16
 }
 
@@ -221,7 +282,8 @@ fetch_source() {
 # Builds component NAME unless it is complete. Each component has a lock of its own: a second
 # run waits for the first to end with it and then finds it complete.
 build_component() {
-  local name="$1" dir
+  local name="$1" dir need
+  for need in $(needs_of "$name"); do build_component "$need"; done
   dir="$(component_dir "$name")"
   mkdir -p "$parent/components"
   exec 9>"$dir.lock"
@@ -247,7 +309,9 @@ build_component() {
     rm -rf "$dir"
   fi
   mkdir -p "$dir/build" "$prefix"
-  write_toolchain_file "$toolchain_file" "$prefix"
+  local roots="$prefix" need
+  for need in $(needs_of "$name"); do roots+=" $(component_dir "$need")/prefix"; done
+  write_toolchain_file "$toolchain_file" "$roots"
   local log="$parent/logs/$name-$(key_of "$name").log"
   : >"$log"
   say "building $name (log: $log)"

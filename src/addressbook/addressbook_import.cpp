@@ -85,7 +85,8 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     std::vector<Contact> contacts = ReadSource(*source, options, cache, log);
     std::erase_if(contacts, [&](const Contact& c) { return !InCategory(c, options.category); });
     ImportReport report;
-    std::vector<DirectoryEntry> entries = EntriesFromContacts(std::move(contacts), report);
+    std::vector<DirectoryEntry> entries =
+        EntriesFromContacts(std::move(contacts), report, options.numbers);
     SortEntriesByName(entries);
 
     const int given = static_cast<int>(entries.size());

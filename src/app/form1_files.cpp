@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/form1.hpp"
+#include "app/office/number_settings.hpp"
 #include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
 #include "core/phone_history.hpp"
@@ -21,7 +22,8 @@ void TForm1::OpenFile(const QString& fileName) {
     if (quillet::ContactsFormatForPath(path)) {
         const quillet::LogSink log = FileLogger(fileName);
         try {
-            quillet::ImportContactsFile(cells_, path, log);
+            const auto numbers = quillet::WindowNumberRules(*this);
+            quillet::ImportContactsFile(cells_, path, log, numbers.get());
         } catch (const quillet::NothingImported& e) {
             // Not an error box: the file was read; it just gave nothing to put in the grid.
             log(quillet::NothingImportedLogLine(e.source(), e.why()));

@@ -22,6 +22,7 @@
 #include "app/grid_undo.hpp"
 #include "app/office/more_button.hpp"
 #include "app/office/more_menu.hpp"
+#include "app/office/number_settings.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
 #include "core/phone_history.hpp"
@@ -181,6 +182,8 @@ void TForm1::CreateTopPanel(QWidget* parent) {
 void TForm1::CreateGrid(QWidget* parent) {
     model_ = std::make_unique<quillet::PhonebookModel>(cells_);
     model_->SetPhoneForm(&Phone);
+    // The check marks numbers by the profile kept with the office settings.
+    model_->SetNumberRules([this] { return quillet::WindowNumberRules(*this); });
     Grid = new quillet::PhonebookView(*model_, cells_, parent);
     Grid->setAccessibleName(tr("Telefoonboek"));
     // A mouse press reaches GridMouseDown; a right click then opens PUMenu.

@@ -55,12 +55,19 @@ bool PhonebookModel::setData(const QModelIndex& index, const QVariant& value, in
 const std::vector<Finding>& PhonebookModel::Findings() const {
     const PhoneForm noForm{};
     const PhoneForm& form = form_ ? *form_ : noForm;
-    if (findingsStale_ || form.maxLengths != checkedLengths_) {
-        findings_ = CheckDirectory(grid_, form);
+    std::shared_ptr<const NumberRules> numbers = numbers_ ? numbers_() : nullptr;
+    if (findingsStale_ || form.maxLengths != checkedLengths_ || numbers != checkedNumbers_) {
+        findings_ = CheckDirectory(grid_, form, numbers.get());
         checkedLengths_ = form.maxLengths;
+        checkedNumbers_ = std::move(numbers);
         findingsStale_ = false;
     }
     return findings_;
+}
+
+void PhonebookModel::NumbersChanged() {
+    findingsStale_ = true;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QVariant PhonebookModel::MarkData(const QModelIndex& index, int role) const {

@@ -13,9 +13,12 @@
 
 #include <QAbstractTableModel>
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/directory_check.hpp"
+#include "core/number_profile.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 
@@ -31,6 +34,13 @@ public:
     // The telephone's form whose maxlengths the entry length check uses; it must outlive the
     // model. Without one, lengths are not checked.
     void SetPhoneForm(const PhoneForm* form) { form_ = form; }
+
+    // Where the check finds the number profile's rules (nullptr: none); asked at each check,
+    // so the library is loaded only once a profile is set.
+    using NumberRulesSource = std::function<std::shared_ptr<const NumberRules>()>;
+    void SetNumberRules(NumberRulesSource source) { numbers_ = std::move(source); }
+    // The profile changed: every cell's marks are checked again.
+    void NumbersChanged();
 
     // Store coordinates of a model cell and back; model column 0 is the name column.
     static int StoreRow(int modelRow) { return modelRow + 1; }
@@ -80,6 +90,8 @@ private:
     std::vector<Finding> shownFindings_;
     bool marksRepaintPosted_ = false;
     int repaintHolds_ = 0;
+    NumberRulesSource numbers_;
+    mutable std::shared_ptr<const NumberRules> checkedNumbers_;
 };
 
 }  // namespace quillet

@@ -32,6 +32,8 @@ QString LossWords(const Finding& finding) {
                 QT_TRANSLATE_NOOP("quillet::WindowTexts", "gegevens die het venster niet toont"));
         case FindingKind::Duplicate:
         case FindingKind::UndialableNumber:
+        case FindingKind::NumberNotInForm:
+        case FindingKind::InvalidNumber:
             break;
     }
     return {};
@@ -62,6 +64,15 @@ QString FindingText(const Finding& finding) {
         case FindingKind::UndialableNumber:
             return Words(QT_TRANSLATE_NOOP("quillet::WindowTexts",
                                            "Nummer bevat tekens die een toestel niet kan kiezen"));
+        case FindingKind::NumberNotInForm:
+            return Words(QT_TRANSLATE_NOOP(
+                             "quillet::WindowTexts",
+                             "Gesprekken van dit nummer komen binnen als %1: de naam verschijnt "
+                             "dan niet"))
+                .arg(QString::fromStdString(Cp1252ToUtf8(finding.number)));
+        case FindingKind::InvalidNumber:
+            return Words(
+                QT_TRANSLATE_NOOP("quillet::WindowTexts", "Nummer is niet geldig in zijn land"));
     }
     return {};
 }

@@ -14,6 +14,7 @@ bool ImportFromAddressBook(Session& s, const Step& step) {
     options.category = run.category;
     options.allowShrink = run.allowShrink;
     options.cacheFolder = DefaultCacheFolder();
+    options.numbers = s.Numbers();
     options.login.caFile = run.caFile;
     options.login.startTls = run.startTls;
     options.login.timeoutMs = s.ctx.timeoutMs;

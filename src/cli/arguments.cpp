@@ -134,6 +134,10 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
     if (invocation.quiet && invocation.verbose) {
         return UsageError{"--quiet and --verbose exclude each other"};
     }
+    if (!invocation.numbers.IsSet() && invocation.numbers != NumberProfile{}) {
+        return UsageError{"--number-form and --outside-line need --region"};
+    }
+
     size_t i = static_cast<size_t>(optind) - 1;
     if (i == args.size()) return UsageError{"no steps given"};
 
@@ -141,6 +145,9 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         const std::string& name = args[i++];
         const StepDefinition* definition = FindStep(name);
         if (!definition) return UsageError{"unknown step '" + name + "'"};
+        if (name == "numbers" && !invocation.numbers.IsSet()) {
+            return UsageError{"step 'numbers' needs a number profile: give --region"};
+        }
         Step step{definition, {}, 0, {}, 1};
         if (definition->argument != ArgumentKind::None) {
             if (i == args.size()) return UsageError{"step '" + name + "' needs an argument"};

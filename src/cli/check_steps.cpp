@@ -11,7 +11,7 @@ namespace quillet::cli {
 namespace {
 
 bool Check(Session& s, const Step&) {
-    const std::vector<Finding> findings = CheckDirectory(s.grid, s.phoneForm);
+    const std::vector<Finding> findings = CheckDirectory(s.grid, s.phoneForm, s.Numbers());
     const bool passed = !HasProblem(findings);
     // Quiet, a check that passes shows nothing: its warnings are for a person reading along.
     if (passed && s.quiet) return true;

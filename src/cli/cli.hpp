@@ -10,6 +10,7 @@
 
 #include "cli/console.hpp"
 #include "cli/credentials.hpp"
+#include "core/number_profile.hpp"
 
 namespace quillet::cli {
 
@@ -45,6 +46,8 @@ struct Invocation {
     std::string caFile;
     bool startTls = false;
     std::map<std::string, std::string> addressBookPasswords;
+    // --region, --number-form, --outside-line: the number profile of imports, numbers and check.
+    NumberProfile numbers;
     std::vector<Step> steps;
 };
 

@@ -5,7 +5,9 @@
 #include <charconv>
 
 #include "core/data_folder.hpp"
+#include "core/number_profile.hpp"
 #include "core/request_options.hpp"
+#include "core/text.hpp"
 
 namespace quillet::cli {
 namespace {
@@ -56,6 +58,40 @@ std::string Jobs(Invocation& invocation, const std::string& value) {
     return complaint;
 }
 
+// --region: a region the numbering plans know, in any letter case. Checking it opens the
+// numbers module, which only a run with a profile does.
+std::string Region(Invocation& invocation, const std::string& value) {
+    const std::string region = AsciiUpper(value);
+    std::vector<std::string> known;
+    try {
+        known = NumberRegions();
+    } catch (const NumberProfileError& e) {
+        return std::string("cannot be checked: ") + e.what();
+    }
+    if (std::find(known.begin(), known.end(), region) != known.end()) {
+        invocation.numbers.region = region;
+        return {};
+    }
+    std::string list;
+    for (const std::string& r : known) list += (list.empty() ? "" : " ") + r;
+    return "needs a country code (ISO 3166) libphonenumber knows: " + list;
+}
+
+std::string Form(Invocation& invocation, const std::string& value) {
+    const std::optional<NumberForm> form = NumberFormNamed(value);
+    if (!form) return "needs one of: " + std::string(kNumberFormNames);
+    invocation.numbers.form = *form;
+    return {};
+}
+
+std::string OutsideLine(Invocation& invocation, const std::string& value) {
+    if (value.empty() || !IsOutsideLine(value)) {
+        return "needs 1 to " + std::to_string(kOutsideLineMaxDigits) + " digits";
+    }
+    invocation.numbers.outsideLine = value;
+    return {};
+}
+
 // The help gives the request's default time-out.
 static_assert(kDefaultTimeoutMs == 30'000);
 
@@ -101,6 +137,16 @@ constexpr OptionDefinition kOptions[] = {
      "ldap:// address books: switch to TLS (StartTLS) before\nsigning in; also the URL "
      "extension \"!StartTLS\"",
      Flag<&I::startTls>},
+    {"region", '\0', "CC",
+     "number profile: the office's country (NL, BE, DE, GB,\nUS, ...); import, numbers and "
+     "check then write numbers\nas its telephones dial them",
+     Region},
+    {"number-form", '\0', "FORM",
+     "national (default: 0205550101, 0049301234567) or\ninternational (+31205550101); needs "
+     "--region",
+     Form},
+    {"outside-line", '\0', "DIGITS",
+     "digits dialled before every outside number (\"0\",\n\"9\"); needs --region", OutsideLine},
     {"version", '\0', "", "print the version and exit", Flag<&I::version>},
     {"help", 'h', "", "print this help and exit", Flag<&I::help>},
 };

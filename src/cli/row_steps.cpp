@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The row commands of the grid's right-click menu, and the two that tidy the whole grid.
+#include <stdexcept>
+
 #include "cli/session.hpp"
 #include "cli/step_table.hpp"
+#include "core/directory_numbers.hpp"
 #include "core/row_commands.hpp"
 
 namespace quillet::cli {
@@ -39,6 +42,13 @@ bool Sort(Session& s, const Step&) {
     return true;
 }
 
+bool Numbers(Session& s, const Step&) {
+    const NumberRules* numbers = s.Numbers();
+    if (!numbers) throw std::runtime_error("numbers needs a number profile: give --region");
+    s.ctx.log(NumbersLogLine(RewriteNumbers(s.grid, *numbers), numbers->Profile()));
+    return true;
+}
+
 constexpr StepDefinition kSteps[] = {
     {"insert", ArgumentKind::Row,
      "  insert ROW      insert an empty row at ROW (1-99)\n"
@@ -64,6 +74,11 @@ constexpr StepDefinition kSteps[] = {
      "  sort            remove empty rows, sort by name\n"
      "                    quillet-cli load a.qlf sort save a.qlf\n",
      Sort},
+    {"numbers", ArgumentKind::None,
+     "  numbers         write every number as the telephones dial it, by the number\n"
+     "                  profile (--region, --number-form, --outside-line)\n"
+     "                    quillet-cli --region NL load a.qlf numbers save a.qlf\n",
+     Numbers},
 };
 
 }  // namespace

@@ -18,6 +18,13 @@ constexpr int kDefaultScanJobs = 64;
 constexpr int kDefaultScanTimeoutSeconds = 2;
 }  // namespace
 
+const NumberRules* Session::Numbers() {
+    if (!numbers_ && settings.numbers.IsSet()) {
+        numbers_ = std::make_unique<NumberRules>(settings.numbers);
+    }
+    return numbers_.get();
+}
+
 Session::Session(std::ostream& output, std::ostream& errors, const Invocation& settings)
     : out(output),
       err(errors),

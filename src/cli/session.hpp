@@ -3,6 +3,7 @@
 // window holds them, where log lines and printed output go, and the run's settings.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "cli/console.hpp"
 #include "cli/failure_report.hpp"
 #include "cli/line_sink.hpp"
+#include "core/number_profile.hpp"
 #include "core/phone_form.hpp"
 #include "core/phone_history.hpp"
 #include "core/phonebook_grid.hpp"
@@ -70,8 +72,12 @@ struct Session {
     WriteSafety Safety(const std::string& address, const LogSink& log,
                        std::optional<FailureReport>& failure) const;
 
+    // The rules of the run's number profile, made on first use; nullptr without a profile.
+    const NumberRules* Numbers();
+
 private:
     bool RunOne(const Step& step);
+    std::unique_ptr<NumberRules> numbers_;
 };
 
 // Replaces the directory with the contacts of the address-book server at step.argument.

@@ -83,7 +83,11 @@ std::string ImportLogLine(const ImportReport& report, const std::string& fileNam
            Counted(report.contacts, "contact", "contacten") + " ingelezen uit " + fileName + "; " +
            std::to_string(report.withoutNumber) + " zonder nummer overgeslagen, " +
            std::to_string(report.duplicates) + " dubbel, " + std::to_string(report.leftOut) +
-           " weggelaten (vol)";
+           " weggelaten (vol)" +
+           (report.profiled
+                ? "; " + std::to_string(report.extensions) + " met toestelnummer, " +
+                      Counted(report.unrecognised, "nummer", "nummers") + " niet herkend"
+                : std::string());
 }
 
 namespace {
@@ -130,7 +134,10 @@ namespace {
 // 64-bit hash of name and number), so that a file of millions of numbers needs little memory.
 class EntryCollector {
 public:
-    EntryCollector(ImportReport& report, std::size_t keep) : report_(report), keep_(keep) {}
+    EntryCollector(ImportReport& report, std::size_t keep, const NumberRules* numbers)
+        : report_(report), keep_(keep), numbers_(numbers) {
+        if (numbers_) report_.profiled = true;
+    }
 
     // A contact, or a part of one (Contact::continuesInNext).
     void Add(Contact contact) {
@@ -138,7 +145,7 @@ public:
             ++report_.contacts;
             name_ = EnteredName(transliterator_.ToCell(contact.name));
             asIs_ = contact.asIs;
-            numbers_ = 0;
+            count_ = 0;
             first_.reset();
             ofKind_ = {};
         }
@@ -147,14 +154,18 @@ public:
                 Offer(name_, transliterator_.ToCell(n.text), false);
                 continue;
             }
-            std::string cleaned = transliterator_.ToCell(CleanNumber(n.text));
-            if (!cleaned.empty()) Number({std::move(cleaned), n.kind});
+            CleanedNumber cleaned = Cleaned(n);
+            if (!cleaned.text.empty()) Number(std::move(cleaned));
         }
         open_ = contact.continuesInNext;
         if (open_ || asIs_) return;
-        if (numbers_ == 0) ++report_.withoutNumber;
+        if (count_ == 0) ++report_.withoutNumber;
         // A contact's only number keeps the bare name.
-        if (first_) Offer(name_, std::move(first_->text), true);
+        if (first_) {
+            std::string name = name_;
+            InProfileForm(*first_, name);
+            Offer(std::move(name), std::move(first_->text), true);
+        }
     }
 
     // The entries kept, with the entries past them counted into the report.
@@ -170,11 +181,38 @@ public:
     }
 
 private:
+    struct CleanedNumber {
+        std::string text;  // the cell's number, cleaned
+        NumberKind kind = NumberKind::Other;
+        std::string written;  // with a number profile: the number as the contact writes it
+    };
+
+    CleanedNumber Cleaned(const ContactNumber& n) {
+        CleanedNumber cleaned{transliterator_.ToCell(CleanNumber(n.text)), n.kind, {}};
+        if (numbers_) cleaned.written = n.text;
+        return cleaned;
+    }
+
+    // With a number profile, the number in its form and the name with its extension (" x1234").
+    // Only for an entry that may still be kept: past them entries are only counted, and the
+    // numbering plans cost some microseconds a number.
+    void InProfileForm(CleanedNumber& n, std::string& name) {
+        if (!numbers_ || entries_.size() >= keep_) return;
+        const ProfiledNumber p = numbers_->FromContact(n.written);
+        if (p.number.empty()) return;
+        if (p.fate == NumberFate::Unreadable) ++report_.unrecognised;
+        n.text = transliterator_.ToCell(p.number);
+        if (!p.extension.empty()) {
+            ++report_.extensions;
+            name += " x" + transliterator_.ToCell(p.extension);
+        }
+    }
+
     // A cleaned number of the open contact. The first waits until a second shows whether the
     // entries' names need the kind: " (mobiel)", " (werk 2)".
-    void Number(ContactNumber n) {
-        ++numbers_;
-        if (numbers_ == 1) {
+    void Number(CleanedNumber n) {
+        ++count_;
+        if (count_ == 1) {
             first_ = std::move(n);
             return;
         }
@@ -185,9 +223,11 @@ private:
         OfferOfKind(std::move(n));
     }
 
-    void OfferOfKind(ContactNumber n) {
+    void OfferOfKind(CleanedNumber n) {
         const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
-        std::string entryName = name_ + " (" + std::string(KindWord(n.kind));
+        std::string entryName = name_;
+        InProfileForm(n, entryName);
+        entryName += " (" + std::string(KindWord(n.kind));
         if (nth > 1) entryName += " " + std::to_string(nth);
         Offer(entryName + ")", std::move(n.text), true);
     }
@@ -213,13 +253,14 @@ private:
 
     ImportReport& report_;
     const std::size_t keep_;
+    const NumberRules* numbers_;
     Transliterator transliterator_;
     // The open contact: one given whole, or the parts of one so far.
     bool open_ = false;
     std::string name_;
     bool asIs_ = false;
-    std::size_t numbers_ = 0;  // its numbers that were not empty once cleaned
-    std::optional<ContactNumber> first_;
+    std::size_t count_ = 0;  // its numbers that were not empty once cleaned
+    std::optional<CleanedNumber> first_;
     std::array<int, 4> ofKind_{};
     std::vector<DirectoryEntry> entries_;
     std::unordered_set<std::string> seen_;  // the kept entries' pairs: name, NUL, number
@@ -229,9 +270,9 @@ private:
 
 }  // namespace
 
-std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
-                                                ImportReport& report) {
-    EntryCollector collector(report, std::numeric_limits<std::size_t>::max());
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                const NumberRules* numbers) {
+    EntryCollector collector(report, std::numeric_limits<std::size_t>::max(), numbers);
     for (Contact& contact : contacts) collector.Add(std::move(contact));
     return collector.Finish();
 }
@@ -286,18 +327,19 @@ ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, Import
 }  // namespace
 
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log) {
+                            const std::string& source, const LogSink& log,
+                            const NumberRules* numbers) {
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries);
+    EntryCollector collector(report, kImportedEntries, numbers);
     for (const Contact& contact : contacts) collector.Add(contact);
     return FinishImport(grid, collector, report, source, log);
 }
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log) {
+                                const LogSink& log, const NumberRules* numbers) {
     const ContactsFileText file = ReadContactsFile(fileName);
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries);
+    EntryCollector collector(report, kImportedEntries, numbers);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
     if (file.format == ContactsFormat::VCard) {
         ReadVCards(file.bytes, add);

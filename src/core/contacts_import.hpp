@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/contact.hpp"
+#include "core/number_profile.hpp"
 #include "core/phonebook_grid.hpp"
 #include "core/text.hpp"
 
@@ -34,10 +35,17 @@ struct ImportReport {
     int withoutNumber = 0;  // contacts skipped because they have no number
     int duplicates = 0;     // name-and-number pairs left out because they came before
     int leftOut = 0;        // entries that did not fit in the kImportedEntries
+    // With a number profile only (profiled), of the entries that fit: numbers with an extension,
+    // shown in the name, and numbers the profile could not read, kept as cleaned without one.
+    // Entries past the ones that fit are counted by their cleaned numbers.
+    bool profiled = false;
+    int extensions = 0;
+    int unrecognised = 0;
 };
 
 // "<entries> nummers uit <contacts> contacten ingelezen uit <file>; <n> zonder nummer
-// overgeslagen, <n> dubbel, <n> weggelaten (vol)", "1 nummer" and "1 contact" for one.
+// overgeslagen, <n> dubbel, <n> weggelaten (vol)", "1 nummer" and "1 contact" for one. With a
+// number profile "; <n> met toestelnummer, <n> nummers niet herkend" follows.
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName);
 
 // Keeps digits and a leading "+", "*" or "#" (and "*" and "#" where they stand); drops blanks,
@@ -57,9 +65,11 @@ struct DirectoryEntry {
 
 // The entries the contacts give, in order, with the counts of the report filled in (not
 // leftOut). A contact with more than one number names each by kind: " (mobiel)", " (werk)",
-// " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind.
-std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
-                                                ImportReport& report);
+// " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind. With numbers (a
+// number profile's rules) each number is written in the profile's form and an extension is
+// shown in the name before the kind: "Zoë O'Brien x1234 (werk)".
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                const NumberRules* numbers = nullptr);
 
 // Writes entries to rows 1..kImportedEntries (entry numbers in column 0 of every row) and empties
 // the rest, row 100 included; counts what did not fit. A list without any entry leaves the grid as
@@ -91,7 +101,8 @@ std::string NothingImportedLogLine(const std::string& source,
 // source as the file's name. Contacts that give no entry log that line, leave the grid as it is
 // and raise NothingImported.
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log);
+                            const std::string& source, const LogSink& log,
+                            const NumberRules* numbers = nullptr);
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
 // "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. A CSV file whose header names
@@ -101,6 +112,6 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 // is read in one pass, in time linear in its size; a vCard file's photos are left out as it is
 // read, so memory is a small multiple of the rest.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log);
+                                const LogSink& log, const NumberRules* numbers = nullptr);
 
 }  // namespace quillet

@@ -2,6 +2,7 @@
 #include "core/directory_check.hpp"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "core/form_body.hpp"
@@ -41,7 +42,23 @@ Finding Make(int entry, FindingSeverity severity, FindingKind kind, std::vector<
 
 }  // namespace
 
-std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form) {
+// The profile's warning for a number of the directory, if any.
+std::optional<Finding> NumberFinding(int entry, const std::string& number,
+                                     const NumberRules& numbers) {
+    const ProfiledNumber p = numbers.FromDirectory(number);
+    if (p.fate == NumberFate::Unreadable) {
+        return Make(entry, FindingSeverity::Warning, FindingKind::InvalidNumber, {kNumber});
+    }
+    if (p.fate != NumberFate::Rewritten || p.number == number) return std::nullopt;
+    Finding finding =
+        Make(entry, FindingSeverity::Warning, FindingKind::NumberNotInForm, {kNumber});
+    // Calls arrive without the outside line the telephone dials before the number.
+    finding.number = p.number.substr(numbers.Profile().outsideLine.size());
+    return finding;
+}
+
+std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form,
+                                    const NumberRules* numbers) {
     std::vector<Finding> findings;
     // The first entry that holds each name and number.
     std::map<std::pair<std::string, std::string>, int> seen;
@@ -76,7 +93,11 @@ std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& 
             finding.other = first->second;
             findings.push_back(std::move(finding));
         }
-        if (!IsDialable(number)) findings.push_back(Make(n, Warning, UndialableNumber, {kNumber}));
+        if (!IsDialable(number)) {
+            findings.push_back(Make(n, Warning, UndialableNumber, {kNumber}));
+        } else if (numbers && !number.empty()) {
+            if (auto finding = NumberFinding(n, number, *numbers)) findings.push_back(*finding);
+        }
     }
     return findings;
 }
@@ -104,6 +125,11 @@ std::string FindingLine(const Finding& finding) {
             return text + "same name and number as entry " + std::to_string(finding.other);
         case FindingKind::UndialableNumber:
             return text + "number holds characters a telephone cannot dial";
+        case FindingKind::NumberNotInForm:
+            return "WARNING: " + text + "calls from this number arrive as " + finding.number +
+                   ": its name will not show";
+        case FindingKind::InvalidNumber:
+            return "WARNING: " + text + "the number is not valid in its country";
     }
     return text;
 }

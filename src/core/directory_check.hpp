@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_profile.hpp"
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
 
@@ -25,6 +26,10 @@ enum class FindingKind {
     HiddenEntry,        // problem: entry 100 holds data, and the window does not show it
     Duplicate,          // warning: the same name and number as an earlier entry
     UndialableNumber,   // warning: the number holds characters a telephone cannot dial
+    // With a number profile (warnings): the number is not in the profile's form, so calls from
+    // it arrive otherwise and its name does not show; the number is not valid in its country.
+    NumberNotInForm,
+    InvalidNumber,
 };
 
 struct Finding {
@@ -37,13 +42,19 @@ struct Finding {
     int other = 0;
     // EntryTooLong: the length of the entry text.
     int length = 0;
+    // NumberNotInForm: the number as the profile writes it, without its outside line (the
+    // form in which calls from it arrive).
+    std::string number;
 
     bool operator==(const Finding&) const = default;
 };
 
 // Every finding of entries 1..100 of grid, in entry order, problems of an entry before its
-// warnings. The entry length is checked only where form holds a maxlength (after a page read).
-std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form);
+// warnings. The entry length is checked only where form holds a maxlength (after a page read);
+// the numbers' form and validity only with a number profile's rules (internal numbers, codes
+// and SIP addresses draw no warning).
+std::vector<Finding> CheckDirectory(const PhonebookGrid& grid, const PhoneForm& form,
+                                    const NumberRules* numbers = nullptr);
 
 // True when a finding loses data on a write.
 bool HasProblem(const std::vector<Finding>& findings);

@@ -26,7 +26,8 @@ IcuLibrary::IcuLibrary() : common_(QUILLET_ICU_COMMON_LIBRARY), i18n_(QUILLET_IC
               QUILLET_RESOLVE(uc, u_hasBinaryProperty) && QUILLET_RESOLVE(uc, u_toupper) &&
               QUILLET_RESOLVE(uc, unorm2_getNFCInstance) && QUILLET_RESOLVE(uc, unorm2_normalize) &&
               QUILLET_RESOLVE(in, utrans_openU) && QUILLET_RESOLVE(in, utrans_close) &&
-              QUILLET_RESOLVE(in, utrans_transUChars);
+              QUILLET_RESOLVE(in, utrans_transUChars) &&
+              QUILLET_RESOLVE(uc, uloc_getDisplayCountry) && QUILLET_RESOLVE(uc, u_strToUTF8);
 #undef QUILLET_RESOLVE
 }
 

@@ -7,6 +7,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
+#include <unicode/uloc.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utrans.h>
@@ -32,6 +33,8 @@ struct IcuFunctions {
     decltype(&::utrans_openU) utrans_openU = nullptr;
     decltype(&::utrans_close) utrans_close = nullptr;
     decltype(&::utrans_transUChars) utrans_transUChars = nullptr;
+    decltype(&::uloc_getDisplayCountry) uloc_getDisplayCountry = nullptr;
+    decltype(&::u_strToUTF8) u_strToUTF8 = nullptr;
 };
 
 // ICU for as long as the object lives: Functions() is null when the libraries cannot be

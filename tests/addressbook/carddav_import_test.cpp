@@ -157,6 +157,18 @@ TEST_F(TwoBooks, BrakeTakesABookThatShrankToExactlyHalf) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(PrintedEntries(r.out), ElementsAre("Anna de Vries;0201111111"));
 }
+// With a number profile the server's numbers arrive in the form the telephones dial.
+TEST_F(TwoBooks, NumberProfileWritesTheBooksNumbersInItsForm) {
+    const CacheOf cache(server.Url("/", "alice"));
+    const Result r = Import("/", {"--region", "NL", "--number-form", "international"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(
+        PrintedEntries(r.out),
+        ElementsAre("Anna de Vries;+31201111111", "anna Smit;+31205550102", "Ben & Co;+31205550103",
+                    "Bert;+31612345678", "Zo\xEB Zwart;+31205550101"));
+    EXPECT_THAT(r.err,
+                HasSubstr("0 weggelaten (vol); 0 met toestelnummer, 0 nummers niet herkend"));
+}
 
 // One more card than a multiget asks for at once: the last batch holds one card.
 TEST(CardDavBatches, ABookOf101CardsGivesEveryCard) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "app/office/addressbook_dialog.hpp"
 #include "app/office/history_dialog.hpp"
 #include "app/office/multi_write_dialog.hpp"
+#include "app/office/numbers_dialog.hpp"
 #include "app/office/office_settings.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/phonebook_view.hpp"
@@ -40,9 +42,12 @@ QStringList MenuTexts(const TForm1& form) {
 void OpenEveryDialog(TForm1& form, const QString& language) {
     form.resize(900, 500);
     form.show();
-    for (const char* name : {"MultiWrite", "AddressBookImport", "EarlierContents"}) {
+    for (const char* name : {"MultiWrite", "AddressBookImport", "EarlierContents", "Numbers"}) {
         form.MoreMenu->findChild<QAction*>(QString::fromLatin1(name))->trigger();
     }
+    // The numbers dialog shows a country chosen (not kept: the dialog is not accepted).
+    auto* numbers = form.findChild<quillet::NumbersDialog*>();
+    numbers->Country->setCurrentIndex(numbers->Country->findData(QStringLiteral("NL")));
     const QString folder = qEnvironmentVariable("QUILLET_SCREENSHOT_DIR");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
@@ -55,6 +60,7 @@ void OpenEveryDialog(TForm1& form, const QString& language) {
     save(form.findChild<quillet::MultiWriteDialog*>(), "multi-write");
     save(form.findChild<quillet::AddressBookDialog*>(), "address-book");
     save(form.findChild<quillet::HistoryDialog*>(), "earlier-contents");
+    save(numbers, "numbers");
     // At the minimum width "Meer" narrows to its arrow.
     form.resize(TForm1::kMinimumWidth, 500);
     save(&form, "window-narrow");
@@ -70,6 +76,8 @@ TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
         OpenEveryDialog(form, QStringLiteral("nl"));
         EXPECT_EQ(form.findChild<quillet::MultiWriteDialog*>()->windowTitle(),
                   QStringLiteral("Schrijf naar meerdere toestellen"));
+        EXPECT_EQ(form.findChild<quillet::NumbersDialog*>()->Country->currentText(),
+                  QStringLiteral("Nederland"));
     }
     QTranslator english;
     ASSERT_TRUE(english.load(QStringLiteral(":/i18n/quillet_en.qm")));
@@ -92,6 +100,12 @@ TEST(EnglishWindow, DutchWithoutATranslationEnglishWithIt) {
                   QStringLiteral("unchanged"));
         EXPECT_EQ(form.findChild<quillet::HistoryDialog*>()->windowTitle(),
                   QStringLiteral("Earlier contents"));
+        // Countries by their English names.
+        auto* numbers = form.findChild<quillet::NumbersDialog*>();
+        EXPECT_EQ(numbers->windowTitle(), QStringLiteral("Numbers"));
+        EXPECT_EQ(numbers->Country->currentText(), QStringLiteral("Netherlands"));
+        EXPECT_EQ(numbers->Country->itemText(0),
+                  QStringLiteral("(none: numbers stay as they are)"));
         // The grid's header and its cell marks; the store keeps the Dutch header.
         auto& model = form.GridModel();
         EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));

@@ -117,10 +117,12 @@ TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
     EXPECT_EQ(form.Button4->geometry(), QRect(400, 40, 137, 25));
     QStringList entries;
     for (QAction* action : form.MoreMenu->actions()) entries << action->text();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Schrijf naar meerdere toestellen..."),
-                                    QStringLiteral("Importeren uit adresboek..."),
-                                    QStringLiteral("Vorige inhoud..."), QString(),
-                                    QStringLiteral("&Taal")}));
+    EXPECT_EQ(
+        entries,
+        (QStringList{QStringLiteral("Schrijf naar meerdere toestellen..."),
+                     QStringLiteral("Importeren uit adresboek..."),
+                     QStringLiteral("Vorige inhoud..."), QString(), QStringLiteral("&Nummers..."),
+                     QStringLiteral("Nummers &herschrijven"), QStringLiteral("&Taal")}));
     // Keyboard: a tab stop after the grid, and Alt+M.
     EXPECT_TRUE(form.MoreButton->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(form.MoreButton->text(), QStringLiteral("&Meer"));

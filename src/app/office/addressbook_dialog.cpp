@@ -19,6 +19,7 @@
 #include "app/credential_store.hpp"
 #include "app/dialogs.hpp"
 #include "app/form1.hpp"
+#include "app/office/number_settings.hpp"
 #include "app/office/office_settings.hpp"
 #include "core/phone_address.hpp"
 #include "core/process_hardening.hpp"
@@ -194,6 +195,9 @@ void AddressBookDialog::ImportClick() {
     AddressBookOptions options;
     options.category = Category->text().trimmed().toStdString();
     options.cacheFolder = DefaultCacheFolder();
+    // The rules stay alive with the dialog for as long as the read may use them.
+    numbers_ = WindowNumberRules(form_);
+    options.numbers = numbers_.get();
     options.login.caFile = CaFile->text().trimmed().toStdString();
     const std::string user = User->text().toStdString();
     if (!user.empty()) {

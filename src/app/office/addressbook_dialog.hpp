@@ -65,6 +65,7 @@ private:
 
     TForm1& form_;
     std::unique_ptr<CredentialStore> store_;
+    std::shared_ptr<const NumberRules> numbers_;  // the profile's rules of the last import
     std::jthread worker_;
 };
 

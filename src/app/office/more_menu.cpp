@@ -12,6 +12,8 @@
 #include "app/office/addressbook_dialog.hpp"
 #include "app/office/history_dialog.hpp"
 #include "app/office/multi_write_dialog.hpp"
+#include "app/office/number_settings.hpp"
+#include "app/office/numbers_dialog.hpp"
 #include "app/office/office_settings.hpp"
 #include "core/cp1252.hpp"
 
@@ -83,6 +85,10 @@ void AddMoreMenu(TForm1& form) {
     add("EarlierContents", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Vorige inhoud...")),
         [](TForm1& f) { ShowOnce<HistoryDialog>(f, "HistoryDialog"); });
     form.MoreMenu->addSeparator();
+    add("Numbers", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "&Nummers...")),
+        [](TForm1& f) { ShowOnce<NumbersDialog>(f, "NumbersDialog"); });
+    add("RewriteNumbers", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Nummers &herschrijven")),
+        [](TForm1& f) { RewriteGridNumbers(f); });
     AddLanguageMenu(form);
 }
 
