@@ -20,7 +20,7 @@ struct AddressBookOptions {
     bool allowShrink = false;  // take a result below half the last run's entries
     std::string cacheFolder;   // where the source's cache lives; "" for none
     std::chrono::seconds timeLimit = kMaxReadTime;  // the whole read from the server
-    const NumberRules* numbers = nullptr;  // a number profile's rules, or none
+    const NumberRules* numbers = nullptr;           // a number profile's rules, or none
 };
 
 // The file in folder that keeps what the last import from address left for the next.
