@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What keeps a write undoable and telephones findable: the history kept before every write,
-// history, restore and diff, --only-changed, and scan; against simulated telephones, whose own
-// log counts the posts they received.
+// history, restore and diff, --only-changed; against simulated telephones, whose own log counts
+// the posts they received. The scan is in scan_test.cpp.
+#include "safety_net.hpp"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <thread>
-
-#include "cli_run.hpp"
-#include "support/phone_sim_process.hpp"
-#include "support/temp_dir.hpp"
+#include <string>
 
 namespace quillet::cli {
 namespace {
@@ -22,65 +17,6 @@ using test::Lines;
 using test::PhoneSimProcess;
 using test::Result;
 using test::RunCli;
-
-class SafetyNetTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old;
-        ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
-        sorted_ =
-            File("sorted.qlf", RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "sort", "print"}).out);
-    }
-    void TearDown() override {
-        if (oldDataHome_) {
-            ::setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-    }
-
-    // A simulated telephone whose log goes to a file of its own; its address.
-    std::string Start(std::vector<std::string> args = {}) {
-        const std::string log = tmp_.File("sim" + std::to_string(sims_.size()) + ".log");
-        sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args, log));
-        logs_.push_back(log);
-        return sims_.back()->Address();
-    }
-
-    // Form posts the index-th telephone logged. It logs a request after answering it, so this
-    // waits a little for at least `least` of them.
-    int Posts(size_t index, int least = 0) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            int posts = 0;
-            for (const std::string& line : Lines(test::ReadFileBytes(logs_[index]))) {
-                posts += line.starts_with("phone-sim: POST ");
-            }
-            if (posts >= least || std::chrono::steady_clock::now() > deadline) return posts;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    std::string File(const std::string& name, const std::string& text) {
-        test::WriteFileBytes(tmp_ / name, text);
-        return tmp_.File(name);
-    }
-
-    std::string Print(const std::string& address) {
-        return RunCli({"fetch", address, "print"}).out;
-    }
-
-    static std::string SamplePrint() {
-        return RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "print"}).out;
-    }
-
-    test::TempDir tmp_{"quillet-safety"};
-    const std::string data_ = tmp_.File("data");
-    std::optional<std::string> oldDataHome_;
-    std::string sorted_;
-    std::vector<std::unique_ptr<PhoneSimProcess>> sims_;
-    std::vector<std::string> logs_;
-};
 
 TEST_F(SafetyNetTest, APushKeepsWhatTheTelephoneHeldOncePerChange) {
     const std::string phone = Start();
@@ -360,90 +296,6 @@ TEST_F(SafetyNetTest, KeptVersionsAreNamedFromOneAndARestoreOfWhatIsHeldIsUnchan
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(Lines(same.err).back(), "unchanged");
     EXPECT_EQ(Posts(0, 3), 3);
-}
-
-TEST_F(SafetyNetTest, ScanFindsExactlyTheTelephonesAndListsThemForPush) {
-    const std::string first = Start({"--bind", "127.0.0.2"});
-    const std::string port = std::to_string(sims_.back()->Port());
-    const std::string second = Start({"--bind", "127.0.0.7", "--port", port, "--model", "SPA502G"});
-    ASSERT_EQ(first, "127.0.0.2:" + port);
-    ASSERT_EQ(RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", second}).status, 0);
-
-    const Result r = RunCli({"--port", port, "scan", "127.0.0.0/28"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, first + "\n" + second + "\n");
-    const std::vector<std::string> err = Lines(r.err);
-    EXPECT_NE(r.err.find(first + " SPA922 0 entries\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(second + " SPA502G 13 entries\n"), std::string::npos) << r.err;
-    EXPECT_EQ(err.back(), "scan 127.0.0.0/28: 2 telephones found among 16 addresses");
-    // A scan only reads.
-    EXPECT_EQ(Posts(0), 0);
-    EXPECT_EQ(Posts(1, 1), 1);
-
-    const std::string list = File("phones.txt", r.out);
-    const Result push = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
-    EXPECT_EQ(push.status, 0) << push.err;
-    EXPECT_EQ(Print(first), SamplePrint());
-
-    const std::string networks = File("networks.txt", "# lab\n127.0.0.6-127.0.0.8\n");
-    const Result fromFile = RunCli({"--port", port, "scan", "@" + networks});
-    EXPECT_EQ(fromFile.out, second + "\n");
-    // Across ranges: the last address of the first and the first address of the second.
-    const std::string two = File("two.txt", "127.0.0.1-127.0.0.2\r\n127.0.0.7-127.0.0.9\r\n");
-    const Result twoRanges = RunCli({"--port", port, "scan", "@" + two});
-    EXPECT_EQ(twoRanges.out, first + "\n" + second + "\n");
-    EXPECT_EQ(Lines(twoRanges.err).back(),
-              "scan @" + two + ": 2 telephones found among 5 addresses");
-    // Quiet, a scan that finds telephones lists them and says nothing else.
-    const Result quiet = RunCli({"--quiet", "--port", port, "scan", "@" + networks});
-    EXPECT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.out, second + "\n");
-    EXPECT_EQ(quiet.err, "");
-}
-
-TEST_F(SafetyNetTest, ScanListsTelephonesThatAskForAPassword) {
-    const std::string open = Start({"--bind", "127.0.0.2"});
-    const std::string port = std::to_string(sims_.back()->Port());
-    const std::string locked =
-        Start({"--bind", "127.0.0.3", "--port", port, "--user", "admin", "--password", "geheim"});
-
-    const Result r = RunCli({"--port", port, "scan", "127.0.0.2-127.0.0.3"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, open + "\n" + locked + "\n");
-    EXPECT_NE(r.err.find(locked + " asks for a user name and password\n"), std::string::npos)
-        << r.err;
-    EXPECT_EQ(Lines(r.err).back(),
-              "scan 127.0.0.2-127.0.0.3: 2 telephones found among 2 addresses; 1 asks for a user "
-              "name and password");
-    EXPECT_EQ(r.err.find("geheim"), std::string::npos);
-
-    // Found, though only with a password: the scan succeeded, and the list serves the next step.
-    const Result only = RunCli({"--port", port, "scan", "127.0.0.3"});
-    EXPECT_EQ(only.status, 0) << only.err;
-    EXPECT_EQ(only.out, locked + "\n");
-    const std::string list = File("locked.txt", only.out);
-    ::setenv("QUILLET_PASSWORD", "geheim", 1);
-    const Result push =
-        RunCli({"--user", "admin", "load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
-    ::unsetenv("QUILLET_PASSWORD");
-    EXPECT_EQ(push.status, 0) << push.err;
-}
-
-TEST_F(SafetyNetTest, ScanWithoutTelephonesFailsAndTooLargeANetworkIsAUsageError) {
-    const Result none = RunCli({"--port", "9", "--timeout", "1", "scan", "127.0.0.240/30"});
-    EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(Lines(none.err).back(), "scan 127.0.0.240/30: 0 telephones found among 4 addresses");
-    const Result quiet =
-        RunCli({"--quiet", "--port", "9", "--timeout", "1", "scan", "127.0.0.240/30"});
-    EXPECT_EQ(quiet.status, 1);
-    EXPECT_EQ(quiet.err, "scan 127.0.0.240/30: 0 telephones found among 4 addresses\n");
-
-    for (const char* network : {"10.0.0.0/15", "10.0.0.0-10.2.0.0", "10.0.0"}) {
-        const Result r = RunCli({"scan", network});
-        EXPECT_EQ(r.status, 2) << network;
-        EXPECT_TRUE(r.err.starts_with("quillet-cli: step 'scan': ")) << r.err;
-    }
 }
 
 }  // namespace
