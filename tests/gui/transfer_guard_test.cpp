@@ -26,7 +26,6 @@ using quillet::test::HttpReply;
 using quillet::test::RawListener;
 using quillet::test::RawScript;
 using quillet::testing::AnsweringDialogs;
-using Clock = std::chrono::steady_clock;
 
 QString LastLogLine(const TForm1& form) {
     return form.LogW->toPlainText().split(QLatin1Char('\n')).back();
@@ -62,7 +61,10 @@ protected:
     std::function<void()> poll_;
 };
 
-TEST_F(StalledTransfer, EscOrClosingCancelsWithinHalfASecondUnderABusyPointer) {
+// The telephone never answers: a cancel ends the request with "Error: 42", where the time-out
+// would give another error after many seconds. How fast it ends is measured in the benchmarks
+// (bench/window_transfer.sh), not here.
+TEST_F(StalledTransfer, EscOrClosingCancelsUnderABusyPointer) {
     const struct {
         const char* label;
         QPushButton* TForm1::*button;
@@ -74,11 +76,9 @@ TEST_F(StalledTransfer, EscOrClosingCancelsWithinHalfASecondUnderABusyPointer) {
         SCOPED_TRACE(c.label);
         form_.show();
         std::optional<Qt::CursorShape> pointer;
-        Clock::time_point pressed;
         OnceRequested([&] {
             if (const QCursor* cursor = QGuiApplication::overrideCursor())
                 pointer = cursor->shape();
-            pressed = Clock::now();
             if (c.close) {
                 form_.close();
             } else {
@@ -86,11 +86,9 @@ TEST_F(StalledTransfer, EscOrClosingCancelsWithinHalfASecondUnderABusyPointer) {
             }
         });
         (form_.*c.button)->click();
-        const auto took = Clock::now() - pressed;
 
         EXPECT_EQ(pointer, Qt::WaitCursor);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back";
-        EXPECT_LT(took, 500ms);
         const QString last = LastLogLine(form_);
         EXPECT_TRUE(last.startsWith(QStringLiteral("http: FAILURE ")) &&
                     last.contains(QStringLiteral("Error: 42 - ")))
