@@ -49,7 +49,7 @@ FailureReport Session::RequestFailureAt(const std::string& address,
                                         const RequestReport& lastRequest) const {
     const bool given =
         ctx.credentials.has_value() || ctx.netrcFile.has_value() || ReadUserInfo(address).present;
-    return RequestFailure(lastRequest, given);
+    return RequestFailure(lastRequest, ShownAddress(address), given);
 }
 
 WriteSafety Session::Safety(const std::string& address, const LogSink& log,
@@ -106,7 +106,6 @@ bool Session::RunOne(const Step& step) {
     if (ok) return true;
     if (!failure && lastRequest) failure = RequestFailureAt(step.argument, *lastRequest);
     if (toTelephone && failure && failure->Unanswered()) unanswered.Add(step.argument);
-    log.ShowHeld();
     if (failure) Error(failure->Message());
     return false;
 }

@@ -203,7 +203,7 @@ TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(lines[i].starts_with("[" + refusing.Address() + "] ")) << lines[i];
     }
-    EXPECT_EQ(lines.back(), "push " + mixed + ": 1 of 2 telephones succeeded; failed: " +
+    EXPECT_EQ(lines.back(), "push " + mixed + ": 1 of 2 telephones written; failed: " +
                                 refusing.Address() + " (did not store the directory (HTTP 500))");
 
     // Without --quiet the import logs what it read.
