@@ -685,4 +685,79 @@
         <translation>nothing</translation>
     </message>
 </context>
+<context>
+    <name>quillet::TransferWords</name>
+    <message>
+        <source>1 vermelding gelezen van %1</source>
+        <translation>1 entry read from %1</translation>
+    </message>
+    <message>
+        <source>%1 vermeldingen gelezen van %2</source>
+        <translation>%1 entries read from %2</translation>
+    </message>
+    <message>
+        <source>1 vermelding geschreven naar %1</source>
+        <translation>1 entry written to %1</translation>
+    </message>
+    <message>
+        <source>%1 vermeldingen geschreven naar %2</source>
+        <translation>%1 entries written to %2</translation>
+    </message>
+    <message>
+        <source>Het adres %1 is niet bruikbaar: %2; er is niets verstuurd.</source>
+        <translation>The address %1 cannot be used: %2; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Het toestel %1 is niet gevonden: de naam is onbekend.</source>
+        <translation>The telephone at %1 could not be found: its host name is not known.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 is niet bereikbaar.</source>
+        <translation>The telephone at %1 refused the connection or is out of reach.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 antwoordde niet op tijd.</source>
+        <translation>The telephone at %1 did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Afgebroken.</source>
+        <translation>The request was stopped.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 sloot de verbinding zonder antwoord.</source>
+        <translation>The telephone at %1 closed the connection without an answer.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 brak de verbinding af voor het antwoord compleet was.</source>
+        <translation>The telephone at %1 broke off the connection before the answer was complete.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 antwoordde niet in HTTP.</source>
+        <translation>The telephone at %1 did not answer in HTTP.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 stuurde een antwoord groter dan een telefoonboek kan zijn.</source>
+        <translation>The telephone at %1 sent an answer larger than a directory page can be.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 stuurde een leeg antwoord.</source>
+        <translation>The telephone at %1 sent an empty answer.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 heeft het telefoonboek niet bewaard (HTTP %2).</source>
+        <translation>The telephone at %1 did not store the directory (HTTP %2).</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 antwoordde HTTP %2 in plaats van het telefoonboek.</source>
+        <translation>The telephone at %1 answered HTTP %2 instead of its directory page.</translation>
+    </message>
+    <message>
+        <source>%1 is geen toestel (geen telefoonboek gevonden)</source>
+        <translation>The telephone at %1 sent no directory page that can be used</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 kon niet gevraagd worden: %2</source>
+        <translation>The telephone at %1 could not be asked: %2</translation>
+    </message>
+</context>
 </TS>

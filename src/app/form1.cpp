@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <exception>
+#include <optional>
 
 #include "app/file_dialog_component.hpp"
 #include "app/grid_undo.hpp"
@@ -16,6 +17,7 @@
 #include "app/phonebook_model.hpp"
 #include "app/recent_items.hpp"
 #include "app/screen_fit.hpp"
+#include "app/transfer_words.hpp"
 #include "app/window_questions.hpp"
 #include "core/contacts_export.hpp"
 #include "core/cp1252.hpp"
@@ -133,21 +135,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Button1Click() {
-    const bool fetched =
-        RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
+    const bool fetched = RunTransfer(
+        [this](const quillet::HttpContext& link, const std::string& address) {
             return quillet::FetchDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));
-        });
+        },
+        false);
     if (fetched) saved_.Take(cells_);
 }
 
 void TForm1::Button2Click() {
     if (!quillet::MayWrite(dialogs_, cells_, Phone)) return;
-    const bool written =
-        RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
+    const bool written = RunTransfer(
+        [this](const quillet::HttpContext& link, const std::string& address) {
             const std::string typed = quillet::Utf8ToCp1252(address);
             return quillet::PushDirectory(link, cells_, Phone, typed, KeepPrevious(typed)) !=
                    quillet::WriteResult::Failed;
-        });
+        },
+        true);
     if (written) saved_.Take(cells_);
 }
 
@@ -183,14 +187,24 @@ bool TForm1::FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& 
     return ok;
 }
 
-bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
+bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt, bool writes) {
     transfer_ = {};
     const QString address = C_IPList->currentText();
-    const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
+    quillet::HttpContext phoneLink = PhoneLink();
+    std::optional<quillet::RequestReport> last;
+    phoneLink.reported = [&last](const quillet::RequestReport& report) { last = report; };
+    const bool ok = signIn_->Run(address.toStdString(), phoneLink,
                                  [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
                                      return attempt(link, used);
                                  });
+    // After the phone link's own lines, one line in plain words says what happened.
+    const QString shown =
+        QString::fromStdString(quillet::ShownAddress(quillet::Trim(address.toStdString())));
+    if (const auto outcome =
+            quillet::TransferOutcomeText(writes, ok, quillet::EntriesInUse(cells_), last, shown)) {
+        Log(quillet::Utf8ToCp1252(outcome->toStdString()));
+    }
     if (ok) quillet::AddRecentAddress(*C_IPList, address);
     if (transfer_.closeRequested) close();
     return ok;

@@ -214,8 +214,9 @@ private:
     quillet::HttpContext PhoneLink();
     // Runs a fetch or a write with the address of C_IPList: signed in when the telephone asks,
     // each request with a busy pointer and no input; a close asked for meanwhile follows once it
-    // has ended. An address that worked goes to the top of C_IPList's list.
-    bool RunTransfer(const quillet::SignInFlow::Attempt& attempt);
+    // has ended. An address that worked goes to the top of C_IPList's list. A line in plain words
+    // follows the phone link's lines (writes: the attempt is a write).
+    bool RunTransfer(const quillet::SignInFlow::Attempt& attempt, bool writes);
 
     quillet::Dialogs& dialogs_;
     quillet::PhonebookGrid cells_;

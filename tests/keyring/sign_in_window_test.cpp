@@ -202,16 +202,20 @@ TEST_P(SignInWithoutKeyring, TheLogSaysTheTelephoneAsksForAPassword) {
                                      .replace(port(openPhone.Address()), port(phone_->Address()))
                                      .toStdString();
     const std::string asked = "\n" + std::string(SignInFlow::kAskedLine);
+    // The window's plain line ends the fetch once, after the request that succeeded.
+    const std::string plainRequest = plainLog.substr(0, plainLog.rfind('\n'));
+    ASSERT_EQ(plainLog.substr(plainRequest.size()),
+              "\n13 vermeldingen gelezen van " + phone_->Address());
 
     AnsweringDialogs dialogs;
     dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     std::string log;
     EXPECT_TRUE(Fetch(dialogs, &log));
-    EXPECT_EQ(log, plainLog + asked + plainLog);
+    EXPECT_EQ(log, plainRequest + asked + plainLog);
 
     AnsweringDialogs cancelling;
     EXPECT_FALSE(Fetch(cancelling, &log));
-    EXPECT_EQ(log, plainLog + asked + "\n" + SignInFlow::kCancelledLine);
+    EXPECT_EQ(log, plainRequest + asked + "\n" + SignInFlow::kCancelledLine);
 }
 
 // The real sign-in dialog: the address shown with its password masked; the user name the
