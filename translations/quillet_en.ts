@@ -184,8 +184,8 @@
         <translation>Imported: see the log.</translation>
     </message>
     <message>
-        <source>Het adresboek gaf minder dan de helft van de vermeldingen van de vorige keer. Toch gebruiken?</source>
-        <translation>The address book gave fewer than half the entries of last time. Use it anyway?</translation>
+        <source>Het adresboek gaf %1 vermeldingen, de vorige keer %2: minder dan de helft. Toch gebruiken?</source>
+        <translation>The address book gave %1 entries, %2 last time: fewer than half. Use it anyway?</translation>
     </message>
     <message>
         <source>Niet gebruikt: het telefoonboek is niet gewijzigd.</source>
@@ -758,6 +758,50 @@
     <message>
         <source>Het toestel op %1 kon niet gevraagd worden: %2</source>
         <translation>The telephone at %1 could not be asked: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ImportWords</name>
+    <message>
+        <source>nl</source>
+        <extracomment>The code of the window&apos;s language, which sets the words imports add to entry names.</extracomment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>1 nummer</source>
+        <translation>1 number</translation>
+    </message>
+    <message>
+        <source>%1 nummers</source>
+        <translation>%1 numbers</translation>
+    </message>
+    <message>
+        <source>1 contact</source>
+        <translation>1 contact</translation>
+    </message>
+    <message>
+        <source>%1 contacten</source>
+        <translation>%1 contacts</translation>
+    </message>
+    <message>
+        <source>%1 uit %2 ingelezen uit %3; %4 zonder nummer overgeslagen, %5 dubbel, %6 weggelaten (vol)</source>
+        <translation>%1 from %2 read from %3; %4 without a number skipped, %5 duplicates, %6 left out (full)</translation>
+    </message>
+    <message>
+        <source>Niets ingelezen uit %1: geen contact met een telefoonnummer; het telefoonboek blijft zoals het was</source>
+        <translation>Nothing imported from %1: it holds no contact with a telephone number; the directory is left as it was</translation>
+    </message>
+    <message>
+        <source>1 contact geschreven naar %1</source>
+        <translation>1 contact written to %1</translation>
+    </message>
+    <message>
+        <source>%1 contacten geschreven naar %2</source>
+        <translation>%1 contacts written to %2</translation>
+    </message>
+    <message>
+        <source>%1 is UTF-8: de tekst is omgezet naar de tekenset van het toestel</source>
+        <translation>%1 is UTF-8: the text was converted to the telephone&apos;s character set</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 
 #include "app/file_dialog_component.hpp"
 #include "app/grid_undo.hpp"
+#include "app/import_words.hpp"
 #include "app/office/office_settings.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/recent_items.hpp"
@@ -242,7 +243,8 @@ void TForm1::Button4Click() {
     const std::string path = FilePath(C_Savefile->FileName);
     if (const auto format = quillet::ContactsFormatForPath(path)) {
         // An export leaves C_File naming the phonebook file.
-        quillet::ExportContacts(cells_, path, *format, FileLogger(C_Savefile->FileName));
+        const int contacts = quillet::ExportContacts(cells_, path, *format, {});
+        Log(quillet::WindowExportLine(contacts, ShownName(C_Savefile->FileName)));
         return;
     }
     C_File->setCurrentText(C_Savefile->FileName);

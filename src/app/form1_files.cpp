@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/form1.hpp"
+#include "app/import_words.hpp"
 #include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
 #include "core/phonebook_file.hpp"
@@ -18,10 +19,10 @@ void TForm1::OpenFile(const QString& fileName) {
     if (quillet::ContactsFormatForPath(path)) {
         const quillet::LogSink log = FileLogger(fileName);
         try {
-            quillet::ImportContactsFile(cells_, path, log);
+            quillet::ImportContactsFile(cells_, path, log, quillet::WindowImportWords());
         } catch (const quillet::NothingImported& e) {
             // Not an error box: the file was read; it just gave nothing to put in the grid.
-            log(quillet::NothingImportedLogLine(e.source()));
+            log(quillet::WindowNothingImportedLine(e.source()));
         }
         return;
     }
@@ -29,7 +30,7 @@ void TForm1::OpenFile(const QString& fileName) {
     C_File->setCurrentText(fileName);
     const quillet::PhonebookFileCounts counts = quillet::LoadPhonebookFile(cells_, path);
     Log(quillet::LoadedLogLine(counts, ShownName(fileName)));
-    if (counts.fromUtf8) Log(quillet::FromUtf8LogLine(ShownName(fileName)));
+    if (counts.fromUtf8) Log(quillet::WindowFromUtf8Line(ShownName(fileName)));
     // A loaded phonebook file is saved; imported contacts are not.
     saved_.Take(cells_);
     quillet::AddRecentItem(*C_File, fileName);

@@ -38,7 +38,7 @@ bool Save(Session& s, const Step& step) {
 
 bool Import(Session& s, const Step& step) {
     if (IsSourceAddress(step.argument)) return ImportFromAddressBook(s, step);
-    ImportContactsFile(s.grid, step.argument, s.ctx.log);
+    ImportContactsFile(s.grid, step.argument, s.ctx.log, {s.settings.language});
     return true;
 }
 

@@ -56,6 +56,18 @@ std::string Jobs(Invocation& invocation, const std::string& value) {
     return complaint;
 }
 
+// --language nl or en.
+std::string Language(Invocation& invocation, const std::string& value) {
+    if (value == "nl") {
+        invocation.language = EntryLanguage::Dutch;
+    } else if (value == "en") {
+        invocation.language = EntryLanguage::English;
+    } else {
+        return "takes nl or en";
+    }
+    return {};
+}
+
 // The help gives the request's default time-out.
 static_assert(kDefaultTimeoutMs == 30'000);
 
@@ -101,6 +113,8 @@ constexpr OptionDefinition kOptions[] = {
      "ldap:// address books: switch to TLS (StartTLS) before\nsigning in; also the URL "
      "extension \"!StartTLS\"",
      Flag<&I::startTls>},
+    {"language", '\0', "LANG",
+     "nl (default) or en: the words imports add to names,\n\" (werk)\" or \" (work)\"", Language},
     {"version", '\0', "", "print the version and exit", Flag<&I::version>},
     {"help", 'h', "", "print this help and exit", Flag<&I::help>},
 };

@@ -20,18 +20,20 @@
 namespace quillet {
 namespace {
 
-std::string_view KindWord(NumberKind kind) {
+// The word after a contact's name for a number of this kind, by NumberKind and language.
+std::string_view KindWord(NumberKind kind, EntryLanguage language) {
+    const bool dutch = language == EntryLanguage::Dutch;
     switch (kind) {
         case NumberKind::Mobile:
-            return "mobiel";
+            return dutch ? "mobiel" : "mobile";
         case NumberKind::Work:
-            return "werk";
+            return dutch ? "werk" : "work";
         case NumberKind::Home:
-            return "thuis";
+            return dutch ? "thuis" : "home";
         case NumberKind::Other:
             break;
     }
-    return "overig";
+    return dutch ? "overig" : "other";
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
@@ -94,11 +96,11 @@ std::optional<ContactsFormat> ContactsFormatForPath(std::string_view path) {
 }
 
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName) {
-    return Counted(report.entries, "nummer", "nummers") + " uit " +
-           Counted(report.contacts, "contact", "contacten") + " ingelezen uit " + fileName + "; " +
-           std::to_string(report.withoutNumber) + " zonder nummer overgeslagen, " +
-           std::to_string(report.duplicates) + " dubbel, " + std::to_string(report.leftOut) +
-           " weggelaten (vol)";
+    return Counted(report.entries, "number", "numbers") + " from " +
+           Counted(report.contacts, "contact", "contacts") + " read from " + fileName + "; " +
+           std::to_string(report.withoutNumber) + " without a number skipped, " +
+           std::to_string(report.duplicates) + " duplicates, " + std::to_string(report.leftOut) +
+           " left out (full)";
 }
 
 std::string CleanNumber(std::string_view number) {
@@ -123,7 +125,8 @@ namespace {
 // 64-bit hash of name and number), so that a file of millions of numbers needs little memory.
 class EntryCollector {
 public:
-    EntryCollector(ImportReport& report, std::size_t keep) : report_(report), keep_(keep) {}
+    EntryCollector(ImportReport& report, std::size_t keep, EntryLanguage language)
+        : report_(report), keep_(keep), language_(language) {}
 
     // A contact, or a part of one (Contact::continuesInNext).
     void Add(Contact contact) {
@@ -180,7 +183,7 @@ private:
 
     void OfferOfKind(ContactNumber n) {
         const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
-        std::string entryName = name_ + " (" + std::string(KindWord(n.kind));
+        std::string entryName = name_ + " (" + std::string(KindWord(n.kind, language_));
         if (nth > 1) entryName += " " + std::to_string(nth);
         Offer(entryName + ")", std::move(n.text), true);
     }
@@ -205,6 +208,7 @@ private:
 
     ImportReport& report_;
     const std::size_t keep_;
+    const EntryLanguage language_;
     Transliterator transliterator_;
     // The open contact: one given whole, or the parts of one so far.
     bool open_ = false;
@@ -221,9 +225,9 @@ private:
 
 }  // namespace
 
-std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
-                                                ImportReport& report) {
-    EntryCollector collector(report, std::numeric_limits<std::size_t>::max());
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                EntryLanguage language) {
+    EntryCollector collector(report, std::numeric_limits<std::size_t>::max(), language);
     for (Contact& contact : contacts) collector.Add(std::move(contact));
     return collector.Finish();
 }
@@ -248,20 +252,15 @@ NothingImported::NothingImported(const std::string& source)
                          "left as it was"),
       source_(source) {}
 
-std::string NothingImportedLogLine(const std::string& source) {
-    return "Niets ingelezen uit " + source +
-           ": geen contact met een telefoonnummer; het telefoonboek blijft zoals het was";
-}
-
 namespace {
 
 // The end of every import: the entries go into the grid, the counts into the log, and an
 // import without any entry fails.
 ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, ImportReport& report,
-                          const std::string& source, const LogSink& log) {
+                          const std::string& source, const LogSink& log, const ImportWords& words) {
     const std::vector<DirectoryEntry> entries = collector.Finish();
     FillDirectory(grid, entries, report);
-    if (log) log(ImportLogLine(report, source));
+    if (log) log(words.Summary(report, source));
     if (entries.empty()) throw NothingImported(source);
     return report;
 }
@@ -269,15 +268,16 @@ ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, Import
 }  // namespace
 
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log) {
+                            const std::string& source, const LogSink& log,
+                            const ImportWords& words) {
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries);
+    EntryCollector collector(report, kImportedEntries, words.entries);
     for (const Contact& contact : contacts) collector.Add(contact);
-    return FinishImport(grid, collector, report, source, log);
+    return FinishImport(grid, collector, report, source, log, words);
 }
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log) {
+                                const LogSink& log, const ImportWords& words) {
     const std::string bytes = ReadRegularFile(fileName);
     std::optional<ContactsFormat> format = ContactsFormatForPath(fileName);
     if (!format) {
@@ -286,14 +286,14 @@ ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName
         format = vcard ? ContactsFormat::VCard : ContactsFormat::Csv;
     }
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries);
+    EntryCollector collector(report, kImportedEntries, words.entries);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
     if (*format == ContactsFormat::VCard) {
         ReadVCards(bytes, add);
     } else {
         ReadContactsCsv(bytes, add);
     }
-    return FinishImport(grid, collector, report, fileName, log);
+    return FinishImport(grid, collector, report, fileName, log, words);
 }
 
 }  // namespace quillet

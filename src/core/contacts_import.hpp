@@ -7,6 +7,7 @@
 // rest of the directory, entry 100 included, is emptied.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,9 +37,25 @@ struct ImportReport {
     int leftOut = 0;        // entries that did not fit in the kImportedEntries
 };
 
-// "<entries> nummers uit <contacts> contacten ingelezen uit <file>; <n> zonder nummer
-// overgeslagen, <n> dubbel, <n> weggelaten (vol)", "1 nummer" and "1 contact" for one.
+// "<entries> numbers from <contacts> contacts read from <file>; <n> without a number skipped,
+// <n> duplicates, <n> left out (full)", "1 number" and "1 contact" for one.
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName);
+
+// The language of the words an import adds to the names of a contact's entries, which reach the
+// telephone: " (mobiel)", " (werk)", " (thuis)", " (overig)" or " (mobile)", " (work)",
+// " (home)", " (other)".
+enum class EntryLanguage { Dutch, English };
+
+// What an import adds to entries and how it words its counts, as the face that runs it says.
+struct ImportWords {
+    EntryLanguage entries = EntryLanguage::Dutch;
+    // The log line of the counts; none: ImportLogLine.
+    std::function<std::string(const ImportReport&, const std::string& source)> summary{};
+
+    std::string Summary(const ImportReport& report, const std::string& source) const {
+        return summary ? summary(report, source) : ImportLogLine(report, source);
+    }
+};
 
 // Keeps digits and a leading "+", "*" or "#" (and "*" and "#" where they stand); drops blanks,
 // dashes, dots, slashes, parentheses and anything else, and a "(0)" after a country code
@@ -51,10 +68,10 @@ struct DirectoryEntry {
 };
 
 // The entries the contacts give, in order, with the counts of the report filled in (not
-// leftOut). A contact with more than one number names each by kind: " (mobiel)", " (werk)",
-// " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind.
-std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts,
-                                                ImportReport& report);
+// leftOut). A contact with more than one number names each by kind in the language given:
+// " (mobiel)", " (werk)", " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind.
+std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                EntryLanguage language = EntryLanguage::Dutch);
 
 // Writes entries to rows 1..kImportedEntries (entry numbers in column 0 of every row) and empties
 // the rest, row 100 included; counts what did not fit. A list without any entry leaves the grid as
@@ -74,14 +91,12 @@ private:
     std::string source_;
 };
 
-// The window's log line for NothingImported: "Niets ingelezen uit <source>: ...".
-std::string NothingImportedLogLine(const std::string& source);
-
-// Every import ends here: fills the grid with the contacts' entries and logs ImportLogLine with
-// source as the file's name. Contacts that give no entry log that line, leave the grid as it is
-// and raise NothingImported.
+// Every import ends here: fills the grid with the contacts' entries and logs the summary of
+// words with source as the file's name. Contacts that give no entry log that line, leave the
+// grid as it is and raise NothingImported.
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log);
+                            const std::string& source, const LogSink& log,
+                            const ImportWords& words = {});
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
 // "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. On a file that cannot be
@@ -89,6 +104,6 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 // FileError is raised, nothing is logged and the grid is unchanged. The file is read in one
 // pass, in time linear in its size and memory a small multiple of it.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log);
+                                const LogSink& log, const ImportWords& words = {});
 
 }  // namespace quillet

@@ -58,7 +58,7 @@ TEST_F(TwoBooks, BooksMergeInNameOrderWithLetterCaseIgnored) {
     EXPECT_THAT(PrintedEntries(r.out),
                 ElementsAre("Anna de Vries;0201111111", "anna Smit;0205550102",
                             "Ben & Co;0205550103", "Bert;0612345678", "Zo\xEB Zwart;+31205550101"));
-    EXPECT_THAT(r.err, HasSubstr("5 nummers uit 5 contacten ingelezen uit " + server.Url("/") +
+    EXPECT_THAT(r.err, HasSubstr("5 numbers from 5 contacts read from " + server.Url("/") +
                                  "; 0 zonder nummer overgeslagen, 0 dubbel, 0 weggelaten (vol)"));
 }
 
@@ -171,7 +171,7 @@ TEST(CardDavBatches, ABookOf101CardsGivesEveryCard) {
     const Result r = RunWith({"import", url}, kAlice);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("/alice/big/: 101 cards; 101 fetched"));
-    EXPECT_THAT(r.err, HasSubstr("uit 101 contacten ingelezen"));
+    EXPECT_THAT(r.err, HasSubstr("from 101 contacts read"));
     const SourceCache stored = ReadSourceCache(cache.File());
     ASSERT_EQ(stored.books.size(), 1u);
     EXPECT_EQ(stored.books.begin()->second.cards.size(), 101u);
@@ -209,7 +209,7 @@ TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     // Without --quiet the import logs what it read.
     r = RunWith({"import", url, "check"}, kAlice);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("5 nummers uit 5 contacten ingelezen uit " + server.Url("/")));
+    EXPECT_THAT(r.err, HasSubstr("5 numbers from 5 contacts read from " + server.Url("/")));
 }
 
 class SignIn : public ::testing::Test {

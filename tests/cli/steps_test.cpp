@@ -131,7 +131,7 @@ TEST_F(StepsTest, ContactsRoundTripThroughFilesAndStandardOutput) {
         const std::string file = (dir_ / name).string();
         const Result exported = RunCli({"load", phonebook, "export", file});
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_NE(exported.err.find("3 contacten geschreven naar " + file), std::string::npos)
+        EXPECT_NE(exported.err.find("3 contacts written to " + file), std::string::npos)
             << exported.err;
         const Result imported = RunCli({"import", file, "print"});
         ASSERT_EQ(imported.status, 0) << imported.err;
@@ -159,6 +159,35 @@ TEST_F(StepsTest, ImportAndExportErrorsFailTheStep) {
     r = RunCli({"import", (dir_ / "missing.vcf").string(), "print"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
+}
+
+// --language sets only the words an import adds to names (they reach the telephone); the
+// tool's own lines are English either way.
+TEST_F(StepsTest, TheLanguageSetsTheWordsAnImportAddsToNames) {
+    const std::string file = Write(
+        "two.csv", "Name,Mobile Phone,Business Phone,Business Phone 2\r\nAnna,0612,0201,0202\r\n");
+    const struct {
+        std::vector<std::string> language;
+        std::string printed;
+    } cases[] = {
+        {{}, "1;Anna (mobiel);0612\r\n2;Anna (werk);0201\r\n3;Anna (werk 2);0202\r\n"},
+        {{"--language", "nl"},
+         "1;Anna (mobiel);0612\r\n2;Anna (werk);0201\r\n3;Anna (werk 2);0202\r\n"},
+        {{"--language=en"},
+         "1;Anna (mobile);0612\r\n2;Anna (work);0201\r\n3;Anna (work 2);0202\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.language;
+        args.insert(args.end(), {"import", file, "print"});
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.printed)) << r.out;
+        EXPECT_EQ(r.err, "3 numbers from 1 contact read from " + file +
+                             "; 0 without a number skipped, 0 duplicates, 0 left out (full)\n");
+    }
+    const Result wrong = RunCli({"--language", "de", "print"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.starts_with("quillet-cli: --language takes nl or en\n")) << wrong.err;
 }
 
 TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {

@@ -269,12 +269,12 @@ TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) 
         EXPECT_EQ(grid.Cell(2, 1), "200");
         EXPECT_EQ(grid.Cell(1, 2), "");
         // The counts still say what the file held.
-        const char* contacts = c.contacts == 1 ? " contact" : " contacten";
-        EXPECT_EQ(log, std::vector<std::string>{"0 nummers uit " + std::to_string(c.contacts) +
-                                                contacts + " ingelezen uit " + path + "; " +
+        const char* contacts = c.contacts == 1 ? " contact" : " contacts";
+        EXPECT_EQ(log, std::vector<std::string>{"0 numbers from " + std::to_string(c.contacts) +
+                                                contacts + " read from " + path + "; " +
                                                 std::to_string(c.withoutNumber) +
-                                                " zonder nummer overgeslagen, 0 dubbel, 0 "
-                                                "weggelaten (vol)"});
+                                                " without a number skipped, 0 duplicates, 0 "
+                                                "left out (full)"});
     }
 }
 
@@ -389,6 +389,38 @@ TEST(ContactsFormatForPath, GoesByTheExtension) {
     EXPECT_EQ(ContactsFormatForPath("b.Csv"), ContactsFormat::Csv);
     EXPECT_EQ(ContactsFormatForPath("b.qlf"), std::nullopt);
     EXPECT_EQ(ContactsFormatForPath("csv"), std::nullopt);
+}
+
+// The words after a name reach the telephone: Dutch by default, English when the face says so.
+TEST(ImportContacts, TheWordsAfterANameFollowTheLanguage) {
+    const std::vector<Contact> contacts = {{"Twee",
+                                            {{"1", NumberKind::Work},
+                                             {"2", NumberKind::Work},
+                                             {"3", NumberKind::Mobile},
+                                             {"4", NumberKind::Home},
+                                             {"5", NumberKind::Other}},
+                                            false},
+                                           {"Een", {{"6", NumberKind::Mobile}}, false}};
+    const struct {
+        EntryLanguage language;
+        std::vector<std::string> names;
+    } cases[] = {
+        {EntryLanguage::Dutch,
+         {"Twee (werk)", "Twee (werk 2)", "Twee (mobiel)", "Twee (thuis)", "Twee (overig)", "Een"}},
+        {EntryLanguage::English,
+         {"Twee (work)", "Twee (work 2)", "Twee (mobile)", "Twee (home)", "Twee (other)", "Een"}},
+    };
+    for (const auto& c : cases) {
+        PhonebookGrid grid;
+        ImportContacts(grid, contacts, "boek", {}, {c.language});
+        std::vector<std::string> names;
+        for (int row = 1; row <= 6; ++row) names.push_back(grid.Cell(1, row));
+        EXPECT_EQ(names, c.names);
+        ImportReport report;
+        const auto entries = EntriesFromContacts(contacts, report, c.language);
+        ASSERT_EQ(entries.size(), 6u);
+        EXPECT_EQ(entries[1].name, c.names[1]);
+    }
 }
 
 }  // namespace
