@@ -539,8 +539,8 @@
         <translation>The list holds no telephones.</translation>
     </message>
     <message>
-        <source>Geen adres van een toestel: %1</source>
-        <translation>Not the address of a telephone: %1</translation>
+        <source>Regel %1 is geen adres van een toestel: %2</source>
+        <translation>Line %1 is not the address of a telephone: %2</translation>
     </message>
     <message>
         <source>en %1 andere</source>
@@ -573,6 +573,18 @@
     <message>
         <source>Bezig met schrijven...</source>
         <translation>Writing...</translation>
+    </message>
+    <message>
+        <source>%1 toestellen worden overschreven. Doorgaan?</source>
+        <translation>%1 telephones will be overwritten. Continue?</translation>
+    </message>
+    <message>
+        <source>Alleen &amp;mislukte tonen</source>
+        <translation>Show only &amp;failed</translation>
+    </message>
+    <message>
+        <source>; mislukt: %1</source>
+        <translation>; failed: %1</translation>
     </message>
 </context>
 <context>

@@ -128,6 +128,9 @@ public:
     // Reads the directory of the telephone at address into grid as "Haal op van toestel" reads
     // it, signed in when the telephone asks. True when read.
     bool FetchDirectoryFrom(const QString& address, quillet::PhonebookGrid& grid);
+    // grid was written to telephones (every one of a list): the window's cells count as saved
+    // while they hold what was written.
+    void NoteWritten(const quillet::PhonebookGrid& grid) { saved_.Take(grid); }
 
     // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
     // LogW, then handles every waiting event.

@@ -175,6 +175,75 @@ TEST_F(OfficeDialogs, WritesEveryTelephoneOnceThenFindsThemUnchanged) {
     for (const std::string& address : open) EXPECT_EQ(Versions(HistoryFolder(address)), 1u);
 }
 
+// Writing to a list asks once, naming how many (Nee: nothing is sent); a line that is no address
+// is named by its number. After the run the summary names the telephones that failed, and they
+// can be shown alone; a list written whole leaves nothing unsaved.
+TEST_F(OfficeDialogs, AListIsAskedForOnceAndItsFailuresAreEasyToFind) {
+    const std::vector<std::string> phones = StartGroup(2);
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    FillGrid(form, "Kantoor");
+    form.show();
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+
+    dialog->Addresses->setPlainText(
+        QString::fromStdString(phones[0] + "\n# receptie\n10.0.0.5<cr>TOFILE=x\n"));
+    QTest::mouseClick(dialog->Write, Qt::LeftButton);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0].text,
+              "Regel 3 is geen adres van een toestel: 10.0.0.5<cr>TOFILE=x");
+    EXPECT_TRUE(dialogs.questions.empty());
+
+    const std::string dead = "127.0.0.1:1";
+    dialog->Addresses->setPlainText(QString::fromStdString(phones[0] + "\n" + dead + "\n"));
+    dialogs.yesNoAnswer = false;
+    QTest::mouseClick(dialog->Write, Qt::LeftButton);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "2 toestellen worden overschreven. Doorgaan?");
+    EXPECT_EQ(dialog->Rows->rowCount(), 0);
+    EXPECT_EQ(Versions(HistoryFolder(phones[0])), 0u) << "Nee: nothing sent";
+
+    dialogs.yesNoAnswer = true;
+    WriteAndWait(*dialog);
+    EXPECT_EQ(States(*dialog),
+              (QStringList{QStringLiteral("geschreven"), QStringLiteral("mislukt")}));
+    EXPECT_TRUE(dialog->Summary->text().endsWith(QStringLiteral("; mislukt: ") +
+                                                 QString::fromStdString(dead)))
+        << dialog->Summary->text().toStdString();
+    dialog->OnlyFailed->setChecked(true);
+    EXPECT_TRUE(dialog->Rows->isRowHidden(0));
+    EXPECT_FALSE(dialog->Rows->isRowHidden(1));
+    dialog->OnlyFailed->setChecked(false);
+    EXPECT_FALSE(dialog->Rows->isRowHidden(0));
+
+    // Not every telephone holds the grid: closing still asks.
+    dialogs.unsavedAnswer = quillet::UnsavedAnswer::Cancel;
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(dialogs.unsavedQuestions.size(), 1u);
+
+    // One telephone: no question before it; written whole, nothing is left unsaved.
+    dialog->Addresses->setPlainText(QString::fromStdString(phones[1]));
+    WriteAndWait(*dialog);
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(States(*dialog), QStringList{QStringLiteral("geschreven")});
+    dialog->close();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(dialogs.unsavedQuestions.size(), 1u);
+}
+
+// At its first size the results table shows a list of 30 nearly whole.
+TEST_F(OfficeDialogs, TheResultsTableShowsMostOfAListOfThirty) {
+    AnsweringDialogs dialogs;
+    TForm1 form(dialogs);
+    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Rows->setRowCount(30);
+    QTest::qWait(0);
+    const int shown = dialog->Rows->viewport()->height() / dialog->Rows->rowHeight(0);
+    EXPECT_GE(shown, 14) << dialog->Rows->viewport()->height();
+}
+
 // "Stoppen" starts no new telephone; the one being written ends as written.
 TEST_F(OfficeDialogs, StopLetsTheRunningTelephoneEndAndStartsNoOther) {
     const std::vector<std::string> slow = StartGroup(4, {"--delay", "400"});
@@ -215,17 +284,22 @@ TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForTheTelephonesItWouldEmpty) {
     ASSERT_NE(dialog, nullptr);
     FillGrid(form, "Eerste");
     dialog->Addresses->setPlainText(QString::fromStdString(holding[0] + "\n" + holding[1]));
+    // Each write to more than one telephone first asks once whether to go on.
+    dialogs.nextYesNo = {true};
     WriteAndWait(*dialog);
-    ASSERT_TRUE(dialogs.questions.empty());
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "2 toestellen worden overschreven. Doorgaan?");
     for (int row : {1, 2}) {
         for (int column : {1, 2}) form.GridCells().SetCell(column, row, "");
     }
     dialog->Addresses->setPlainText(
         QString::fromStdString(phones[0] + "\n" + phones[1] + "\n" + phones[2]));
 
+    dialogs.nextYesNo = {true};
     WriteAndWait(*dialog);
-    ASSERT_EQ(dialogs.questions.size(), 1u) << States(*dialog).join(QLatin1Char(' ')).toStdString();
-    const std::string& question = dialogs.questions[0].text;
+    ASSERT_EQ(dialogs.questions.size(), 3u) << States(*dialog).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogs.questions[1].text, "3 toestellen worden overschreven. Doorgaan?");
+    const std::string& question = dialogs.questions[2].text;
     EXPECT_NE(question.find("2 toestel(len)"), std::string::npos) << question;
     EXPECT_NE(question.find(holding[0]), std::string::npos) << question;
     EXPECT_NE(question.find(holding[1]), std::string::npos) << question;
@@ -237,16 +311,16 @@ TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForTheTelephonesItWouldEmpty) {
 
     dialogs.yesNoAnswer = true;
     WriteAndWait(*dialog);
-    ASSERT_EQ(dialogs.questions.size(), 2u);
+    ASSERT_EQ(dialogs.questions.size(), 5u);
     EXPECT_EQ(States(*dialog),
               QStringList({QStringLiteral("geschreven"), QStringLiteral("ongewijzigd"),
                            QStringLiteral("geschreven")}));
     // What they held ("Eerste") was kept before they were emptied.
     for (const std::string& address : holding) EXPECT_EQ(Versions(HistoryFolder(address)), 2u);
 
-    // Now that none holds an entry, nothing is asked.
+    // Now that none holds an entry, only whether to go on is asked.
     WriteAndWait(*dialog);
-    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions.size(), 6u);
     EXPECT_EQ(States(*dialog),
               QStringList({QStringLiteral("ongewijzigd"), QStringLiteral("ongewijzigd"),
                            QStringLiteral("ongewijzigd")}));

@@ -85,6 +85,16 @@ void MultiWriteDialog::ShowOutcome(size_t row, const office::TelephoneOutcome& o
     const office::RunCounts counts = office::CountOutcomes(outcomes_);
     Progress->setRange(0, static_cast<int>(counts.total));
     Progress->setValue(static_cast<int>(counts.total - counts.notStarted));
+    Rows->setRowHidden(r,
+                       OnlyFailed->isChecked() && outcome.state != office::TelephoneState::Failed);
+}
+
+void MultiWriteDialog::ShowOnlyFailed() {
+    for (size_t row = 0; row < outcomes_.size(); ++row) {
+        Rows->setRowHidden(
+            static_cast<int>(row),
+            OnlyFailed->isChecked() && outcomes_[row].state != office::TelephoneState::Failed);
+    }
 }
 
 void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
@@ -128,6 +138,14 @@ void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
                        .arg(counts.unchanged)
                        .arg(counts.failed);
     if (counts.notStarted > 0) text += tr(", %1 niet gestart").arg(counts.notStarted);
+    QStringList failed;
+    for (size_t row = 0; row < outcomes_.size(); ++row) {
+        if (outcomes_[row].state == office::TelephoneState::Failed)
+            failed << Shown(addresses_[row]);
+    }
+    if (!failed.isEmpty()) text += tr("; mislukt: %1").arg(failed.join(QStringLiteral(", ")));
+    // Every telephone holds the grid as the run wrote it: closing asks nothing about it.
+    if (counts.failed == 0 && counts.notStarted == 0) form_.NoteWritten(grid_);
     Summary->setText(text);
     form_.Log(Utf8ToCp1252(tr("Schrijf naar meerdere toestellen: %1").arg(text).toStdString()));
     emit RunEnded();
