@@ -614,8 +614,8 @@
         <translation>Password</translation>
     </message>
     <message>
-        <source>Er is geen sleutelbos (zoals GNOME-sleutelbos of KWallet) bereikbaar: het wachtwoord kan niet veilig bewaard worden.</source>
-        <translation>No keyring (such as GNOME Keyring or KWallet) can be reached: the password cannot be kept safely.</translation>
+        <source>Er is geen sleutelbos (zoals GNOME-sleutelbos of KWallet) bereikbaar: het wachtwoord kan niet veilig bewaard worden. Quillet onthoudt het tot het venster sluit.</source>
+        <translation>No keyring (such as GNOME Keyring or KWallet) can be reached: the password cannot be kept safely. Quillet remembers it until the window closes.</translation>
     </message>
     <message>
         <source>Annuleren</source>

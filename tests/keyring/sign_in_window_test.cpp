@@ -160,6 +160,29 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
     }
 }
 
+// Without a keyring the answer is kept in memory for the window's life: a fetch and then a
+// write ask once; a new window asks again.
+TEST_P(SignInWithoutKeyring, APasswordIsAskedOncePerRunOfTheWindow) {
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
+    {
+        TForm1 form(dialogs);
+        form.SignIn().SetStore(Store());
+        form.C_IPList->setEditText(QString::fromStdString(phone_->Address()));
+        form.Button1->click();
+        EXPECT_EQ(form.GridCells().Cell(1, 1), "Receptie");
+        form.GridCells().SetCell(1, 1, "Balie");
+        form.Button2->click();
+        ASSERT_EQ(dialogs.signInRequests.size(), 1u) << form.LogW->toPlainText().toStdString();
+        EXPECT_TRUE(form.LogW->toPlainText().endsWith(
+            QString::fromStdString("geschreven naar " + phone_->Address())))
+            << form.LogW->toPlainText().toStdString();
+    }
+    AnsweringDialogs again;
+    EXPECT_FALSE(Fetch(again));
+    EXPECT_EQ(again.signInRequests.size(), 1u);
+}
+
 // An address with a user but no password (as the window remembers "user:password@host") asks
 // for the password with the user filled in, and signs in with what the dialog gives.
 TEST_P(SignInWithoutKeyring, AnAddressWithAUserAndNoPasswordSignsInThroughTheDialog) {
