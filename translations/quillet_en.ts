@@ -357,8 +357,12 @@
         <translation>Version %1 equals what the telephone holds now.</translation>
     </message>
     <message>
-        <source>%1 vermelding(en) verschillen van versie %2.</source>
-        <translation>%1 entry(s) differ from version %2.</translation>
+        <source>1 vermelding verschilt van versie %1.</source>
+        <translation>1 entry differs from version %1.</translation>
+    </message>
+    <message>
+        <source>%1 vermeldingen verschillen van versie %2.</source>
+        <translation>%1 entries differ from version %2.</translation>
     </message>
     <message>
         <source>Versie %1 van %2 (%3) geladen</source>
@@ -531,8 +535,12 @@
         <translation>Searching %1...</translation>
     </message>
     <message>
-        <source>%1 toestel(len) gevonden tussen %2 adressen</source>
-        <translation>%1 telephone(s) found among %2 addresses</translation>
+        <source>1 toestel gevonden tussen %1 adressen</source>
+        <translation>1 telephone found among %1 addresses</translation>
+    </message>
+    <message>
+        <source>%1 toestellen gevonden tussen %2 adressen</source>
+        <translation>%1 telephones found among %2 addresses</translation>
     </message>
     <message>
         <source>Er staan geen toestellen in de lijst.</source>
@@ -547,8 +555,12 @@
         <translation>and %1 more</translation>
     </message>
     <message>
-        <source>Het telefoonboek is leeg. Alle vermeldingen op %1 toestel(len) worden gewist (%2). Toch schrijven?</source>
-        <translation>The phonebook is empty. Every entry on %1 telephone(s) will be erased (%2). Write anyway?</translation>
+        <source>Het telefoonboek is leeg. Alle vermeldingen op 1 toestel worden gewist (%1). Toch schrijven?</source>
+        <translation>The phonebook is empty. Every entry on 1 telephone will be erased (%1). Write anyway?</translation>
+    </message>
+    <message>
+        <source>Het telefoonboek is leeg. Alle vermeldingen op %1 toestellen worden gewist (%2). Toch schrijven?</source>
+        <translation>The phonebook is empty. Every entry on %1 telephones will be erased (%2). Write anyway?</translation>
     </message>
     <message>
         <source> (en %1 andere)</source>

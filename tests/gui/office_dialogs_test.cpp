@@ -300,7 +300,7 @@ TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForTheTelephonesItWouldEmpty) {
     ASSERT_EQ(dialogs.questions.size(), 3u) << States(*dialog).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(dialogs.questions[1].text, "3 toestellen worden overschreven. Doorgaan?");
     const std::string& question = dialogs.questions[2].text;
-    EXPECT_NE(question.find("2 toestel(len)"), std::string::npos) << question;
+    EXPECT_NE(question.find("op 2 toestellen worden gewist"), std::string::npos) << question;
     EXPECT_NE(question.find(holding[0]), std::string::npos) << question;
     EXPECT_NE(question.find(holding[1]), std::string::npos) << question;
     EXPECT_EQ(question.find(phones[1]), std::string::npos) << question;
@@ -350,8 +350,15 @@ TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
     QTest::mouseClick(dialog->Compare, Qt::LeftButton);
     ASSERT_EQ(dialog->Differences->rowCount(), 1) << dialog->Status->text().toStdString();
     EXPECT_EQ(dialog->Differences->item(0, 0)->text(), QStringLiteral("1"));
-    EXPECT_TRUE(dialog->Differences->item(0, 1)->text().contains(QStringLiteral("Eerste")));
-    EXPECT_TRUE(dialog->Differences->item(0, 2)->text().contains(QStringLiteral("Tweede")));
+    // Names and numbers as a person reads them; one entry in the singular.
+    EXPECT_EQ(dialog->Differences->item(0, 1)->text(), QStringLiteral("Eerste  100"));
+    EXPECT_EQ(dialog->Differences->item(0, 2)->text(), QStringLiteral("Tweede  100"));
+    EXPECT_EQ(dialog->Status->text(), QStringLiteral("1 vermelding verschilt van versie 1."));
+    // The time column takes its text whole.
+    const QTableWidgetItem* time = dialog->Versions->item(0, 1);
+    EXPECT_GE(dialog->Versions->columnWidth(1),
+              dialog->Versions->fontMetrics().horizontalAdvance(time->text()))
+        << time->text().toStdString();
 
     QTest::mouseClick(dialog->Load, Qt::LeftButton);
     EXPECT_EQ(form.GridCells().Cell(1, 1), "Eerste");

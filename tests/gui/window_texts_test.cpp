@@ -145,7 +145,10 @@ TEST(WindowTexts, QuestionsHeadersAndDifferencesInDutchAndEnglish) {
     EXPECT_EQ(header(quillet::PhonebookGrid::kNameColumn), QStringLiteral("Naam"));
     EXPECT_EQ(header(quillet::PhonebookGrid::kNumberColumn), QStringLiteral("Nummer"));
     EXPECT_EQ(quillet::EntryText(""), QStringLiteral("niets"));
-    EXPECT_EQ(quillet::EntryText("n=J\xE9;p=1"), QString::fromUtf8("\"n=J\u00e9;p=1\""));
+    EXPECT_EQ(quillet::EntryText("n=J\xE9;p=1"), QString::fromUtf8("J\u00e9  1"));
+    EXPECT_EQ(quillet::EntryText("n=Kantine Fran\xE7oise;p=0031-20-555 0199"),
+              QString::fromUtf8("Kantine Fran\u00e7oise  0031-20-555 0199"));
+    EXPECT_EQ(quillet::EntryText("n=Jan;p="), QStringLiteral("Jan  "));
     const English english;
     ASSERT_TRUE(english.Loaded());
     EXPECT_EQ(quillet::EmptyWriteText(13),

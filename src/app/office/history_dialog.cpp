@@ -69,6 +69,9 @@ HistoryDialog::HistoryDialog(TForm1& form) : QDialog(&form), form_(form) {
     addressLabel->setBuddy(Address);
     Versions = MakeTable(this, "Versions", tr("Versies"),
                          {tr("Nr."), tr("Datum en tijd"), tr("Vermeldingen")});
+    // The time whole on one line, whatever the font.
+    Versions->setWordWrap(false);
+    Versions->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto* versionsLabel = new QLabel(tr("&Versies (nieuwste eerst):"), this);
     versionsLabel->setBuddy(Versions);
     Compare = MakeButton(this, "Compare", tr("Verschi&llen"));
@@ -189,11 +192,11 @@ void HistoryDialog::CompareClick() {
         Differences->setItem(row, 1, new QTableWidgetItem(EntryText(d.a)));
         Differences->setItem(row, 2, new QTableWidgetItem(EntryText(d.b)));
     }
-    Status->setText(differences.empty()
-                        ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
-                        : tr("%1 vermelding(en) verschillen van versie %2.")
-                              .arg(differences.size())
-                              .arg(number));
+    Status->setText(
+        differences.empty() ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
+        : differences.size() == 1
+            ? tr("1 vermelding verschilt van versie %1.").arg(number)
+            : tr("%1 vermeldingen verschillen van versie %2.").arg(differences.size()).arg(number));
 }
 
 void HistoryDialog::LoadClick() {

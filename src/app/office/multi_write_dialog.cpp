@@ -229,9 +229,11 @@ void MultiWriteDialog::ScanClick() {
         const ScanResult result = ScanNetwork(list, settings, [](const FoundTelephone&) {});
         std::vector<std::string> found;
         for (const FoundTelephone& telephone : result.found) found.push_back(telephone.address);
-        const QString text = tr("%1 toestel(len) gevonden tussen %2 adressen")
-                                 .arg(result.found.size())
-                                 .arg(result.asked);
+        const QString text = result.found.size() == 1
+                                 ? tr("1 toestel gevonden tussen %1 adressen").arg(result.asked)
+                                 : tr("%1 toestellen gevonden tussen %2 adressen")
+                                       .arg(result.found.size())
+                                       .arg(result.asked);
         QMetaObject::invokeMethod(
             this,
             [this, found, text] {

@@ -174,10 +174,14 @@ bool MultiWriteDialog::AskToEmpty() {
         shown << tr("en %1 andere").arg(wouldEmpty_.size() - kNamedTelephones);
     }
     const QString question =
-        tr("Het telefoonboek is leeg. Alle vermeldingen op %1 toestel(len) worden gewist (%2). "
-           "Toch schrijven?")
-            .arg(wouldEmpty_.size())
-            .arg(shown.join(QStringLiteral(", ")));
+        wouldEmpty_.size() == 1
+            ? tr("Het telefoonboek is leeg. Alle vermeldingen op 1 toestel worden gewist (%1). "
+                 "Toch schrijven?")
+                  .arg(shown.join(QStringLiteral(", ")))
+            : tr("Het telefoonboek is leeg. Alle vermeldingen op %1 toestellen worden gewist "
+                 "(%2). Toch schrijven?")
+                  .arg(wouldEmpty_.size())
+                  .arg(shown.join(QStringLiteral(", ")));
     if (!form_.FormDialogs().AskYesNo(kAppTitle, question.toStdString())) return false;
     allowEmpty_ = true;
     std::vector<std::optional<Credentials>> credentials;
