@@ -108,6 +108,10 @@
         <source>In de map met vorige inhoud van toestellen wordt niet geschreven. Kies een andere map.</source>
         <translation>Nothing is written into the folder of earlier telephone contents. Choose another folder.</translation>
     </message>
+    <message>
+        <source>Telefoonboeken en contacten</source>
+        <translation>Phonebooks and contacts</translation>
+    </message>
 </context>
 <context>
     <name>quillet::AddressBookDialog</name>
@@ -402,6 +406,10 @@
     <message>
         <source>Vorige inhoud...</source>
         <translation>Earlier contents...</translation>
+    </message>
+    <message>
+        <source>Taal: %1</source>
+        <translation>Language: %1</translation>
     </message>
 </context>
 <context>

@@ -53,9 +53,16 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
                        QString::fromStdString(settings.initialDir));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    QStringList filters{
-        QString::fromStdString(settings.filterDescription + " (" + settings.filterPattern + ")")};
-    QStringList suffixes{QString::fromStdString(settings.defaultExt)};
+    QStringList filters;
+    QStringList suffixes;
+    if (!settings.firstFilter.patterns.empty()) {
+        const FileFilter& first = settings.firstFilter;
+        filters << QString::fromStdString(first.description + " (" + first.patterns + ")");
+        suffixes << QString::fromStdString(first.defaultExt);
+    }
+    filters << QString::fromStdString(settings.filterDescription + " (" + settings.filterPattern +
+                                      ")");
+    suffixes << QString::fromStdString(settings.defaultExt);
     for (const FileFilter& more : settings.moreFilters) {
         filters << QString::fromStdString(more.description + " (" + more.patterns + ")");
         suffixes << QString::fromStdString(more.defaultExt);

@@ -109,6 +109,9 @@ public:
     // Runs first when the window is destroyed, while every control still exists. A component
     // that takes it over keeps and calls the handler it displaces.
     std::function<void()> OnDestroy;
+    // Puts the program's texts in the language of code ("nl", "en") at once; none: a language
+    // chosen in "Meer" is used from the next start.
+    std::function<void(const QString& code)> UseLanguage;
 
     // The grid's cell store (rows 0..100) and the table model the view shows it through.
     quillet::PhonebookGrid& GridCells() { return cells_; }
@@ -173,6 +176,8 @@ public:
     void GridSortClick();
 
 protected:
+    // Qt's language-change event: every text again, in the new language (form1_texts.cpp).
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,6 +194,8 @@ private:
     void CreateDialogs();
     void CreateMenu();
     void CreateEditActions();
+    // The texts of the window's controls, menus and file dialogs (form1_texts.cpp).
+    void SetTexts();
     void SetTabOrder();
     void PlaceRightAnchored();
     // True when ClickedRow names a data row, the only rows the row commands act on.

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/file_dialog_component.hpp"
+#include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "gui/modal_dialog.hpp"
 #include "support/temp_dir.hpp"
@@ -131,6 +132,31 @@ TEST_F(QtDialogsTest, OpenDialogAcceptsAFileThatDoesNotExist) {
     ASSERT_TRUE(open.Execute(dialogs));
     EXPECT_TRUE(checked);
     EXPECT_EQ(open.FileName.toStdString(), (dir_ / "missing.qlf").string());
+}
+
+// The window's open dialog starts showing phonebook and contacts files at once; the phonebook
+// filter and the contacts one follow.
+TEST_F(QtDialogsTest, TheWindowsOpenDialogStartsWithPhonebooksAndContacts) {
+    quillet::testing::AnsweringDialogs answering;
+    TForm1 form(answering);
+    quillet::QtDialogs dialogs;
+    FileDialogComponent open(FileDialogComponent::Kind::Open, form.C_Openfile->Settings());
+    bool checked = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(),
+                  (QStringList{QStringLiteral("Telefoonboeken en contacten (*.qlf *.vcf *.vcard "
+                                              "*.csv)"),
+                               QStringLiteral("Quillet File (*.qlf)"),
+                               QStringLiteral("Contacten (*.vcf *.vcard *.csv)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), dialog->nameFilters().front());
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("qlf"));
+        checked = true;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_FALSE(open.Execute(dialogs));
+    EXPECT_TRUE(checked);
 }
 
 TEST(QtDialogs, ErrorBoxHasCaptionIconTextAndOk) {
