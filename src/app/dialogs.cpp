@@ -39,12 +39,19 @@ void AddPlaces(QFileDialog& dialog, const std::vector<FilePlace>& places) {
     const auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
     auto* model = sidebar ? sidebar->model() : nullptr;
     if (!model) return;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        for (const auto& [url, caption] : captions) {
-            if (index.data(kPlaceUrlRole).toUrl() == url) model->setData(index, caption);
+    const auto name = [model, captions] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            for (const auto& [url, caption] : captions) {
+                if (index.data(kPlaceUrlRole).toUrl() == url && index.data() != caption) {
+                    model->setData(index, caption);
+                }
+            }
         }
-    }
+    };
+    name();
+    // The list names a place again by its folder once the dialog has read the folder.
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, name);
 }
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,

@@ -243,6 +243,15 @@ TEST_F(QtDialogsTest, OpenDialogListsAPlaceByItsCaptionWhenTheFolderExists) {
         urls = dialog->sidebarUrls();
         const auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
         ASSERT_NE(sidebar, nullptr);
+        // The dialog's file system model names a place again by its folder once it has read it
+        // ("history"): the caption outlasts that.
+        QAbstractItemModel* model = sidebar->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data().toString().startsWith(QStringLiteral("Vorige"))) {
+                model->setData(index, QStringLiteral("history"));
+            }
+        }
         for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
             captions << sidebar->model()->index(row, 0).data().toString();
         }
