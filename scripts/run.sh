@@ -27,4 +27,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+echo "Simulated telephone on 127.0.0.1:8922: type that address into \"Toestel IP\"."
 build/release/src/app/quillet
