@@ -29,6 +29,7 @@
 #include "app/office/multi_write_dialog.hpp"
 #include "core/phone_history.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "gui/office_fixture.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -37,75 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using quillet::HistoryDialog;
 using quillet::MultiWriteDialog;
-using quillet::test::PhoneSimProcess;
 using quillet::testing::AnsweringDialogs;
-
-constexpr int kRunWaitMs = 60000;
-
-// Each test keeps its versions in a history folder of its own.
-class OfficeDialogs : public ::testing::Test {
-protected:
-    OfficeDialogs() {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        oldData_ = data ? data : "";
-        ::setenv("XDG_DATA_HOME", (tmp_.path() / "data").c_str(), 1);
-    }
-    ~OfficeDialogs() override { ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1); }
-
-    // count telephones from one simulator; their addresses.
-    std::vector<std::string> StartGroup(int count, std::vector<std::string> args = {}) {
-        args.insert(args.end(), {"--count", std::to_string(count)});
-        sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args));
-        return sims_.back()->GroupAddresses(count);
-    }
-
-    static void FillGrid(TForm1& form, const std::string& name) {
-        form.GridCells().SetCell(1, 1, name);
-        form.GridCells().SetCell(2, 1, "100");
-        form.GridCells().SetCell(1, 2, "Receptie");
-        form.GridCells().SetCell(2, 2, "200");
-    }
-
-    // Opens a dialog as the user does: "Meer", then its entry.
-    template <typename Dialog>
-    static Dialog* Open(TForm1& form, const char* action) {
-        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(action))->trigger();
-        auto* dialog = form.findChild<Dialog*>();
-        EXPECT_NE(dialog, nullptr);
-        if (dialog) {
-            EXPECT_TRUE(dialog->isVisible());
-        }
-        return dialog;
-    }
-
-    static void WriteAndWait(MultiWriteDialog& dialog) {
-        QSignalSpy ended(&dialog, &MultiWriteDialog::RunEnded);
-        QTest::mouseClick(dialog.Write, Qt::LeftButton);
-        ASSERT_TRUE(ended.wait(kRunWaitMs)) << dialog.Summary->text().toStdString();
-    }
-
-    static QStringList States(const MultiWriteDialog& dialog) {
-        QStringList states;
-        for (int row = 0; row < dialog.Rows->rowCount(); ++row) {
-            states << dialog.Rows->item(row, 1)->text();
-        }
-        return states;
-    }
-
-    std::string HistoryFolder(const std::string& address) const {
-        return quillet::PhoneHistory(quillet::HistoryRoot(), 50).Folder(address);
-    }
-
-    static size_t Versions(const std::string& folder) {
-        if (!fs::exists(folder)) return 0;
-        return static_cast<size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
-    quillet::test::TempDir tmp_{"quillet-office-dialogs"};
-    std::string oldData_;
-    std::vector<std::unique_ptr<PhoneSimProcess>> sims_;
-};
+using quillet::testing::kRunWaitMs;
+using quillet::testing::OfficeDialogs;
 
 TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
     AnsweringDialogs dialogs;
@@ -173,75 +108,6 @@ TEST_F(OfficeDialogs, WritesEveryTelephoneOnceThenFindsThemUnchanged) {
     EXPECT_EQ(states[5], QStringLiteral("mislukt"));
     EXPECT_FALSE(dialog->Rows->item(5, 2)->text().isEmpty());
     for (const std::string& address : open) EXPECT_EQ(Versions(HistoryFolder(address)), 1u);
-}
-
-// Writing to a list asks once, naming how many (Nee: nothing is sent); a line that is no address
-// is named by its number. After the run the summary names the telephones that failed, and they
-// can be shown alone; a list written whole leaves nothing unsaved.
-TEST_F(OfficeDialogs, AListIsAskedForOnceAndItsFailuresAreEasyToFind) {
-    const std::vector<std::string> phones = StartGroup(2);
-    AnsweringDialogs dialogs;
-    TForm1 form(dialogs);
-    FillGrid(form, "Kantoor");
-    form.show();
-    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
-    ASSERT_NE(dialog, nullptr);
-
-    dialog->Addresses->setPlainText(
-        QString::fromStdString(phones[0] + "\n# receptie\n10.0.0.5<cr>TOFILE=x\n"));
-    QTest::mouseClick(dialog->Write, Qt::LeftButton);
-    ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(dialogs.errors[0].text,
-              "Regel 3 is geen adres van een toestel: 10.0.0.5<cr>TOFILE=x");
-    EXPECT_TRUE(dialogs.questions.empty());
-
-    const std::string dead = "127.0.0.1:1";
-    dialog->Addresses->setPlainText(QString::fromStdString(phones[0] + "\n" + dead + "\n"));
-    dialogs.yesNoAnswer = false;
-    QTest::mouseClick(dialog->Write, Qt::LeftButton);
-    ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions[0].text, "2 toestellen worden overschreven. Doorgaan?");
-    EXPECT_EQ(dialog->Rows->rowCount(), 0);
-    EXPECT_EQ(Versions(HistoryFolder(phones[0])), 0u) << "Nee: nothing sent";
-
-    dialogs.yesNoAnswer = true;
-    WriteAndWait(*dialog);
-    EXPECT_EQ(States(*dialog),
-              (QStringList{QStringLiteral("geschreven"), QStringLiteral("mislukt")}));
-    EXPECT_TRUE(dialog->Summary->text().endsWith(QStringLiteral("; mislukt: ") +
-                                                 QString::fromStdString(dead)))
-        << dialog->Summary->text().toStdString();
-    dialog->OnlyFailed->setChecked(true);
-    EXPECT_TRUE(dialog->Rows->isRowHidden(0));
-    EXPECT_FALSE(dialog->Rows->isRowHidden(1));
-    dialog->OnlyFailed->setChecked(false);
-    EXPECT_FALSE(dialog->Rows->isRowHidden(0));
-
-    // Not every telephone holds the grid: closing still asks.
-    dialogs.unsavedAnswer = quillet::UnsavedAnswer::Cancel;
-    EXPECT_FALSE(form.close());
-    EXPECT_EQ(dialogs.unsavedQuestions.size(), 1u);
-
-    // One telephone: no question before it; written whole, nothing is left unsaved.
-    dialog->Addresses->setPlainText(QString::fromStdString(phones[1]));
-    WriteAndWait(*dialog);
-    EXPECT_EQ(dialogs.questions.size(), 2u);
-    EXPECT_EQ(States(*dialog), QStringList{QStringLiteral("geschreven")});
-    dialog->close();
-    EXPECT_TRUE(form.close());
-    EXPECT_EQ(dialogs.unsavedQuestions.size(), 1u);
-}
-
-// At its first size the results table shows a list of 30 nearly whole.
-TEST_F(OfficeDialogs, TheResultsTableShowsMostOfAListOfThirty) {
-    AnsweringDialogs dialogs;
-    TForm1 form(dialogs);
-    auto* dialog = Open<MultiWriteDialog>(form, "MultiWrite");
-    ASSERT_NE(dialog, nullptr);
-    dialog->Rows->setRowCount(30);
-    QTest::qWait(0);
-    const int shown = dialog->Rows->viewport()->height() / dialog->Rows->rowHeight(0);
-    EXPECT_GE(shown, 14) << dialog->Rows->viewport()->height();
 }
 
 // "Stoppen" starts no new telephone; the one being written ends as written.
