@@ -79,6 +79,10 @@ HistoryDialog::HistoryDialog(TForm1& form) : QDialog(&form), form_(form) {
     Restore = MakeButton(this, "Restore", tr("&Terugzetten naar toestel"));
     Differences = MakeTable(this, "Differences", tr("Verschillen"),
                             {tr("Vermelding"), tr("Voor (versie)"), tr("Na (toestel nu)")});
+    // Before and after share the room, each a name and a number.
+    Differences->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Differences->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Differences->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
 

@@ -106,6 +106,8 @@ MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     Rows->setAccessibleName(tr("Toestellen en hun toestand"));
     Rows->setHorizontalHeaderLabels({tr("Toestel"), tr("Toestand"), tr("Melding")});
     Rows->horizontalHeader()->setStretchLastSection(true);
+    // An address whole, whatever its length.
+    Rows->horizontalHeader()->setSectionResizeMode(kAddressColumn, QHeaderView::ResizeToContents);
     Rows->verticalHeader()->hide();
     // Rows as high as their text, so that a list of 30 shows most of them at once.
     Rows->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

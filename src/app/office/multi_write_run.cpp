@@ -13,6 +13,7 @@
 
 #include "app/form1.hpp"
 #include "app/office/multi_write_dialog.hpp"
+#include "app/transfer_words.hpp"
 #include "core/cp1252.hpp"
 #include "core/phone_address.hpp"
 #include "core/phone_history.hpp"
@@ -60,7 +61,15 @@ void MultiWriteDialog::StartRun(std::vector<size_t> rows,
                     onlyChanged, allowEmpty);
                 asked[k] = write.askedForPassword;
                 wouldWipe[k] = write.wouldWipe;
-                return write.outcome;
+                // A failed request in the window's plain words, as after a single write.
+                office::TelephoneOutcome outcome = write.outcome;
+                if (!outcome.Succeeded()) {
+                    if (const auto words = TransferOutcomeText(true, false, 0, write.lastRequest,
+                                                               Shown(addresses_[rows[k]]))) {
+                        outcome.reason = Utf8ToCp1252(words->toStdString());
+                    }
+                }
+                return outcome;
             },
             [this, &rows](size_t k, const office::TelephoneOutcome& outcome) {
                 QMetaObject::invokeMethod(
