@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -226,8 +227,9 @@ std::string TForm1::FilePath(const QString& fileName) {
 }
 
 std::string TForm1::ShownName(const QString& fileName) {
-    // The log takes Windows-1252 bytes: "?" stands for a character outside the code page.
-    return quillet::Utf8ToCp1252(fileName.toStdString());
+    // The log takes Windows-1252 bytes: "?" stands for a character outside the code page. Paths
+    // read with the platform's separators ("C:\Users\...\kantoor.qlf" on Windows).
+    return quillet::Utf8ToCp1252(QDir::toNativeSeparators(fileName).toStdString());
 }
 
 void TForm1::Button3Click() {
@@ -247,7 +249,7 @@ void TForm1::Button4Click() {
         Log(quillet::WindowExportLine(contacts, ShownName(C_Savefile->FileName)));
         return;
     }
-    C_File->setCurrentText(C_Savefile->FileName);
+    C_File->setCurrentText(QDir::toNativeSeparators(C_Savefile->FileName));
     const QString fileName = C_File->currentText();
     Log(quillet::SavedLogLine(quillet::SavePhonebookFile(cells_, FilePath(fileName)),
                               ShownName(fileName)));

@@ -202,7 +202,8 @@ private:
     bool ClickedDataRow() const;
     // A file name as the file system takes it.
     static std::string FilePath(const QString& fileName);
-    // A file name as a log line shows it, in Windows-1252 bytes.
+    // A file name (or a line naming one) as a log line shows it: the platform's separators, in
+    // Windows-1252 bytes.
     static std::string ShownName(const QString& fileName);
     // The log sink for a core routine that names the file by its file system bytes: the line
     // shows the name as ShownName does.

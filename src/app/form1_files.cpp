@@ -2,6 +2,7 @@
 // Opening a file in the window: a phonebook file is loaded, a contacts file imported, by the
 // name's extension; from the open dialog or dropped on the window.
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,14 +27,14 @@ void TForm1::OpenFile(const QString& fileName) {
         }
         return;
     }
-    // The chosen name stays in C_File even when the load fails.
-    C_File->setCurrentText(fileName);
+    // The chosen name stays in C_File even when the load fails, with the platform's separators.
+    C_File->setCurrentText(QDir::toNativeSeparators(fileName));
     const quillet::PhonebookFileCounts counts = quillet::LoadPhonebookFile(cells_, path);
     Log(quillet::LoadedLogLine(counts, ShownName(fileName)));
     if (counts.fromUtf8) Log(quillet::WindowFromUtf8Line(ShownName(fileName)));
     // A loaded phonebook file is saved; imported contacts are not.
     saved_.Take(cells_);
-    quillet::AddRecentItem(*C_File, fileName);
+    quillet::AddRecentItem(*C_File, QDir::toNativeSeparators(fileName));
     NoteFileFolder(fileName);
 }
 

@@ -59,7 +59,7 @@ TEST_F(TwoBooks, BooksMergeInNameOrderWithLetterCaseIgnored) {
                 ElementsAre("Anna de Vries;0201111111", "anna Smit;0205550102",
                             "Ben & Co;0205550103", "Bert;0612345678", "Zo\xEB Zwart;+31205550101"));
     EXPECT_THAT(r.err, HasSubstr("5 numbers from 5 contacts read from " + server.Url("/") +
-                                 "; 0 zonder nummer overgeslagen, 0 dubbel, 0 weggelaten (vol)"));
+                                 "; 0 without a number skipped, 0 duplicates, 0 left out (full)"));
 }
 
 TEST_F(TwoBooks, NextRunAsksWithTheTokenForWhatChanged) {
@@ -197,14 +197,9 @@ TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     r = RunWith({"--quiet", "import", url, "check", "push", mixed, "verify", mixed}, kAlice);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    // The failed telephone's log, then the summary that names it.
-    const std::vector<std::string> lines = Lines(r.err);
-    ASSERT_GE(lines.size(), 2u) << r.err;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_TRUE(lines[i].starts_with("[" + refusing.Address() + "] ")) << lines[i];
-    }
-    EXPECT_EQ(lines.back(), "push " + mixed + ": 1 of 2 telephones written; failed: " +
-                                refusing.Address() + " (did not store the directory (HTTP 500))");
+    // One plain line: the summary that names the failed telephone and why.
+    EXPECT_EQ(r.err, "push " + mixed + ": 1 of 2 telephones written; failed: " +
+                         refusing.Address() + " (did not store the directory (HTTP 500))\n");
 
     // Without --quiet the import logs what it read.
     r = RunWith({"import", url, "check"}, kAlice);

@@ -316,7 +316,7 @@ TEST_P(CredentialsTest, MissingOrWrongCredentialsFailWithAPlainMessage) {
     for (const auto& c : cases) {
         const Result r = RunCli(c.args, c.password);
         EXPECT_EQ(r.status, 1) << c.args[0];
-        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address + "/pdir.htm" + c.message),
+        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address + c.message),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("wrong"), std::string::npos) << r.err;
