@@ -49,11 +49,20 @@ void TForm1::SetTexts() {
 
     // Decoded at the size it is shown, keeping its aspect ratio: the JPEG reader then scales
     // while decoding, cheaper than decoding the whole picture and scaling it down afterwards.
+    // On a screen of more pixels per point it is decoded at that many more, up to the picture's
+    // own size, so it is not an enlarged small one.
     //: The logo picture, whose tag line is in the window's language.
     QImageReader logo(tr(":/quillet/logo"));
-    logo.setScaledSize(logo.size().scaled(Image1->size(), Qt::KeepAspectRatio));
-    const QImage picture = logo.read();
-    if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));
+    const qreal ratio = Image1->devicePixelRatioF();
+    const QSize shown = logo.size().scaled(Image1->size(), Qt::KeepAspectRatio);
+    const QSize decoded =
+        ratio > 1.0 ? logo.size().boundedTo((QSizeF(shown) * ratio).toSize()) : shown;
+    logo.setScaledSize(decoded);
+    QPixmap picture = QPixmap::fromImage(logo.read());
+    if (!picture.isNull()) {
+        picture.setDevicePixelRatio(qreal(decoded.width()) / shown.width());
+        Image1->setPixmap(picture);
+    }
     StaticText1->setText(tr("Quillet - beheer van het telefoonboek"));
     quillet::FitWidth(StaticText1);
     PlaceRightAnchored();
