@@ -5,6 +5,7 @@
 ; Per user, without administrator rights, into %LOCALAPPDATA%\Programs\Quillet; a Start-menu
 ; entry; ".qlf" registered for the user; listed in Apps with an uninstaller that removes what
 ; was installed (the settings in HKCU\Software\Quillet only when asked). /S installs silently.
+; Dutch or English: the language the program was set to, else the system's.
 ; 64-bit like the program: it runs where the program does, and under a 64-bit-only Wine.
 Target amd64-unicode
 !include MUI2.nsh
@@ -32,6 +33,30 @@ VIAddVersionKey /LANG=1043 "LegalCopyright" "GNU General Public License, version
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Dutch"
+!insertmacro MUI_LANGUAGE "English"
+
+LangString FileTypeName ${LANG_DUTCH} "Quillet-telefoonlijst"
+LangString FileTypeName ${LANG_ENGLISH} "Quillet phonebook"
+LangString SettingsSection ${LANG_DUTCH} "Instellingen (venster, adressen, bestandsnamen)"
+LangString SettingsSection ${LANG_ENGLISH} "Settings (window, addresses, file names)"
+
+; The program keeps its language as "nl" or "en" with its settings; without it NSIS takes the
+; system's language when it is one of the two.
+!macro UseProgramLanguage
+  ReadRegStr $0 HKCU "Software\Quillet\Office" "Language"
+  StrCmp $0 "en" 0 +2
+    StrCpy $LANGUAGE ${LANG_ENGLISH}
+  StrCmp $0 "nl" 0 +2
+    StrCpy $LANGUAGE ${LANG_DUTCH}
+!macroend
+
+Function .onInit
+  !insertmacro UseProgramLanguage
+FunctionEnd
+
+Function un.onInit
+  !insertmacro UseProgramLanguage
+FunctionEnd
 
 Section "Quillet"
   SetOutPath "$INSTDIR"
@@ -40,7 +65,7 @@ Section "Quillet"
   CreateShortCut "$SMPROGRAMS\Quillet.lnk" "$INSTDIR\quillet.exe" "" "$INSTDIR\quillet.exe" 0
 
   WriteRegStr HKCU "Software\Classes\.qlf" "" "Quillet.qlf"
-  WriteRegStr HKCU "Software\Classes\Quillet.qlf" "" "Quillet-telefoonlijst"
+  WriteRegStr HKCU "Software\Classes\Quillet.qlf" "" "$(FileTypeName)"
   WriteRegStr HKCU "Software\Classes\Quillet.qlf\DefaultIcon" "" "$INSTDIR\quillet.exe,0"
   WriteRegStr HKCU "Software\Classes\Quillet.qlf\shell\open\command" "" '"$INSTDIR\quillet.exe" "%1"'
 
@@ -59,6 +84,8 @@ Section "Quillet"
 SectionEnd
 
 Section "-un.Quillet"
+  ; What the program takes, so the uninstaller's component page says what is freed.
+  AddSize ${SIZE_KB}
   ; Only the files this installer put there (files.nsh is generated from the program folder).
   !include "${FILES}"
   Delete "$INSTDIR\uninstall.exe"
@@ -78,6 +105,6 @@ Section "-un.Quillet"
 SectionEnd
 
 ; Unticked by default, so a silent uninstall keeps them.
-Section /o "un.Instellingen (venster, adressen, bestandsnamen)"
+Section /o "un.$(SettingsSection)"
   DeleteRegKey HKCU "Software\Quillet"
 SectionEnd
