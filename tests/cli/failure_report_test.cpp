@@ -8,24 +8,17 @@
 
 #include <string>
 
+#include "support/request_reports.hpp"
+
 namespace quillet::cli {
 namespace {
 
 RequestReport Failed(CURLcode code, const std::string& text = "") {
-    RequestReport r;
-    r.url = "admin:***@10.0.0.5/pdir.htm";
-    r.error = static_cast<int>(code);
-    r.errorText = text;
-    return r;
+    return test::FailedRequest(code, text, "admin:***@10.0.0.5/pdir.htm");
 }
 
 RequestReport Answered(long status, long long bodyBytes, bool post = false) {
-    RequestReport r;
-    r.url = "10.0.0.5/pdir.htm";
-    r.status = status;
-    r.bodyBytes = bodyBytes;
-    r.post = post;
-    return r;
+    return test::AnsweredRequest(status, bodyBytes, post);
 }
 
 TEST(FailureReportTest, NamesWhatFailedWithTheShownAddress) {

@@ -11,41 +11,22 @@
 #include <string>
 
 #include "cli/failure_report.hpp"
+#include "gui/english_texts.hpp"
+#include "support/request_reports.hpp"
 
 namespace {
 
 using quillet::RequestReport;
 
-class English {
-public:
-    English() {
-        loaded_ = translator_.load(QStringLiteral(":/i18n/quillet_en.qm"));
-        QCoreApplication::installTranslator(&translator_);
-    }
-    ~English() { QCoreApplication::removeTranslator(&translator_); }
-    bool Loaded() const { return loaded_; }
-
-private:
-    QTranslator translator_;
-    bool loaded_ = false;
-};
+using quillet::testing::English;
 
 RequestReport Failed(CURLcode code, long status = 0) {
-    RequestReport r;
-    r.url = "10.0.0.5/pdir.htm";
-    r.error = static_cast<int>(code);
-    r.errorText = "Error: " + std::to_string(code) + " - libcurl's text";
-    r.status = status;
-    return r;
+    return quillet::test::FailedRequest(
+        code, "Error: " + std::to_string(code) + " - libcurl's text", "10.0.0.5/pdir.htm", status);
 }
 
 RequestReport Answered(long status, long long bodyBytes, bool post = false) {
-    RequestReport r;
-    r.url = "10.0.0.5/pdir.htm";
-    r.status = status;
-    r.bodyBytes = bodyBytes;
-    r.post = post;
-    return r;
+    return quillet::test::AnsweredRequest(status, bodyBytes, post);
 }
 
 struct Case {

@@ -12,6 +12,7 @@
 
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
+#include "gui/english_texts.hpp"
 
 namespace {
 
@@ -31,20 +32,7 @@ Finding Found(int entry, FindingKind kind, int length = 0, int other = 0) {
     return finding;
 }
 
-// Installs the program's English for the life of the object.
-class English {
-public:
-    English() {
-        loaded_ = translator_.load(QStringLiteral(":/i18n/quillet_en.qm"));
-        QCoreApplication::installTranslator(&translator_);
-    }
-    ~English() { QCoreApplication::removeTranslator(&translator_); }
-    bool Loaded() const { return loaded_; }
-
-private:
-    QTranslator translator_;
-    bool loaded_ = false;
-};
+using quillet::testing::English;
 
 TEST(WindowTexts, CellMarkReasonsInDutchAndEnglish) {
     const struct {
