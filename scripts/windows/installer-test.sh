@@ -33,6 +33,8 @@ prefix_state() {
 # A setting the uninstaller must keep; the user's file types key, which every Windows has.
 bounded_wine reg add 'HKCU\Software\Quillet\Form1' /v C_File /d '-1|lijst.qlf' /f >/dev/null 2>&1
 bounded_wine reg add 'HKCU\Software\Classes' /f >/dev/null 2>&1
+# The program set to English: the installer (and uninstaller) speak its language.
+bounded_wine reg add 'HKCU\Software\Quillet\Office' /v Language /d en /f >/dev/null 2>&1
 wine_settle || fail "Wine did not end before the install"
 before="$(prefix_state)"
 
@@ -56,6 +58,8 @@ bounded_wine "$folder/quillet-cli.exe" fetch "$telephone" print >"$contacts/fetc
   fail "the installed program could not fetch from $telephone: $(cat "$contacts/fetched.txt")"
 [ -f "$start_menu/Quillet.lnk" ] || fail "no Start-menu entry"
 bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>/dev/null | grep -q 'Quillet.qlf' || fail ".qlf not registered"
+bounded_wine reg query 'HKCU\Software\Classes\Quillet.qlf' 2>/dev/null | grep -q 'Quillet phonebook' ||
+  fail "the installer did not take the program's language (English)"
 bounded_wine reg query "$uninstall_key" 2>/dev/null | grep -q 'UninstallString' || fail "not listed in Apps"
 
 bounded_wine "$folder/uninstall.exe" /S || fail "the silent uninstall failed"
