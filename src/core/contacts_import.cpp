@@ -247,7 +247,7 @@ void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entri
 }
 
 NothingImported::NothingImported(const std::string& source)
-    : std::runtime_error("Nothing imported from " + source +
+    : std::runtime_error("nothing imported from " + source +
                          ": it holds no contact with a telephone number; the directory is "
                          "left as it was"),
       source_(source) {}

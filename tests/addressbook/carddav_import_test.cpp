@@ -106,7 +106,7 @@ TEST_F(TwoBooks, CategoryKeepsOnlyItsContacts) {
 
     const Result none = Import("/", {"--category", "Leverancier"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_THAT(none.err, HasSubstr("Nothing imported from " + server.Url("/")));
+    EXPECT_THAT(none.err, HasSubstr("nothing imported from " + server.Url("/")));
 }
 
 TEST_F(TwoBooks, BrakeStopsAnAddressBookThatShrankByHalf) {

@@ -83,7 +83,7 @@ TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
         EXPECT_EQ(r.status, c.entries.empty() ? 1 : 0) << r.err;
         EXPECT_EQ(PrintedEntries(r.out), c.entries);
         if (c.entries.empty()) {
-            EXPECT_THAT(r.err, HasSubstr("Nothing imported from " + url));
+            EXPECT_THAT(r.err, HasSubstr("nothing imported from " + url));
         }
     }
 }

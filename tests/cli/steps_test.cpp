@@ -200,7 +200,7 @@ TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {
         const std::string file = Write(name, bytes);
         const Result r = RunCli({"import", file, "push", phone->Address()});
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("quillet-cli: Nothing imported from " + file +
+        EXPECT_NE(r.err.find("quillet-cli: nothing imported from " + file +
                              ": it holds no contact with a telephone number"),
                   std::string::npos)
             << r.err;

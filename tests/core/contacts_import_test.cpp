@@ -261,7 +261,7 @@ TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) 
         } catch (const NothingImported& e) {
             EXPECT_EQ(e.source(), path);
             EXPECT_EQ(std::string(e.what()),
-                      "Nothing imported from " + path +
+                      "nothing imported from " + path +
                           ": it holds no contact with a telephone number; the directory is left "
                           "as it was");
         }
