@@ -71,8 +71,8 @@ TEST_F(ManyTelephonesTest, PushWritesEveryLivingTelephoneAndNamesEachFailure) {
     EXPECT_EQ(r.out, "");  // the failed step ends the run
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "push " + list + ": 3 of 5 telephones written; failed: " +
-                                refusing[0] + " (did not store the directory (HTTP 500)), " + dead +
+    EXPECT_EQ(lines.back(), "push " + list + ": 3 of 5 telephones written; failed: " + refusing[0] +
+                                " (did not store the directory (HTTP 500)), " + dead +
                                 " (refused the connection or is out of reach)");
     // Each telephone has its own field names: only its own form body puts the entries right.
     const std::string sample = SamplePrint();

@@ -151,14 +151,12 @@ TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
         {"not a directory page",
          {"fetch", plain},
          {StartLine(plain, "/pdir.htm"), "Cannot read 1",
-          "quillet-cli: the telephone at " + plain +
-              " sent no directory page that can be used"}},
+          "quillet-cli: the telephone at " + plain + " sent no directory page that can be used"}},
         {"an entry without field name",
          {"push", page},
          {StartLine(page, "/pdir.htm"),
           "The directory page gives entry 7 no field name: nothing sent", "Not saved!",
-          "quillet-cli: the telephone at " + page +
-              " sent no directory page that can be used"}},
+          "quillet-cli: the telephone at " + page + " sent no directory page that can be used"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
