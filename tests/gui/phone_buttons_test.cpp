@@ -102,7 +102,7 @@ TEST(PhoneButtons, AFetchOfACutOffPageKeepsTheGrid) {
     before.Take(form.GridCells());
     form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    // The specified line, then the plain one.
+    // The reader's own line, then the plain one.
     EXPECT_TRUE(form.LogW->toPlainText().endsWith(
         QStringLiteral("\nCannot read 4\n") +
         QString::fromStdString(phone.Address() + " is geen toestel (geen telefoonboek gevonden)")))
