@@ -22,8 +22,9 @@ install(FILES ${QUILLET_PACKAGING_DIR}/org.example.Quillet.metainfo.xml
 install(FILES ${QUILLET_PACKAGING_DIR}/bash-completion/quillet-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# Manual pages from their scdoc sources, compressed as Debian keeps them (-n: no name or time
-# stamp in the gzip header, so the same page gives the same bytes).
+# Manual pages from their scdoc sources, hyphens in names kept from line breaks, compressed as
+# Debian keeps them (-n: no name or time stamp in the gzip header, so the same page gives the
+# same bytes).
 find_program(QUILLET_SCDOC scdoc)
 if(QUILLET_SCDOC)
   set(pages)
@@ -33,8 +34,9 @@ if(QUILLET_SCDOC)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLET_PACKAGING_OUT}/man
-      COMMAND sh -c "\"$0\" < \"$1\" | gzip -9n > \"$2\"" ${QUILLET_SCDOC} ${source} ${output}
-      DEPENDS ${source}
+      COMMAND sh -c "\"$0\" < \"$1\" | sed -f \"$3\" | gzip -9n > \"$2\"" ${QUILLET_SCDOC}
+              ${source} ${output} ${QUILLET_PACKAGING_DIR}/man/whole-words.sed
+      DEPENDS ${source} ${QUILLET_PACKAGING_DIR}/man/whole-words.sed
       COMMENT "Manual page ${page}(1)"
       VERBATIM)
     list(APPEND pages ${output})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds a release and starts the program beside a simulated
-# telephone on 127.0.0.1:8922 (type that address into the program); the telephone stops when
-# the program ends.
+# telephone on 127.0.0.1:8922 (its address is in the address box on a first start, and printed);
+# the telephone stops when the program ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,4 +27,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# A first start finds the telephone's address in its address box already.
+scripts/first-start-address.sh "${XDG_CONFIG_HOME:-$HOME/.config}/Quillet" 127.0.0.1:8922
+echo "Simulated telephone on 127.0.0.1:8922: type that address into \"Toestel IP\"."
 build/release/src/app/quillet

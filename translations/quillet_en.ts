@@ -120,6 +120,10 @@
         <source>%1: %2 bytes zijn geen UTF-8 en zijn nu &quot;?&quot;</source>
         <translation>%1: %2 bytes are not UTF-8 and are now &quot;?&quot;</translation>
     </message>
+    <message>
+        <source>Telefoonboeken en contacten</source>
+        <translation>Phonebooks and contacts</translation>
+    </message>
 </context>
 <context>
     <name>quillet::AddressBookDialog</name>
@@ -196,8 +200,8 @@
         <translation>Imported: see the log.</translation>
     </message>
     <message>
-        <source>Het adresboek gaf minder dan de helft van de vermeldingen van de vorige keer. Toch gebruiken?</source>
-        <translation>The address book gave fewer than half the entries of last time. Use it anyway?</translation>
+        <source>Het adresboek gaf %1 vermeldingen, de vorige keer %2: minder dan de helft. Toch gebruiken?</source>
+        <translation>The address book gave %1 entries, %2 last time: fewer than half. Use it anyway?</translation>
     </message>
     <message>
         <source>Niet gebruikt: het telefoonboek is niet gewijzigd.</source>
@@ -369,8 +373,12 @@
         <translation>Version %1 equals what the telephone holds now.</translation>
     </message>
     <message>
-        <source>%1 vermelding(en) verschillen van versie %2.</source>
-        <translation>%1 entry(s) differ from version %2.</translation>
+        <source>1 vermelding verschilt van versie %1.</source>
+        <translation>1 entry differs from version %1.</translation>
+    </message>
+    <message>
+        <source>%1 vermeldingen verschillen van versie %2.</source>
+        <translation>%1 entries differ from version %2.</translation>
     </message>
     <message>
         <source>Versie %1 van %2 (%3) geladen</source>
@@ -426,6 +434,10 @@
     <message>
         <source>Nummers &amp;herschrijven</source>
         <translation>&amp;Rewrite numbers</translation>
+    </message>
+    <message>
+        <source>Taal: %1</source>
+        <translation>Language: %1</translation>
     </message>
 </context>
 <context>
@@ -559,24 +571,32 @@
         <translation>Searching %1...</translation>
     </message>
     <message>
-        <source>%1 toestel(len) gevonden tussen %2 adressen</source>
-        <translation>%1 telephone(s) found among %2 addresses</translation>
+        <source>1 toestel gevonden tussen %1 adressen</source>
+        <translation>1 telephone found among %1 addresses</translation>
+    </message>
+    <message>
+        <source>%1 toestellen gevonden tussen %2 adressen</source>
+        <translation>%1 telephones found among %2 addresses</translation>
     </message>
     <message>
         <source>Er staan geen toestellen in de lijst.</source>
         <translation>The list holds no telephones.</translation>
     </message>
     <message>
-        <source>Geen adres van een toestel: %1</source>
-        <translation>Not the address of a telephone: %1</translation>
+        <source>Regel %1 is geen adres van een toestel: %2</source>
+        <translation>Line %1 is not the address of a telephone: %2</translation>
     </message>
     <message>
         <source>en %1 andere</source>
         <translation>and %1 more</translation>
     </message>
     <message>
-        <source>Het telefoonboek is leeg. Alle vermeldingen op %1 toestel(len) worden gewist (%2). Toch schrijven?</source>
-        <translation>The phonebook is empty. Every entry on %1 telephone(s) will be erased (%2). Write anyway?</translation>
+        <source>Het telefoonboek is leeg. Alle vermeldingen op 1 toestel worden gewist (%1). Toch schrijven?</source>
+        <translation>The phonebook is empty. Every entry on 1 telephone will be erased (%1). Write anyway?</translation>
+    </message>
+    <message>
+        <source>Het telefoonboek is leeg. Alle vermeldingen op %1 toestellen worden gewist (%2). Toch schrijven?</source>
+        <translation>The phonebook is empty. Every entry on %1 telephones will be erased (%2). Write anyway?</translation>
     </message>
     <message>
         <source> (en %1 andere)</source>
@@ -601,6 +621,18 @@
     <message>
         <source>Bezig met schrijven...</source>
         <translation>Writing...</translation>
+    </message>
+    <message>
+        <source>%1 toestellen worden overschreven. Doorgaan?</source>
+        <translation>%1 telephones will be overwritten. Continue?</translation>
+    </message>
+    <message>
+        <source>Alleen &amp;mislukte tonen</source>
+        <translation>Show only &amp;failed</translation>
+    </message>
+    <message>
+        <source>; mislukt: %1</source>
+        <translation>; failed: %1</translation>
     </message>
 </context>
 <context>
@@ -630,8 +662,8 @@
         <translation>Password</translation>
     </message>
     <message>
-        <source>Er is geen sleutelbos (zoals GNOME-sleutelbos of KWallet) bereikbaar: het wachtwoord kan niet veilig bewaard worden.</source>
-        <translation>No keyring (such as GNOME Keyring or KWallet) can be reached: the password cannot be kept safely.</translation>
+        <source>Er is geen sleutelbos (zoals GNOME-sleutelbos of KWallet) bereikbaar: het wachtwoord kan niet veilig bewaard worden. Quillet onthoudt het tot het venster sluit.</source>
+        <translation>No keyring (such as GNOME Keyring or KWallet) can be reached: the password cannot be kept safely. Quillet remembers it until the window closes.</translation>
     </message>
     <message>
         <source>Annuleren</source>
@@ -814,6 +846,141 @@
     <message>
         <source>Nummerprofiel: %1, %2, buitenlijn %3</source>
         <translation>Number profile: %1, %2, outside line %3</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::TransferWords</name>
+    <message>
+        <source>1 vermelding gelezen van %1</source>
+        <translation>1 entry read from %1</translation>
+    </message>
+    <message>
+        <source>%1 vermeldingen gelezen van %2</source>
+        <translation>%1 entries read from %2</translation>
+    </message>
+    <message>
+        <source>1 vermelding geschreven naar %1</source>
+        <translation>1 entry written to %1</translation>
+    </message>
+    <message>
+        <source>%1 vermeldingen geschreven naar %2</source>
+        <translation>%1 entries written to %2</translation>
+    </message>
+    <message>
+        <source>Het adres %1 is niet bruikbaar: %2; er is niets verstuurd.</source>
+        <translation>The address %1 cannot be used: %2; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Het toestel %1 is niet gevonden: de naam is onbekend.</source>
+        <translation>The telephone at %1 could not be found: its host name is not known.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 is niet bereikbaar.</source>
+        <translation>The telephone at %1 refused the connection or is out of reach.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 antwoordde niet op tijd.</source>
+        <translation>The telephone at %1 did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Afgebroken.</source>
+        <translation>The request was stopped.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 sloot de verbinding zonder antwoord.</source>
+        <translation>The telephone at %1 closed the connection without an answer.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 brak de verbinding af voor het antwoord compleet was.</source>
+        <translation>The telephone at %1 broke off the connection before the answer was complete.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 antwoordde niet in HTTP.</source>
+        <translation>The telephone at %1 did not answer in HTTP.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 stuurde een antwoord groter dan een telefoonboek kan zijn.</source>
+        <translation>The telephone at %1 sent an answer larger than a directory page can be.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 stuurde een leeg antwoord.</source>
+        <translation>The telephone at %1 sent an empty answer.</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 heeft het telefoonboek niet bewaard (HTTP %2).</source>
+        <translation>The telephone at %1 did not store the directory (HTTP %2).</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 antwoordde HTTP %2 in plaats van het telefoonboek.</source>
+        <translation>The telephone at %1 answered HTTP %2 instead of its directory page.</translation>
+    </message>
+    <message>
+        <source>%1 is geen toestel (geen telefoonboek gevonden)</source>
+        <translation>The telephone at %1 sent no directory page that can be used</translation>
+    </message>
+    <message>
+        <source>Het toestel op %1 kon niet gevraagd worden: %2</source>
+        <translation>The telephone at %1 could not be asked: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ImportWords</name>
+    <message>
+        <source>nl</source>
+        <extracomment>The code of the window&apos;s language, which sets the words imports add to entry names.</extracomment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>1 nummer</source>
+        <translation>1 number</translation>
+    </message>
+    <message>
+        <source>%1 nummers</source>
+        <translation>%1 numbers</translation>
+    </message>
+    <message>
+        <source>1 contact</source>
+        <translation>1 contact</translation>
+    </message>
+    <message>
+        <source>%1 contacten</source>
+        <translation>%1 contacts</translation>
+    </message>
+    <message>
+        <source>%1 uit %2 ingelezen uit %3; %4 zonder nummer overgeslagen, %5 dubbel, %6 weggelaten (vol)</source>
+        <translation>%1 from %2 read from %3; %4 without a number skipped, %5 duplicates, %6 left out (full)</translation>
+    </message>
+    <message>
+        <source>Niets ingelezen uit %1: geen contact met een telefoonnummer; het telefoonboek blijft zoals het was</source>
+        <translation>Nothing imported from %1: it holds no contact with a telephone number; the directory is left as it was</translation>
+    </message>
+    <message>
+        <source>Niets ingelezen uit %1: de eerste regel noemt geen kolom met telefoonnummers; het telefoonboek blijft zoals het was</source>
+        <translation>Nothing imported from %1: its first line names no column of telephone numbers; the directory is left as it was</translation>
+    </message>
+    <message>
+        <source>1 nummer niet herkend</source>
+        <translation>1 number not recognised</translation>
+    </message>
+    <message>
+        <source>%1 nummers niet herkend</source>
+        <translation>%1 numbers not recognised</translation>
+    </message>
+    <message>
+        <source>; %1 met toestelnummer, %2</source>
+        <translation>; %1 with an extension, %2</translation>
+    </message>
+    <message>
+        <source>1 contact geschreven naar %1</source>
+        <translation>1 contact written to %1</translation>
+    </message>
+    <message>
+        <source>%1 contacten geschreven naar %2</source>
+        <translation>%1 contacts written to %2</translation>
+    </message>
+    <message>
+        <source>%1 is UTF-8: de tekst is omgezet naar de tekenset van het toestel</source>
+        <translation>%1 is UTF-8: the text was converted to the telephone&apos;s character set</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 ; entry; ".qlf" registered for the user; listed in Apps with an uninstaller that removes what
 ; was installed (the settings in HKCU\Software\Quillet, the remembered passwords and the
 ; address-book cache only when asked: ticked, or /Instellingen). /S installs silently.
+; Dutch or English: the language the program was set to, else the system's.
 ; 64-bit like the program: it runs where the program does, and under a 64-bit-only Wine.
 Target amd64-unicode
 !include MUI2.nsh
@@ -36,6 +37,27 @@ VIAddVersionKey /LANG=1043 "LegalCopyright" "GNU General Public License, version
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Dutch"
+!insertmacro MUI_LANGUAGE "English"
+
+LangString FileTypeName ${LANG_DUTCH} "Quillet-telefoonlijst"
+LangString FileTypeName ${LANG_ENGLISH} "Quillet phonebook"
+LangString SettingsSection ${LANG_DUTCH} "Instellingen (venster, adressen, bestandsnamen, wachtwoorden, adresboekcache)"
+LangString SettingsSection ${LANG_ENGLISH} "Settings (window, addresses, file names, passwords, address-book cache)"
+
+; The program keeps its language as "nl" or "en" with its settings; without it NSIS takes the
+; system's language when it is one of the two.
+!macro UseProgramLanguage
+  ReadRegStr $0 HKCU "Software\Quillet\Office" "Language"
+  StrCmp $0 "en" 0 +2
+    StrCpy $LANGUAGE ${LANG_ENGLISH}
+  StrCmp $0 "nl" 0 +2
+    StrCpy $LANGUAGE ${LANG_DUTCH}
+!macroend
+
+Function .onInit
+  !insertmacro UseProgramLanguage
+FunctionEnd
+
 
 Section "Quillet"
   SetOutPath "$INSTDIR"
@@ -44,7 +66,7 @@ Section "Quillet"
   CreateShortCut "$SMPROGRAMS\Quillet.lnk" "$INSTDIR\quillet.exe" "" "$INSTDIR\quillet.exe" 0
 
   WriteRegStr HKCU "Software\Classes\.qlf" "" "Quillet.qlf"
-  WriteRegStr HKCU "Software\Classes\Quillet.qlf" "" "Quillet-telefoonlijst"
+  WriteRegStr HKCU "Software\Classes\Quillet.qlf" "" "$(FileTypeName)"
   WriteRegStr HKCU "Software\Classes\Quillet.qlf\DefaultIcon" "" "$INSTDIR\quillet.exe,0"
   WriteRegStr HKCU "Software\Classes\Quillet.qlf\shell\open\command" "" '"$INSTDIR\quillet.exe" "%1"'
 
@@ -63,6 +85,8 @@ Section "Quillet"
 SectionEnd
 
 Section "-un.Quillet"
+  ; What the program takes, so the uninstaller's component page says what is freed.
+  AddSize ${SIZE_KB}
   ; Only the files this installer put there (files.nsh is generated from the program folder).
   !include "${FILES}"
   Delete "$INSTDIR\uninstall.exe"
@@ -83,7 +107,7 @@ SectionEnd
 
 ; Unticked by default, so a silent uninstall keeps them (/Instellingen ticks it). The kept
 ; telephone contents (%LOCALAPPDATA%\quillet\history) stay in any case.
-Section /o "un.Instellingen (venster, adressen, bestandsnamen, wachtwoorden, adresboekcache)" SecSettings
+Section /o "un.$(SettingsSection)" SecSettings
   DeleteRegKey HKCU "Software\Quillet"
   ; The remembered passwords: the user's generic credentials named "Quillet/...". $2 is an
   ; array of $1 pointers to CREDENTIALW (Flags, Type, TargetName, ...).
@@ -106,6 +130,7 @@ Section /o "un.Instellingen (venster, adressen, bestandsnamen, wachtwoorden, adr
 SectionEnd
 
 Function un.onInit
+  !insertmacro UseProgramLanguage
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/Instellingen" $R1

@@ -107,7 +107,7 @@ expect_err other-address "the certificate of the address book at 127.0.0.2 did n
 status="$(run discovery --cacert "$ca" import "$root" print)"
 [ "$status" -eq 0 ] || fail "discovery from the root: status $status: $(cat "$work/discovery.err")"
 [ "$(entries discovery | wc -l)" -eq 5 ] || fail "discovery found: $(entries discovery)"
-expect_err discovery "5 nummers uit 5 contacten ingelezen uit https://127.0.0.1:$port/"
+expect_err discovery "5 numbers from 5 contacts read from https://127.0.0.1:$port/"
 
 status="$(run category --cacert "$ca" --category SALES import "$root" print)"
 [ "$status" -eq 0 ] || fail "--category: status $status: $(cat "$work/category.err")"

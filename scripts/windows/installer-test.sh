@@ -38,6 +38,8 @@ prefix_state() {
 # A setting the uninstaller must keep; the user's file types key, which every Windows has.
 bounded_wine reg add 'HKCU\Software\Quillet\Form1' /v C_File /d '-1|lijst.qlf' /f >/dev/null 2>&1
 bounded_wine reg add 'HKCU\Software\Classes' /f >/dev/null 2>&1
+# The program set to English: the installer (and uninstaller) speak its language.
+bounded_wine reg add 'HKCU\Software\Quillet\Office' /v Language /d en /f >/dev/null 2>&1
 wine_settle || fail "Wine did not end before the install"
 before="$(prefix_state)"
 
@@ -69,6 +71,9 @@ bounded_wine "$folder/quillet-cli.exe" fetch "$telephone" print >"$contacts/fetc
 # What reg printed (and its status) goes into the failure, so that a failure says why.
 registered="$(bounded_wine reg query 'HKCU\Software\Classes\.qlf' 2>&1; echo "status $?")"
 grep -q 'Quillet.qlf' <<<"$registered" || fail ".qlf not registered: $(tr -d '\r' <<<"$registered")"
+named="$(bounded_wine reg query 'HKCU\Software\Classes\Quillet.qlf' 2>&1; echo "status $?")"
+grep -q 'Quillet phonebook' <<<"$named" ||
+  fail "the installer did not take the program's language (English): $(tr -d '\r' <<<"$named")"
 listed="$(bounded_wine reg query "$uninstall_key" 2>&1; echo "status $?")"
 grep -q 'UninstallString' <<<"$listed" || fail "not listed in Apps: $(tr -d '\r' <<<"$listed")"
 

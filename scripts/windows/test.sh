@@ -55,6 +55,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 say "fresh Wine prefix"
 timeout --kill-after=10 300 wineboot -i >/dev/null 2>&1 || fail "wineboot did not set up the prefix"
 wine_settle || fail "Wine did not end after setting up the prefix"
+scripts/windows/prefix-fonts.sh
 
 # start_sim VAR ARGS...: a simulated telephone on a free port; its address in VAR.
 start_sim() {

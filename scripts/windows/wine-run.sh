@@ -16,6 +16,7 @@ mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
     wineserver -w
+    "$(dirname "$0")/prefix-fonts.sh"
   fi
 ) 9>"$WINEPREFIX.lock"
 exec wine "$@"

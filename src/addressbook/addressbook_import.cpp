@@ -73,6 +73,13 @@ bool InCategory(const Contact& contact, const std::string& category) {
                        [&](const std::string& c) { return SameText(c, category); });
 }
 
+AddressBookShrank::AddressBookShrank(int given, int last)
+    : AddressBookError("the address book gave " + std::to_string(given) + " entries, " +
+                           std::to_string(last) + " last time: not used; --allow-shrink takes it",
+                       Kind::Shrink),
+      given_(given),
+      last_(last) {}
+
 ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
                                const AddressBookOptions& options, const LogSink& log) {
     const std::optional<SourceAddress> source = ReadSourceAddress(address);
@@ -86,25 +93,22 @@ ImportReport ImportAddressBook(PhonebookGrid& grid, const std::string& address,
     std::erase_if(contacts, [&](const Contact& c) { return !InCategory(c, options.category); });
     ImportReport report;
     std::vector<DirectoryEntry> entries =
-        EntriesFromContacts(std::move(contacts), report, options.numbers);
+        EntriesFromContacts(std::move(contacts), report, options.words.entries, options.numbers);
     SortEntriesByName(entries);
 
     const int given = static_cast<int>(entries.size());
     if (given == 0) {
         // The file import's rule: the counts line, then the failure; the grid stays as it was.
-        if (log) log(ImportLogLine(report, source->url));
+        if (log) log(options.words.Summary(report, source->url));
         throw NothingImported(source->url);
     }
     const std::string category = CategoryKey(options.category);
     const auto last = cache.entries.find(category);
     if (!options.allowShrink && last != cache.entries.end() && given * 2 < last->second) {
-        throw AddressBookError("the address book gave " + std::to_string(given) + " entries, " +
-                                   std::to_string(last->second) +
-                                   " last time: not used; --allow-shrink takes it",
-                               AddressBookError::Kind::Shrink);
+        throw AddressBookShrank(given, last->second);
     }
     FillDirectory(grid, entries, report);
-    if (log) log(ImportLogLine(report, source->url));
+    if (log) log(options.words.Summary(report, source->url));
 
     if (!cacheFile.empty()) {
         cache.entries[category] = given;

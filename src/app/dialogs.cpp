@@ -39,12 +39,19 @@ void AddPlaces(QFileDialog& dialog, const std::vector<FilePlace>& places) {
     const auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
     auto* model = sidebar ? sidebar->model() : nullptr;
     if (!model) return;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        for (const auto& [url, caption] : captions) {
-            if (index.data(kPlaceUrlRole).toUrl() == url) model->setData(index, caption);
+    const auto name = [model, captions] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            for (const auto& [url, caption] : captions) {
+                if (index.data(kPlaceUrlRole).toUrl() == url && index.data() != caption) {
+                    model->setData(index, caption);
+                }
+            }
         }
-    }
+    };
+    name();
+    // The list names a place again by its folder once the dialog has read the folder.
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, name);
 }
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,
@@ -53,9 +60,16 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSettings& 
                        QString::fromStdString(settings.initialDir));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    QStringList filters{
-        QString::fromStdString(settings.filterDescription + " (" + settings.filterPattern + ")")};
-    QStringList suffixes{QString::fromStdString(settings.defaultExt)};
+    QStringList filters;
+    QStringList suffixes;
+    if (!settings.firstFilter.patterns.empty()) {
+        const FileFilter& first = settings.firstFilter;
+        filters << QString::fromStdString(first.description + " (" + first.patterns + ")");
+        suffixes << QString::fromStdString(first.defaultExt);
+    }
+    filters << QString::fromStdString(settings.filterDescription + " (" + settings.filterPattern +
+                                      ")");
+    suffixes << QString::fromStdString(settings.defaultExt);
     for (const FileFilter& more : settings.moreFilters) {
         filters << QString::fromStdString(more.description + " (" + more.patterns + ")");
         suffixes << QString::fromStdString(more.defaultExt);

@@ -38,6 +38,8 @@ struct FileDialogSettings {
     bool fileMustExist = false;
     bool overwritePrompt = false;  // ask before an existing file is replaced
     std::string initialDir;        // empty: no start folder
+    // Offered before the filter above and chosen at the start, when it has patterns.
+    FileFilter firstFilter;
     // Offered after the first filter, which stays the one chosen at the start.
     std::vector<FileFilter> moreFilters;
     // Folders added to the dialog's places, each with its caption (UTF-8), when they exist.

@@ -19,6 +19,8 @@ public:
 
     Kind DialogKind() const { return kind_; }
     const FileDialogSettings& Settings() const { return settings_; }
+    // The settings' texts follow the window's language.
+    FileDialogSettings& Settings() { return settings_; }
 
     // Shows the dialog starting at FileName. On OK stores the chosen name, with the default
     // extension appended when it has none, and returns true; on cancel FileName stays.

@@ -5,19 +5,23 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <chrono>
 #include <exception>
+#include <optional>
 
 #include "app/file_dialog_component.hpp"
 #include "app/grid_undo.hpp"
+#include "app/import_words.hpp"
 #include "app/office/office_settings.hpp"
 #include "app/phonebook_model.hpp"
 #include "app/recent_items.hpp"
 #include "app/screen_fit.hpp"
+#include "app/transfer_words.hpp"
 #include "app/window_questions.hpp"
 #include "core/contacts_export.hpp"
 #include "core/cp1252.hpp"
@@ -142,21 +146,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::Button1Click() {
     if (!MayDropEdits()) return;
-    const bool fetched =
-        RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
+    const bool fetched = RunTransfer(
+        [this](const quillet::HttpContext& link, const std::string& address) {
             return quillet::FetchDirectory(link, cells_, Phone, quillet::Utf8ToCp1252(address));
-        });
+        },
+        false);
     if (fetched) saved_.Take(cells_);
 }
 
 void TForm1::Button2Click() {
     if (!quillet::MayWrite(dialogs_, cells_, Phone)) return;
-    const bool written =
-        RunTransfer([this](const quillet::HttpContext& link, const std::string& address) {
+    const bool written = RunTransfer(
+        [this](const quillet::HttpContext& link, const std::string& address) {
             const std::string typed = quillet::Utf8ToCp1252(address);
             return quillet::PushDirectory(link, cells_, Phone, typed, KeepPrevious(typed)) !=
                    quillet::WriteResult::Failed;
-        });
+        },
+        true);
     if (written) saved_.Take(cells_);
 }
 
@@ -202,14 +208,24 @@ void TForm1::ShowWritten(const QString& address, const quillet::PhonebookGrid& w
     saved_.Take(cells_);
 }
 
-bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt) {
+bool TForm1::RunTransfer(const quillet::SignInFlow::Attempt& attempt, bool writes) {
     transfer_.Reset();
     const QString address = C_IPList->currentText();
-    const bool ok = signIn_->Run(address.toStdString(), PhoneLink(),
+    quillet::HttpContext phoneLink = PhoneLink();
+    std::optional<quillet::RequestReport> last;
+    phoneLink.reported = [&last](const quillet::RequestReport& report) { last = report; };
+    const bool ok = signIn_->Run(address.toStdString(), phoneLink,
                                  [&](const quillet::HttpContext& link, const std::string& used) {
                                      const quillet::TransferGuard guard(*this, transfer_);
                                      return attempt(link, used);
                                  });
+    // After the phone link's own lines, one line in plain words says what happened.
+    const QString shown =
+        QString::fromStdString(quillet::ShownAddress(quillet::Trim(address.toStdString())));
+    if (const auto outcome =
+            quillet::TransferOutcomeText(writes, ok, quillet::EntriesInUse(cells_), last, shown)) {
+        Log(quillet::Utf8ToCp1252(outcome->toStdString()));
+    }
     if (ok) quillet::AddRecentAddress(*C_IPList, address);
     if (transfer_.closeRequested) close();
     return ok;
@@ -234,8 +250,9 @@ std::string TForm1::FilePath(const QString& fileName) {
 }
 
 std::string TForm1::ShownName(const QString& fileName) {
-    // The log takes Windows-1252 bytes: "?" stands for a character outside the code page.
-    return quillet::Utf8ToCp1252(fileName.toStdString());
+    // The log takes Windows-1252 bytes: "?" stands for a character outside the code page. Paths
+    // read with the platform's separators ("C:\Users\...\kantoor.qlf" on Windows).
+    return quillet::Utf8ToCp1252(QDir::toNativeSeparators(fileName).toStdString());
 }
 
 void TForm1::Button3Click() {
@@ -251,10 +268,11 @@ void TForm1::Button4Click() {
     const std::string path = FilePath(C_Savefile->FileName);
     if (const auto format = quillet::ContactsFormatForPath(path)) {
         // An export leaves C_File naming the phonebook file.
-        quillet::ExportContacts(cells_, path, *format, FileLogger(C_Savefile->FileName));
+        const int contacts = quillet::ExportContacts(cells_, path, *format, {});
+        Log(quillet::WindowExportLine(contacts, ShownName(C_Savefile->FileName)));
         return;
     }
-    C_File->setCurrentText(C_Savefile->FileName);
+    C_File->setCurrentText(QDir::toNativeSeparators(C_Savefile->FileName));
     const QString fileName = C_File->currentText();
     Log(quillet::SavedLogLine(quillet::SavePhonebookFile(cells_, FilePath(fileName)),
                               ShownName(fileName)));

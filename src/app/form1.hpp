@@ -109,6 +109,9 @@ public:
     // Runs first when the window is destroyed, while every control still exists. A component
     // that takes it over keeps and calls the handler it displaces.
     std::function<void()> OnDestroy;
+    // Puts the program's texts in the language of code ("nl", "en") at once; none: a language
+    // chosen in "Meer" is used from the next start.
+    std::function<void(const QString& code)> UseLanguage;
 
     // The grid's cell store (rows 0..100) and the table model the view shows it through.
     quillet::PhonebookGrid& GridCells() { return cells_; }
@@ -132,6 +135,10 @@ public:
     // "Schrijf naar toestel"): the grid's entries become written's, the header row stays, the
     // address box names that telephone, and the grid counts as written.
     void ShowWritten(const QString& address, const quillet::PhonebookGrid& written);
+
+    // grid was written to telephones (every one of a list): the window's cells count as saved
+    // while they hold what was written.
+    void NoteWritten(const quillet::PhonebookGrid& grid) { saved_.Take(grid); }
 
     // Appends the text (Windows-1252 bytes; line breaks make several lines) as a new line of
     // LogW, then handles every waiting event.
@@ -182,6 +189,8 @@ public:
     void GridSortClick();
 
 protected:
+    // Qt's language-change event: every text again, in the new language (form1_texts.cpp).
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -198,6 +207,8 @@ private:
     void CreateDialogs();
     void CreateMenu();
     void CreateEditActions();
+    // The texts of the window's controls, menus and file dialogs (form1_texts.cpp).
+    void SetTexts();
     void SetTabOrder();
     void PlaceRightAnchored();
     // True when ClickedRow names a data row, the only rows the row commands act on.
@@ -206,7 +217,8 @@ private:
     void EnableRowCommands();
     // A file name as the file system takes it.
     static std::string FilePath(const QString& fileName);
-    // A file name as a log line shows it, in Windows-1252 bytes.
+    // A file name (or a line naming one) as a log line shows it: the platform's separators, in
+    // Windows-1252 bytes.
     static std::string ShownName(const QString& fileName);
     // The log sink for a core routine that names the file by its file system bytes: the line
     // shows the name as ShownName does.
@@ -228,8 +240,9 @@ private:
     quillet::HttpContext PhoneLink();
     // Runs a fetch or a write with the address of C_IPList: signed in when the telephone asks,
     // each request with a busy pointer and no input; a close asked for meanwhile follows once it
-    // has ended. An address that worked goes to the top of C_IPList's list.
-    bool RunTransfer(const quillet::SignInFlow::Attempt& attempt);
+    // has ended. An address that worked goes to the top of C_IPList's list. A line in plain words
+    // follows the phone link's lines (writes: the attempt is a write).
+    bool RunTransfer(const quillet::SignInFlow::Attempt& attempt, bool writes);
 
     quillet::Dialogs& dialogs_;
     quillet::PhonebookGrid cells_;

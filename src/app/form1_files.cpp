@@ -2,6 +2,7 @@
 // Opening a file in the window: a phonebook file is loaded, a contacts file imported, by the
 // name's extension; from the open dialog or dropped on the window.
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/form1.hpp"
+#include "app/import_words.hpp"
 #include "app/office/number_settings.hpp"
 #include "app/recent_items.hpp"
 #include "core/contacts_import.hpp"
@@ -23,15 +25,16 @@ void TForm1::OpenFile(const QString& fileName) {
         const quillet::LogSink log = FileLogger(fileName);
         try {
             const auto numbers = quillet::WindowNumberRules(*this);
-            quillet::ImportContactsFile(cells_, path, log, numbers.get());
+            quillet::ImportContactsFile(cells_, path, log, quillet::WindowImportWords(),
+                                        numbers.get());
         } catch (const quillet::NothingImported& e) {
             // Not an error box: the file was read; it just gave nothing to put in the grid.
-            log(quillet::NothingImportedLogLine(e.source(), e.why()));
+            log(quillet::WindowNothingImportedLine(e.source(), e.why()));
         }
         return;
     }
-    // The chosen name stays in C_File even when the load fails.
-    C_File->setCurrentText(fileName);
+    // The chosen name stays in C_File even when the load fails, with the platform's separators.
+    C_File->setCurrentText(QDir::toNativeSeparators(fileName));
     quillet::PhonebookFileCounts counts;
     try {
         counts = quillet::LoadPhonebookFile(
@@ -50,7 +53,7 @@ void TForm1::OpenFile(const QString& fileName) {
         Log(ShownName(tr("%1 is UTF-16: de tekst is omgezet naar de tekenset van het toestel")
                           .arg(fileName)));
     } else if (counts.fromUtf8) {
-        Log(quillet::FromUtf8LogLine(ShownName(fileName)));
+        Log(quillet::WindowFromUtf8Line(ShownName(fileName)));
     }
     if (counts.replacedBytes > 0) {
         Log(ShownName(tr("%1: %2 bytes zijn geen UTF-8 en zijn nu \"?\"")
@@ -59,7 +62,7 @@ void TForm1::OpenFile(const QString& fileName) {
     }
     // A loaded phonebook file is saved; imported contacts are not.
     saved_.Take(cells_);
-    quillet::AddRecentItem(*C_File, fileName);
+    quillet::AddRecentItem(*C_File, QDir::toNativeSeparators(fileName));
     NoteFileFolder(fileName);
 }
 

@@ -20,6 +20,7 @@
 #include "app/form1.hpp"
 #include "app/grid_find.hpp"
 #include "app/grid_undo.hpp"
+#include "app/label_fit.hpp"
 #include "app/office/more_button.hpp"
 #include "app/office/more_menu.hpp"
 #include "app/office/number_settings.hpp"
@@ -85,13 +86,12 @@ QComboBox* MakeComboBox(QWidget* parent, const char* name, QRect rect) {
     return box;
 }
 
-// Texts sized to their content, as labels do by default, so no font clips them.
+}  // namespace
+
+namespace quillet {
+
 void FitWidth(QLabel* label) { label->resize(label->sizeHint().width(), label->height()); }
 
-// A label left of its box, both at fixed places: sized to its text, and where the font draws
-// the text wider than the room before the box (fonts differ from the ones the places were made
-// for), drawn a pixel smaller at a time, down to 9 px, so that it still shows whole; only then
-// elided, with the whole text as its tooltip and accessible name.
 void FitBefore(QLabel* label, int boxLeft) {
     constexpr int kGap = 2;
     constexpr int kSmallestPixels = 9;
@@ -110,7 +110,7 @@ void FitBefore(QLabel* label, int boxLeft) {
     label->resize(std::min(label->sizeHint().width(), room), label->height());
 }
 
-}  // namespace
+}  // namespace quillet
 
 void TForm1::CreateComponents() {
     setObjectName(QStringLiteral("Form1"));
@@ -141,33 +141,29 @@ void TForm1::CreateComponents() {
     CreateMenu();
     CreateEditActions();
     quillet::AddMoreMenu(*this);
+    SetTexts();
     SetTabOrder();
 }
 
 void TForm1::CreateTopPanel(QWidget* parent) {
     Panel1 = MakePanel(parent, "Panel1", kTopPanelHeight, kGreen);
-    Label1 = MakeLabel(Panel1, "Label1", tr("Toestel IP:"), {16, 16, 51, 13});
-    Label2 = MakeLabel(Panel1, "Label2", tr("Bestand:"), {16, 40, 42, 13});
+    // Their texts are set by SetTexts, in the window's language.
+    Label1 = MakeLabel(Panel1, "Label1", {}, {16, 16, 51, 13});
+    Label2 = MakeLabel(Panel1, "Label2", {}, {16, 40, 42, 13});
     C_IPList = MakeComboBox(Panel1, "C_IPList", {80, 8, 169, 21});
-    C_IPList->setToolTip(tr("IP-adres van het Toestel  (bv: 10..0.2.173)"));
-    Button1 = MakeButton(Panel1, "Button1", tr("Haal op van toestel"), {264, 8, 129, 25});
-    Button2 = MakeButton(Panel1, "Button2", tr("Schrijf naar toestel"), {400, 8, 137, 25});
+    Button1 = MakeButton(Panel1, "Button1", {}, {264, 8, 129, 25});
+    Button2 = MakeButton(Panel1, "Button2", {}, {400, 8, 137, 25});
     C_File = MakeComboBox(Panel1, "C_File", {80, 40, 169, 21});
-    FitBefore(Label1, C_IPList->x());
-    FitBefore(Label2, C_File->x());
     // A screen reader names each box by its label.
     Label1->setBuddy(C_IPList);
     Label2->setBuddy(C_File);
-    C_IPList->setAccessibleName(tr("Toestel IP"));
-    C_File->setAccessibleName(tr("Bestand"));
-    Button3 = MakeButton(Panel1, "Button3", tr("Laad uit bestand"), {264, 40, 129, 25});
-    Button4 = MakeButton(Panel1, "Button4", tr("Schrijf naar bestand"), {400, 40, 137, 25});
+    Button3 = MakeButton(Panel1, "Button3", {}, {264, 40, 129, 25});
+    Button4 = MakeButton(Panel1, "Button4", {}, {400, 40, 137, 25});
 
     // Right of the four buttons, moving none of them.
     MoreButton = new quillet::MoreButton(tr("&Meer"), {544, 8, 65, 25}, Panel1);
     MoreButton->setObjectName(QStringLiteral("MoreButton"));
     MoreButton->setAutoDefault(false);
-    MoreButton->setAccessibleName(tr("Meer"));
 
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunCommand([this] { Button1Click(); }); });
@@ -185,7 +181,6 @@ void TForm1::CreateGrid(QWidget* parent) {
     // The check marks numbers by the profile kept with the office settings.
     model_->SetNumberRules([this] { return quillet::WindowNumberRules(*this); });
     Grid = new quillet::PhonebookView(*model_, cells_, parent);
-    Grid->setAccessibleName(tr("Telefoonboek"));
     // A mouse press reaches GridMouseDown; a right click then opens PUMenu.
     connect(Grid, &quillet::PhonebookView::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
@@ -200,7 +195,6 @@ void TForm1::CreateGrid(QWidget* parent) {
 void TForm1::CreateLog(QWidget* parent) {
     LogW = new QPlainTextEdit(parent);
     LogW->setObjectName(QStringLiteral("LogW"));
-    LogW->setAccessibleName(tr("Logboek"));
     LogW->setFixedHeight(kLogHeight);
     LogW->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     LogW->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -221,26 +215,16 @@ void TForm1::CreateBottomPanel(QWidget* parent) {
     Image1->setAccessibleName(QStringLiteral("Quillet"));
     Image1->setGeometry(-8, 0, 241, 65);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Decoded at the size it is shown, keeping its aspect ratio: the JPEG reader then scales
-    // while decoding, cheaper than decoding the whole picture and scaling it down afterwards.
-    //: The logo picture, whose tag line is in the window's language.
-    QImageReader logo(tr(":/quillet/logo"));
-    logo.setScaledSize(logo.size().scaled(Image1->size(), Qt::KeepAspectRatio));
-    const QImage picture = logo.read();
-    if (!picture.isNull()) Image1->setPixmap(QPixmap::fromImage(picture));
 
-    StaticText1 = MakeLabel(Panel3, "StaticText1", tr("Quillet - beheer van het telefoonboek"),
-                            {360, 16, 172, 17});
+    StaticText1 = MakeLabel(Panel3, "StaticText1", {}, {360, 16, 172, 17});
     StaticText2 = MakeLabel(Panel3, "StaticText2",
                             QStringLiteral("E-mail: support@quillet.invalid"), {416, 40, 112, 17});
-    FitWidth(StaticText1);
-    FitWidth(StaticText2);
-    PlaceRightAnchored();
+    quillet::FitWidth(StaticText2);
 }
 
 void TForm1::CreateDialogs() {
+    // Titles and filter names are set by SetTexts.
     quillet::FileDialogSettings open;
-    open.title = tr("Laad uit bestand").toStdString();
     open.filterDescription = "Quillet File";
     open.filterPattern = "*.qlf";
     open.defaultExt = "qlf";
@@ -250,9 +234,6 @@ void TForm1::CreateDialogs() {
     open.overwritePrompt = false;
 
     quillet::FileDialogSettings save = open;
-    save.title = tr("Schrijf naar bestand").toStdString();
-    open.moreFilters = {{tr("Contacten").toStdString(), "*.vcf *.vcard *.csv", ""}};
-    open.places = {{quillet::HistoryRoot(), tr("Vorige inhoud van toestellen").toStdString()}};
     save.moreFilters = {{"CSV", "*.csv", "csv"}, {"vCard", "*.vcf", "vcf"}};
 
     using Kind = quillet::FileDialogComponent::Kind;
@@ -273,12 +254,13 @@ void TForm1::CreateMenu() {
                 [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
         return action;
     };
-    RowInsert = add("RowInsert", tr("Rij Invoegen"), &TForm1::RowInsertClick);
-    RowCopy = add("RowCopy", tr("Rij Kopiëren"), &TForm1::RowCopyClick);
-    RowPaste = add("RowPaste", tr("Rij Plakken"), &TForm1::RowPasteClick);
-    RowDelete = add("RowDelete", tr("Rij Verwijderen"), &TForm1::RowDeleteClick);
-    Cleanup = add("Cleanup", tr("Lege rijen opschonen"), &TForm1::CleanupClick);
-    GridSort = add("GridSort", tr("Sorteren"), &TForm1::GridSortClick);
+    // Captions: SetTexts.
+    RowInsert = add("RowInsert", {}, &TForm1::RowInsertClick);
+    RowCopy = add("RowCopy", {}, &TForm1::RowCopyClick);
+    RowPaste = add("RowPaste", {}, &TForm1::RowPasteClick);
+    RowDelete = add("RowDelete", {}, &TForm1::RowDeleteClick);
+    Cleanup = add("Cleanup", {}, &TForm1::CleanupClick);
+    GridSort = add("GridSort", {}, &TForm1::GridSortClick);
 }
 
 void TForm1::CreateEditActions() {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/grid_find.hpp"
 
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include "app/phonebook_model.hpp"
@@ -42,14 +44,35 @@ void GridFind::FindNext() {
     SelectNext();
 }
 
+void GridFind::ShowNotFound() {
+    // The find dialog has closed: the note goes where the user looks, over the grid.
+    const QRect cells = view_.viewport()->rect();
+    QToolTip::showText(view_.viewport()->mapToGlobal(cells.center()), NoteText(NotFoundNote(text_)),
+                       view_.viewport(), cells, kNoteMs);
+}
+
+bool GridFind::eventFilter(QObject* watched, QEvent* event) {
+    if (waitingForWindow_ && watched == view_.window() && event->type() == QEvent::WindowActivate) {
+        waitingForWindow_ = false;
+        watched->removeEventFilter(this);
+        // After the activation has been handled, which hides any tooltip.
+        QTimer::singleShot(0, this, [this] { ShowNotFound(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void GridFind::SelectNext() {
     const int shownRows = view_.model()->rowCount();
     const int row = FindNextEntry(grid_, view_.CurrentRow(), text_.toStdString(), shownRows);
     if (row == 0) {
-        // The find dialog has closed: the note goes where the user looks, over the grid.
-        const QRect cells = view_.viewport()->rect();
-        QToolTip::showText(view_.viewport()->mapToGlobal(cells.center()),
-                           NoteText(NotFoundNote(text_)), view_.viewport(), cells, kNoteMs);
+        ShowNotFound();
+        // A window manager hands the focus back to the window only after the find dialog has
+        // gone, and that hides a note shown before: it is shown again then.
+        QWidget* window = view_.window();
+        if (!window->isActiveWindow() && !waitingForWindow_) {
+            waitingForWindow_ = true;
+            window->installEventFilter(this);
+        }
         return;
     }
     view_.SetCurrentRow(row);

@@ -28,13 +28,19 @@ public:
     // Finds the last text again; asks for one when there is none yet.
     void FindNext();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SelectNext();
+    // "Niet gevonden" over the grid.
+    void ShowNotFound();
 
     PhonebookGrid& grid_;
     PhonebookView& view_;
     Dialogs& dialogs_;
     QString text_;
+    bool waitingForWindow_ = false;  // the note is shown again when the window is active
 };
 
 }  // namespace quillet

@@ -25,24 +25,13 @@ void AddBundledFonts() {
     }
 }
 
-// The window's texts in the language chosen in "Meer", Dutch when none was: English loads the
-// program's English translation and leaves Qt's own texts in English.
-void InstallLanguage(QTranslator& qtTexts, QTranslator& appTexts) {
-    if (OfficeSettings(QString()).Value(kLanguageValue) == QLatin1String(kEnglish) &&
-        appTexts.load(QStringLiteral(":/i18n/quillet_en.qm"))) {
-        QCoreApplication::installTranslator(&appTexts);
-        return;
-    }
-    // Without the translations installed Qt's texts stay English; the program still runs.
-    InstallDutchQtTexts(qtTexts);
-}
-
-// Runs before the window exists, so the window takes the application's icon, font and texts.
-QtDialogs& NamedApplication(QtDialogs& dialogs, QTranslator& qtTexts, QTranslator& appTexts) {
+// Runs before the window exists, so the window takes the application's icon, font and texts:
+// those of the language chosen in "Meer", Dutch when none was.
+QtDialogs& NamedApplication(QtDialogs& dialogs, WindowLanguage& language) {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     AddBundledFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillet/quillet.png")));
-    InstallLanguage(qtTexts, appTexts);
+    language.Use(OfficeSettings(QString()).Value(kLanguageValue));
     return dialogs;
 }
 
@@ -55,8 +44,10 @@ bool InstallDutchQtTexts(QTranslator& translator) {
     return loaded && QCoreApplication::installTranslator(&translator);
 }
 
-Program::Program() : form_(NamedApplication(dialogs_, qtTexts_, appTexts_), SettingsComponent()) {
+Program::Program() : form_(NamedApplication(dialogs_, language_), SettingsComponent()) {
     dialogs_.SetParent(&form_);
+    // A language chosen in "Meer" is used at once.
+    form_.UseLanguage = [this](const QString& code) { language_.Use(code); };
 }
 
 }  // namespace quillet

@@ -7,6 +7,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/form1.hpp"
+#include "app/window_language.hpp"
 
 namespace quillet {
 
@@ -19,7 +20,8 @@ public:
     // Needs a QApplication. Names the application "Quillet", sets the program icon, puts Qt's
     // own texts (dialogs, edit menus, buttons) in Dutch whatever the system's language (or the
     // window and Qt's texts in English, when English was chosen in "Meer"), and builds the
-    // window, whose settings component restores the last run's place and boxes.
+    // window, whose settings component restores the last run's place and boxes. A language
+    // chosen in "Meer" is used at once.
     Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -27,9 +29,8 @@ public:
     TForm1& Window() { return form_; }
 
 private:
-    QTranslator qtTexts_;   // installed while the program lives
-    QTranslator appTexts_;  // the window's English texts, when English is chosen
-    QtDialogs dialogs_;     // declared first: the window keeps a reference to it
+    WindowLanguage language_;  // installed while the program lives
+    QtDialogs dialogs_;        // declared before the window: it keeps a reference to it
     TForm1 form_;
 };
 

@@ -40,7 +40,8 @@ SignInDialog::SignInDialog(const SignInRequest& request, QWidget* parent)
     if (!request.keyringAvailable) {
         remember_->setToolTip(
             tr("Er is geen sleutelbos (zoals GNOME-sleutelbos of KWallet) bereikbaar: "
-               "het wachtwoord kan niet veilig bewaard worden."));
+               "het wachtwoord kan niet veilig bewaard worden. Quillet onthoudt het tot het "
+               "venster sluit."));
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

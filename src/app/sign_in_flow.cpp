@@ -13,7 +13,7 @@ SignInFlow::SignInFlow(Dialogs& dialogs, std::unique_ptr<CredentialStore> store)
 
 bool SignInFlow::Run(const std::string& address, const HttpContext& link, const Attempt& attempt) {
     std::optional<Credentials> offered;
-    if (!address.empty()) offered = store_->Lookup(address);
+    if (!address.empty()) offered = Stored(address);
     const UserInfo typed = ReadUserInfo(address);
     // The address's own password is sent until the dialog has answered.
     bool addressPasswordSent = typed.passwordGiven && !typed.password.empty();
@@ -41,6 +41,7 @@ bool SignInFlow::Run(const std::string& address, const HttpContext& link, const 
         if (!refused) {
             if (ok && answered) users_->Remember(address, offered->user);
             if (ok && remember) store_->Store(address, *offered);
+            if (ok && answered) KeepForThisRun(address, *offered);
             return ok;
         }
 
@@ -75,6 +76,18 @@ SignInRequest SignInFlow::Request(const std::string& address, bool retry) {
 void SignInFlow::Accepted(const std::string& address, const SignInAnswer& answer) {
     users_->Remember(address, answer.user);
     if (answer.remember) store_->Store(address, answer);
+    KeepForThisRun(address, answer);
+}
+
+std::optional<Credentials> SignInFlow::Stored(const std::string& address) {
+    if (auto stored = store_->Lookup(address)) return stored;
+    const auto kept = thisRun_.find(CredentialStore::KeyFor(address));
+    if (kept == thisRun_.end()) return std::nullopt;
+    return kept->second;
+}
+
+void SignInFlow::KeepForThisRun(const std::string& address, const Credentials& credentials) {
+    if (!store_->Available()) thisRun_[CredentialStore::KeyFor(address)] = credentials;
 }
 
 }  // namespace quillet

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,10 +48,9 @@ public:
     bool Run(const std::string& address, const HttpContext& link, const Attempt& attempt);
 
     // For work that signs in on other threads (many telephones at once); call these on the
-    // window's thread. The credentials stored for the address, if any.
-    std::optional<Credentials> Stored(const std::string& address) {
-        return store_->Lookup(address);
-    }
+    // window's thread. The credentials stored for the address, if any (in the keyring, or
+    // kept for this run).
+    std::optional<Credentials> Stored(const std::string& address);
     // The user and the previous answer's state for the sign-in question of address.
     SignInRequest Request(const std::string& address, bool retry);
     // Asks the sign-in question (Annuleren: nothing).
@@ -58,13 +58,19 @@ public:
         return dialogs_.AskCredentials(request);
     }
     // After the telephone at address accepted answer: its user is remembered, and the
-    // credentials are stored in the keyring when the user asked for that.
+    // credentials are stored in the keyring when the user asked for that. Without a keyring
+    // they are kept in memory until the window closes, so the next fetch or write to the
+    // telephone does not ask again.
     void Accepted(const std::string& address, const SignInAnswer& answer);
 
 private:
+    // Keeps credentials the telephone accepted for this run only, when there is no keyring.
+    void KeepForThisRun(const std::string& address, const Credentials& credentials);
+
     Dialogs& dialogs_;
     std::unique_ptr<CredentialStore> store_;
     std::unique_ptr<RememberedUsers> users_ = std::make_unique<RememberedUsers>();
+    std::map<QString, Credentials> thisRun_;  // by the keyring's key, in memory only
 };
 
 }  // namespace quillet

@@ -119,6 +119,13 @@ QString UnsavedText() {
 
 QString EntryText(const std::string& written) {
     if (written.empty()) return Words(QT_TRANSLATE_NOOP("quillet::WindowTexts", "niets"));
+    // The form's "n=NAME;p=NUMBER" (a name holds no ";"), as a person reads it.
+    const std::string_view text(written);
+    const auto number = text.find(";p=");
+    if (text.starts_with("n=") && number != std::string_view::npos) {
+        return QString::fromStdString(Cp1252ToUtf8(text.substr(2, number - 2))) +
+               QStringLiteral("  ") + QString::fromStdString(Cp1252ToUtf8(text.substr(number + 3)));
+    }
     return QLatin1Char('"') + QString::fromStdString(Cp1252ToUtf8(written)) + QLatin1Char('"');
 }
 

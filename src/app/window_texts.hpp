@@ -26,8 +26,9 @@ QString EmptyWriteText(int heldEntries);
 // The question before closing with edits not saved.
 QString UnsavedText();
 
-// A side of a difference between two directories: the entry's written text (Windows-1252) in
-// double quotes, or "niets" for an entry that holds nothing.
+// A side of a difference between two directories: the entry's name and number from its written
+// text (Windows-1252, "n=Jan;p=201" gives "Jan  201"), or "niets" for an entry that holds
+// nothing.
 QString EntryText(const std::string& written);
 
 // A header cell as the grid shows it: the stored header texts "Naam" and "Nummer" in the

@@ -23,16 +23,13 @@ TelephoneOutcome Failed(std::string reason) {
     return {TelephoneState::Failed, std::move(reason), {}};
 }
 
-// The telephone's log is held unless --verbose; quiet, a failed telephone shows it.
+// The telephone's log is held unless --verbose: its result line, or the summary, says in plain
+// words how it ended.
 TelephoneOutcome RunOnTelephone(Session& s, TelephoneRun run, const std::string& address) {
     const std::string prefix = "[" + ShownAddress(address) + "] ";
     StepLog log(s.sink, prefix, !s.verbose);
-    const auto showHeld = [&s, &log] {
-        if (s.quiet) log.ShowHeld();
-    };
-    const auto refuse = [&log, &showHeld](const FailureReport& failure) {
+    const auto refuse = [&log](const FailureReport& failure) {
         log.Line(failure.Message());
-        showHeld();
         return Failed(failure.words);
     };
     if (!office::IsSingleAddress(address)) return refuse(NotAnAddressFailure());
@@ -62,7 +59,6 @@ TelephoneOutcome RunOnTelephone(Session& s, TelephoneRun run, const std::string&
     if (!failure && lastRequest) failure = s.RequestFailureAt(address, *lastRequest);
     if (!failure) failure = RaisedFailure("failed");
     if (failure->Unanswered()) s.unanswered.Add(address);
-    showHeld();
     return Failed(failure->words);
 }
 
@@ -79,17 +75,19 @@ std::string ResultLine(const Step& step, const std::string& address,
     return ShownAddress(address) + ": " + result;
 }
 
-// "push @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"; a write
-// with --only-changed: "push @phones.txt: 28 of 30 telephones written, 2 unchanged".
+// "verify @phones.txt: 3 of 5 telephones succeeded; failed: A (reason), B (reason)"; a write says
+// "written", as its result lines do: "push @phones.txt: 3 of 5 telephones written; failed: ...",
+// with --only-changed "push @phones.txt: 28 of 30 telephones written, 2 unchanged".
 std::string Summary(const Step& step, const std::vector<std::string>& addresses,
                     const std::vector<TelephoneOutcome>& outcomes, bool onlyChanged) {
     const office::RunCounts counts = office::CountOutcomes(outcomes);
     const size_t unchanged = counts.unchanged;
     const size_t succeeded = counts.done + counts.unchanged;
     std::string text = std::string(step.definition->name) + " " + step.argument + ": ";
-    if (onlyChanged && step.definition->writes) {
+    if (step.definition->writes) {
         text += std::to_string(succeeded - unchanged) + " of " + std::to_string(outcomes.size()) +
-                " telephones written, " + std::to_string(unchanged) + " unchanged";
+                " telephones written";
+        if (onlyChanged) text += ", " + std::to_string(unchanged) + " unchanged";
     } else {
         text += std::to_string(succeeded) + " of " + std::to_string(outcomes.size()) +
                 " telephones succeeded";

@@ -31,6 +31,7 @@ bool ImportFromAddressBook(Session& s, const Step& step) {
     } else if (run.credentials.netrc) {
         options.login.netrcFile = std::string();
     }
+    options.words.entries = run.language;
     try {
         ImportAddressBook(s.grid, step.argument, options, s.ctx.log);
     } catch (const AddressBookError& e) {

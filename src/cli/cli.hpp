@@ -10,6 +10,7 @@
 
 #include "cli/console.hpp"
 #include "cli/credentials.hpp"
+#include "core/contacts_import.hpp"
 #include "core/number_profile.hpp"
 
 namespace quillet::cli {
@@ -36,6 +37,9 @@ struct Invocation {
     bool onlyChanged = false;  // push leaves a telephone that holds the directory alone
     bool allowEmpty = false;   // push and restore may wipe a telephone with an empty directory
     int port = 80;             // the port scan asks
+    // --language: the words imports add to entries (" (werk)" or " (work)"); the tool's own
+    // lines are English either way.
+    EntryLanguage language = EntryLanguage::Dutch;
     // --user, --netrc, --netrc-file; the password is filled in before the steps run.
     CommandLineLogin credentials;
     // Imports from address-book servers: --category, --allow-shrink, --cacert, and the password

@@ -1,45 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/failure_report.hpp"
 
-#include <curl/curl.h>
-
 namespace quillet::cli {
 namespace {
 
 std::string Telephone(const std::string& shown) { return "the telephone at " + shown; }
 
-// A failed connection or transfer, by libcurl's code.
-FailureReport TransferFailure(const RequestReport& r) {
-    const auto words = [&r](FailureKind kind, std::string text) {
-        return FailureReport{kind, r.status, Telephone(r.url), std::move(text)};
-    };
-    switch (r.error) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-            return words(FailureKind::Transfer, "could not be found: its host name is not known");
-        case CURLE_COULDNT_CONNECT:
-            return words(FailureKind::NoAnswer, "refused the connection or is out of reach");
-        case CURLE_OPERATION_TIMEDOUT:
-            return words(r.status == 0 ? FailureKind::NoAnswer : FailureKind::Transfer,
-                         "did not answer in time");
-        case CURLE_ABORTED_BY_CALLBACK:
-            return words(FailureKind::Transfer, "was not waited for: the request was stopped");
-        case CURLE_GOT_NOTHING:
-            return words(FailureKind::Transfer, "closed the connection without an answer");
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-        case CURLE_PARTIAL_FILE:
-            return words(FailureKind::Transfer,
-                         "broke off the connection before the answer was complete");
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_WEIRD_SERVER_REPLY:
-            return words(FailureKind::Transfer, "did not answer in HTTP");
-        case CURLE_FILESIZE_EXCEEDED:
-            return words(FailureKind::Transfer,
-                         "sent an answer larger than a directory page can be");
+// The words after the telephone's address for a failed request of this kind.
+std::string RequestWords(FailureKind kind, const RequestReport& r) {
+    switch (kind) {
+        case FailureKind::UnknownHost:
+            return "could not be found: its host name is not known";
+        case FailureKind::Unreachable:
+            return "refused the connection or is out of reach";
+        case FailureKind::NoAnswerInTime:
+        case FailureKind::AnswerStalled:
+            return "did not answer in time";
+        case FailureKind::Stopped:
+            return "was not waited for: the request was stopped";
+        case FailureKind::ClosedUnanswered:
+            return "closed the connection without an answer";
+        case FailureKind::BrokenOff:
+            return "broke off the connection before the answer was complete";
+        case FailureKind::NotHttp:
+            return "did not answer in HTTP";
+        case FailureKind::TooLarge:
+            return "sent an answer larger than a directory page can be";
+        case FailureKind::SignInRefused:
+            return "did not accept the user name and password";
+        case FailureKind::SignInAsked:
+            return "asks for a user name and password (give --user or --netrc)";
+        case FailureKind::EmptyAnswer:
+            return "sent an empty answer";
+        case FailureKind::NotStored:
+            return "did not store the directory (HTTP " + std::to_string(r.status) + ")";
+        case FailureKind::ErrorStatus:
+            return "answered HTTP " + std::to_string(r.status) + " instead of its directory page";
+        case FailureKind::NotDirectoryPage:
+            return "sent no directory page that can be used";
         default:
-            break;
+            return "could not be asked: " + r.errorText;
     }
-    return words(FailureKind::Transfer, "could not be asked: " + r.errorText);
 }
 
 }  // namespace
@@ -48,31 +49,14 @@ std::string FailureReport::Message() const {
     return subject.empty() ? words : subject + " " + words;
 }
 
-FailureReport RequestFailure(const RequestReport& r, bool credentialsGiven) {
-    if (!r.addressProblem.empty()) {
-        return {FailureKind::AddressUnusable, 0, "the address " + r.url,
+FailureReport RequestFailure(const RequestReport& r, const std::string& shownAddress,
+                             bool credentialsGiven) {
+    const FailureKind kind = office::RequestFailureKind(r, credentialsGiven);
+    if (kind == FailureKind::AddressUnusable) {
+        return {kind, 0, "the address " + shownAddress,
                 "cannot be used: " + r.addressProblem + "; nothing was sent"};
     }
-    if (r.error != 0) return TransferFailure(r);
-    const auto words = [&r](FailureKind kind, std::string text) {
-        return FailureReport{kind, r.status, Telephone(r.url), std::move(text)};
-    };
-    if (r.status == kHttpUnauthorized) {
-        return credentialsGiven
-                   ? words(FailureKind::SignInRefused, "did not accept the user name and password")
-                   : words(FailureKind::SignInAsked,
-                           "asks for a user name and password (give --user or --netrc)");
-    }
-    if (r.bodyBytes == 0) return words(FailureKind::EmptyAnswer, "sent an empty answer");
-    if (r.post) {
-        return words(FailureKind::NotStored,
-                     "did not store the directory (HTTP " + std::to_string(r.status) + ")");
-    }
-    if (r.status >= 300) {
-        return words(FailureKind::ErrorStatus, "answered HTTP " + std::to_string(r.status) +
-                                                   " instead of its directory page");
-    }
-    return words(FailureKind::NotDirectoryPage, "sent no directory page that can be used");
+    return {kind, r.status, Telephone(shownAddress), RequestWords(kind, r)};
 }
 
 FailureReport RaisedFailure(const std::string& text) { return {FailureKind::Raised, 0, {}, text}; }

@@ -5,43 +5,30 @@
 
 #include <string>
 
+#include "office/failure_kind.hpp"
 #include "phonelink/http_request.hpp"
 
 namespace quillet::cli {
 
-enum class FailureKind {
-    Raised,           // the step raised an error: the words are its text
-    NotAnAddress,     // a list's line that cannot be one address
-    NoAnswerBefore,   // the address gave no answer earlier in this run
-    AddressUnusable,  // the address was refused before anything was sent
-    NoAnswer,         // the connection was refused or out of reach, or nothing answered in time
-    Transfer,         // any other failed request
-    SignInAsked,      // 401 to a request without credentials
-    SignInRefused,    // 401 to a request with credentials
-    NotStored,        // the post of the directory was not answered with success
-    ErrorStatus,      // an error status instead of the directory page
-    EmptyAnswer,
-    NotDirectoryPage,
-    Differs,  // verify: the telephone holds entries that differ from what was sent
-    NotKept,  // what the telephone held could not be kept, so nothing was sent
-    Wipes,    // an empty directory would wipe the telephone's entries, so nothing was sent
-};
+using office::FailureKind;
 
 struct FailureReport {
     FailureKind kind = FailureKind::Raised;
     long status = 0;      // HTTP status of the last answer; 0 when none came
-    std::string subject;  // what failed, as shown ("the telephone at 10.0.0.5/pdir.htm")
+    std::string subject;  // what failed, as shown ("the telephone at 10.0.0.5")
     std::string words;    // why, following the subject ("did not answer in time")
 
     // The message of a failed step: subject and words.
     std::string Message() const;
     // The telephone gave no answer at all: a later step to it would only wait again.
-    bool Unanswered() const { return kind == FailureKind::NoAnswer; }
+    bool Unanswered() const { return office::Unanswered(kind); }
 };
 
-// From how the step's last request ended; credentialsGiven: the request offered a user name
-// and password (from --user, netrc or the address).
-FailureReport RequestFailure(const RequestReport& request, bool credentialsGiven);
+// From how the step's last request ended; shownAddress: the address as typed, its password
+// masked; credentialsGiven: the request offered a user name and password (from --user, netrc or
+// the address).
+FailureReport RequestFailure(const RequestReport& request, const std::string& shownAddress,
+                             bool credentialsGiven);
 
 // The steps' own failures.
 FailureReport RaisedFailure(const std::string& text);

@@ -45,7 +45,7 @@ bool Save(Session& s, const Step& step) {
 
 bool Import(Session& s, const Step& step) {
     if (IsSourceAddress(step.argument)) return ImportFromAddressBook(s, step);
-    ImportContactsFile(s.grid, step.argument, s.ctx.log, s.Numbers());
+    ImportContactsFile(s.grid, step.argument, s.ctx.log, {s.settings.language}, s.Numbers());
     return true;
 }
 

@@ -31,8 +31,4 @@ void StepLog::Line(const std::string& text) {
     if (!quiet_) sink_.Write(prefix_, text);
 }
 
-void StepLog::ShowHeld() {
-    if (quiet_) sink_.Write(prefix_, lines_);
-}
-
 }  // namespace quillet::cli

@@ -29,7 +29,7 @@ private:
 };
 
 // The log of one step or one telephone: every line is kept, and written at once unless quiet.
-// Quiet, the kept lines are written only when the work failed (ShowHeld).
+// Quiet, the kept lines are only held: the plain line after a failure says what happened.
 class StepLog {
 public:
     StepLog(LineSink& sink, std::string prefix, bool quiet)
@@ -40,8 +40,6 @@ public:
     std::function<void(const std::string&)> Sink() {
         return [this](const std::string& text) { Line(text); };
     }
-    // Quiet: writes the kept lines as one block. Otherwise nothing: they are out already.
-    void ShowHeld();
 
     const std::vector<std::string>& Lines() const { return lines_; }
 

@@ -92,6 +92,18 @@ std::string OutsideLine(Invocation& invocation, const std::string& value) {
     return {};
 }
 
+// --language nl or en.
+std::string Language(Invocation& invocation, const std::string& value) {
+    if (value == "nl") {
+        invocation.language = EntryLanguage::Dutch;
+    } else if (value == "en") {
+        invocation.language = EntryLanguage::English;
+    } else {
+        return "takes nl or en";
+    }
+    return {};
+}
+
 // The help gives the request's default time-out.
 static_assert(kDefaultTimeoutMs == 30'000);
 
@@ -147,6 +159,8 @@ constexpr OptionDefinition kOptions[] = {
      Form},
     {"outside-line", '\0', "DIGITS",
      "digits dialled before every outside number (\"0\",\n\"9\"); needs --region", OutsideLine},
+    {"language", '\0', "LANG",
+     "nl (default) or en: the words imports add to names,\n\" (werk)\" or \" (work)\"", Language},
     {"version", '\0', "", "print the version and exit", Flag<&I::version>},
     {"help", 'h', "", "print this help and exit", Flag<&I::help>},
 };

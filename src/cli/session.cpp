@@ -56,7 +56,7 @@ FailureReport Session::RequestFailureAt(const std::string& address,
                                         const RequestReport& lastRequest) const {
     const bool given =
         ctx.credentials.has_value() || ctx.netrcFile.has_value() || ReadUserInfo(address).present;
-    return RequestFailure(lastRequest, given);
+    return RequestFailure(lastRequest, ShownAddress(address), given);
 }
 
 WriteSafety Session::Safety(const std::string& address, const LogSink& log,
@@ -113,7 +113,6 @@ bool Session::RunOne(const Step& step) {
     if (ok) return true;
     if (!failure && lastRequest) failure = RequestFailureAt(step.argument, *lastRequest);
     if (toTelephone && failure && failure->Unanswered()) unanswered.Add(step.argument);
-    log.ShowHeld();
     if (failure) Error(failure->Message());
     return false;
 }

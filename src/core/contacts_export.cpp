@@ -31,7 +31,7 @@ int ExportContacts(const PhonebookGrid& grid, const std::string& fileName, Conta
                    const LogSink& log) {
     WriteRegularFile(fileName, ContactsFileText(grid, format));
     const int n = WrittenEntries(grid, format);
-    if (log) log(Counted(n, "contact", "contacten") + " geschreven naar " + fileName);
+    if (log) log(Counted(n, "contact", "contacts") + " written to " + fileName);
     return n;
 }
 

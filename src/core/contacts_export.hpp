@@ -13,8 +13,8 @@ namespace quillet {
 // The file's bytes in the given format.
 std::string ContactsFileText(const PhonebookGrid& grid, ContactsFormat format);
 
-// Writes the file (through WriteRegularFile, as a phonebook file is) and logs "<n> contacten
-// geschreven naar <fileName>", n being the entries written. Returns n. Raises FileError as a
+// Writes the file (through WriteRegularFile, as a phonebook file is) and logs "<n> contacts
+// written to <fileName>", n being the entries written. Returns n. Raises FileError as a
 // phonebook save does; then nothing is logged.
 int ExportContacts(const PhonebookGrid& grid, const std::string& fileName, ContactsFormat format,
                    const LogSink& log);

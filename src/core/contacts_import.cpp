@@ -21,18 +21,20 @@
 namespace quillet {
 namespace {
 
-std::string_view KindWord(NumberKind kind) {
+// The word after a contact's name for a number of this kind, by NumberKind and language.
+std::string_view KindWord(NumberKind kind, EntryLanguage language) {
+    const bool dutch = language == EntryLanguage::Dutch;
     switch (kind) {
         case NumberKind::Mobile:
-            return "mobiel";
+            return dutch ? "mobiel" : "mobile";
         case NumberKind::Work:
-            return "werk";
+            return dutch ? "werk" : "work";
         case NumberKind::Home:
-            return "thuis";
+            return dutch ? "thuis" : "home";
         case NumberKind::Other:
             break;
     }
-    return "overig";
+    return dutch ? "overig" : "other";
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
@@ -79,14 +81,14 @@ std::optional<ContactsFormat> ContactsFormatForPath(std::string_view path) {
 }
 
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName) {
-    return Counted(report.entries, "nummer", "nummers") + " uit " +
-           Counted(report.contacts, "contact", "contacten") + " ingelezen uit " + fileName + "; " +
-           std::to_string(report.withoutNumber) + " zonder nummer overgeslagen, " +
-           std::to_string(report.duplicates) + " dubbel, " + std::to_string(report.leftOut) +
-           " weggelaten (vol)" +
+    return Counted(report.entries, "number", "numbers") + " from " +
+           Counted(report.contacts, "contact", "contacts") + " read from " + fileName + "; " +
+           std::to_string(report.withoutNumber) + " without a number skipped, " +
+           std::to_string(report.duplicates) + " duplicates, " + std::to_string(report.leftOut) +
+           " left out (full)" +
            (report.profiled
-                ? "; " + std::to_string(report.extensions) + " met toestelnummer, " +
-                      Counted(report.unrecognised, "nummer", "nummers") + " niet herkend"
+                ? "; " + std::to_string(report.extensions) + " with an extension, " +
+                      Counted(report.unrecognised, "number", "numbers") + " not recognised"
                 : std::string());
 }
 
@@ -134,8 +136,9 @@ namespace {
 // 64-bit hash of name and number), so that a file of millions of numbers needs little memory.
 class EntryCollector {
 public:
-    EntryCollector(ImportReport& report, std::size_t keep, const NumberRules* numbers)
-        : report_(report), keep_(keep), numbers_(numbers) {
+    EntryCollector(ImportReport& report, std::size_t keep, EntryLanguage language,
+                   const NumberRules* numbers)
+        : report_(report), keep_(keep), language_(language), numbers_(numbers) {
         if (numbers_) report_.profiled = true;
     }
 
@@ -227,7 +230,7 @@ private:
         const int nth = ++ofKind_[static_cast<std::size_t>(n.kind)];
         std::string entryName = name_;
         InProfileForm(n, entryName);
-        entryName += " (" + std::string(KindWord(n.kind));
+        entryName += " (" + std::string(KindWord(n.kind, language_));
         if (nth > 1) entryName += " " + std::to_string(nth);
         Offer(entryName + ")", std::move(n.text), true);
     }
@@ -253,6 +256,7 @@ private:
 
     ImportReport& report_;
     const std::size_t keep_;
+    const EntryLanguage language_;
     const NumberRules* numbers_;
     Transliterator transliterator_;
     // The open contact: one given whole, or the parts of one so far.
@@ -271,8 +275,9 @@ private:
 }  // namespace
 
 std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                EntryLanguage language,
                                                 const NumberRules* numbers) {
-    EntryCollector collector(report, std::numeric_limits<std::size_t>::max(), numbers);
+    EntryCollector collector(report, std::numeric_limits<std::size_t>::max(), language, numbers);
     for (Contact& contact : contacts) collector.Add(std::move(contact));
     return collector.Finish();
 }
@@ -293,7 +298,7 @@ void FillDirectory(PhonebookGrid& grid, const std::vector<DirectoryEntry>& entri
 
 NothingImported::NothingImported(const std::string& source, Why why)
     : std::runtime_error(
-          "Nothing imported from " + source +
+          "nothing imported from " + source +
           (why == Why::NoNumberColumn
                ? ": its first line names no column of telephone numbers (column names are read "
                  "in " +
@@ -303,23 +308,15 @@ NothingImported::NothingImported(const std::string& source, Why why)
       source_(source),
       why_(why) {}
 
-std::string NothingImportedLogLine(const std::string& source, NothingImported::Why why) {
-    return "Niets ingelezen uit " + source +
-           (why == NothingImported::Why::NoNumberColumn
-                ? ": de eerste regel noemt geen kolom met telefoonnummers"
-                : ": geen contact met een telefoonnummer") +
-           "; het telefoonboek blijft zoals het was";
-}
-
 namespace {
 
 // The end of every import: the entries go into the grid, the counts into the log, and an
 // import without any entry fails.
 ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, ImportReport& report,
-                          const std::string& source, const LogSink& log) {
+                          const std::string& source, const LogSink& log, const ImportWords& words) {
     const std::vector<DirectoryEntry> entries = collector.Finish();
     FillDirectory(grid, entries, report);
-    if (log) log(ImportLogLine(report, source));
+    if (log) log(words.Summary(report, source));
     if (entries.empty()) throw NothingImported(source);
     return report;
 }
@@ -327,26 +324,27 @@ ImportReport FinishImport(PhonebookGrid& grid, EntryCollector& collector, Import
 }  // namespace
 
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
-                            const std::string& source, const LogSink& log,
+                            const std::string& source, const LogSink& log, const ImportWords& words,
                             const NumberRules* numbers) {
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries, numbers);
+    EntryCollector collector(report, kImportedEntries, words.entries, numbers);
     for (const Contact& contact : contacts) collector.Add(contact);
-    return FinishImport(grid, collector, report, source, log);
+    return FinishImport(grid, collector, report, source, log, words);
 }
 
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log, const NumberRules* numbers) {
+                                const LogSink& log, const ImportWords& words,
+                                const NumberRules* numbers) {
     const ContactsFileText file = ReadContactsFile(fileName);
     ImportReport report;
-    EntryCollector collector(report, kImportedEntries, numbers);
+    EntryCollector collector(report, kImportedEntries, words.entries, numbers);
     const ContactSink add = [&](Contact&& contact) { collector.Add(std::move(contact)); };
     if (file.format == ContactsFormat::VCard) {
         ReadVCards(file.bytes, add);
     } else if (!ReadContactsCsv(file.bytes, add)) {
         throw NothingImported(fileName, NothingImported::Why::NoNumberColumn);
     }
-    return FinishImport(grid, collector, report, fileName, log);
+    return FinishImport(grid, collector, report, fileName, log, words);
 }
 
 }  // namespace quillet

@@ -7,6 +7,7 @@
 // rest of the directory, entry 100 included, is emptied.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,10 +44,26 @@ struct ImportReport {
     int unrecognised = 0;
 };
 
-// "<entries> nummers uit <contacts> contacten ingelezen uit <file>; <n> zonder nummer
-// overgeslagen, <n> dubbel, <n> weggelaten (vol)", "1 nummer" and "1 contact" for one. With a
-// number profile "; <n> met toestelnummer, <n> nummers niet herkend" follows.
+// "<entries> numbers from <contacts> contacts read from <file>; <n> without a number skipped,
+// <n> duplicates, <n> left out (full)", "1 number" and "1 contact" for one. With a number profile
+// "; <n> with an extension, <n> numbers not recognised" follows.
 std::string ImportLogLine(const ImportReport& report, const std::string& fileName);
+
+// The language of the words an import adds to the names of a contact's entries, which reach the
+// telephone: " (mobiel)", " (werk)", " (thuis)", " (overig)" or " (mobile)", " (work)",
+// " (home)", " (other)".
+enum class EntryLanguage { Dutch, English };
+
+// What an import adds to entries and how it words its counts, as the face that runs it says.
+struct ImportWords {
+    EntryLanguage entries = EntryLanguage::Dutch;
+    // The log line of the counts; none: ImportLogLine.
+    std::function<std::string(const ImportReport&, const std::string& source)> summary{};
+
+    std::string Summary(const ImportReport& report, const std::string& source) const {
+        return summary ? summary(report, source) : ImportLogLine(report, source);
+    }
+};
 
 // Keeps digits and a leading "+", "*" or "#" (and "*" and "#" where they stand); drops blanks,
 // dashes, dots, slashes, parentheses and anything else, and a "(0)" after a country code
@@ -64,11 +81,12 @@ struct DirectoryEntry {
 };
 
 // The entries the contacts give, in order, with the counts of the report filled in (not
-// leftOut). A contact with more than one number names each by kind: " (mobiel)", " (werk)",
-// " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind. With numbers (a
-// number profile's rules) each number is written in the profile's form and an extension is
-// shown in the name before the kind: "Zoë O'Brien x1234 (werk)".
+// leftOut). A contact with more than one number names each by kind in the language given:
+// " (mobiel)", " (werk)", " (thuis)", " (overig)", and " (werk 2)" for a second of the same kind.
+// With numbers (a number profile's rules) each number is written in the profile's form and an
+// extension is shown in the name before the kind: "Zoë O'Brien x1234 (werk)".
 std::vector<DirectoryEntry> EntriesFromContacts(std::vector<Contact> contacts, ImportReport& report,
+                                                EntryLanguage language = EntryLanguage::Dutch,
                                                 const NumberRules* numbers = nullptr);
 
 // Writes entries to rows 1..kImportedEntries (entry numbers in column 0 of every row) and empties
@@ -93,16 +111,12 @@ private:
     Why why_;
 };
 
-// The window's log line for NothingImported: "Niets ingelezen uit <source>: ...".
-std::string NothingImportedLogLine(const std::string& source,
-                                   NothingImported::Why why = NothingImported::Why::NoNumber);
-
-// Every import ends here: fills the grid with the contacts' entries and logs ImportLogLine with
-// source as the file's name. Contacts that give no entry log that line, leave the grid as it is
-// and raise NothingImported.
+// Every import ends here: fills the grid with the contacts' entries and logs the summary of
+// words with source as the file's name. Contacts that give no entry log that line, leave the
+// grid as it is and raise NothingImported. With numbers, the numbers take the profile's form.
 ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& contacts,
                             const std::string& source, const LogSink& log,
-                            const NumberRules* numbers = nullptr);
+                            const ImportWords& words = {}, const NumberRules* numbers = nullptr);
 
 // Reads the file (format by extension; an unknown extension is read as vCard when it holds
 // "BEGIN:VCARD", else as CSV) and imports it with ImportContacts. A CSV file whose header names
@@ -112,6 +126,7 @@ ImportReport ImportContacts(PhonebookGrid& grid, const std::vector<Contact>& con
 // is read in one pass, in time linear in its size; a vCard file's photos are left out as it is
 // read, so memory is a small multiple of the rest.
 ImportReport ImportContactsFile(PhonebookGrid& grid, const std::string& fileName,
-                                const LogSink& log, const NumberRules* numbers = nullptr);
+                                const LogSink& log, const ImportWords& words = {},
+                                const NumberRules* numbers = nullptr);
 
 }  // namespace quillet

@@ -308,7 +308,7 @@ std::string PhoneHistory::Keep(std::string_view address, const PhonebookGrid& he
 KeptVersion PhoneHistory::Load(std::string_view address, int number, PhonebookGrid& grid) const {
     const std::vector<std::string> names = Files(address);
     if (number < 1 || static_cast<size_t>(number) > names.size()) {
-        throw FileError("No version " + std::to_string(number) + " kept for " +
+        throw FileError("no version " + std::to_string(number) + " kept for " +
                         WithoutUserInfo(address) + " (" + std::to_string(names.size()) + " kept)");
     }
     const std::string& name = names[static_cast<size_t>(number) - 1];

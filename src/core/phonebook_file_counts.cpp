@@ -19,8 +19,4 @@ std::string LoadedLogLine(const PhonebookFileCounts& counts, const std::string& 
     return CountsText(counts) + "geladen uit " + shownName;
 }
 
-std::string FromUtf8LogLine(const std::string& shownName) {
-    return shownName + " is UTF-8: de tekst is omgezet naar de tekenset van het toestel";
-}
-
 }  // namespace quillet

@@ -23,8 +23,5 @@ struct PhonebookFileCounts {
 std::string SavedLogLine(const PhonebookFileCounts& counts, const std::string& shownName);
 // "<lines> regels, <records> records geladen uit <shownName>"
 std::string LoadedLogLine(const PhonebookFileCounts& counts, const std::string& shownName);
-// The window's line after a load with fromUtf8: "<shownName> is UTF-8: de tekst is omgezet naar
-// de tekenset van het toestel"
-std::string FromUtf8LogLine(const std::string& shownName);
 
 }  // namespace quillet

@@ -34,6 +34,10 @@ TelephoneWrite WriteKeepingFirst(HttpContext ctx, const PhonebookGrid& grid,
         lastLine = text;
         if (log) log(text);
     };
+    ctx.reported = [&write, reported = ctx.reported](const RequestReport& report) {
+        write.lastRequest = report;
+        if (reported) reported(report);
+    };
     ctx.answered = [&write, answered = ctx.answered](long status) {
         if (status == kHttpUnauthorized) write.askedForPassword = true;
         if (answered) answered(status);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/phone_history.hpp"
@@ -24,6 +25,7 @@ struct TelephoneWrite {
     TelephoneOutcome outcome;
     bool askedForPassword = false;  // the telephone answered 401 to the credentials it got
     int wouldWipe = 0;              // entries an empty grid would have wiped, when not allowed to
+    std::optional<RequestReport> lastRequest;  // how the write's last request ended, if any
 };
 
 // Writes grid to the telephone at address with KeepFirst, for one telephone of many: ctx's

@@ -90,6 +90,10 @@ TEST_F(AddressBookWindow, FillsTheGridInOneUndoStepAndAsksBeforeShrinking) {
     dialogs.yesNoAnswer = false;
     ImportAndWait(*dialog);
     ASSERT_EQ(dialogs.questions.size(), 1u);
+    // The counts, as the command line gives them.
+    EXPECT_EQ(dialogs.questions[0].text,
+              "Het adresboek gaf 2 vermeldingen, de vorige keer 6: minder dan de helft. Toch "
+              "gebruiken?");
     EXPECT_EQ(form.GridCells().Cell(1, 1), "Oud");
     dialogs.yesNoAnswer = true;
     ImportAndWait(*dialog);

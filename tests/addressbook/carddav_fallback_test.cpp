@@ -65,7 +65,7 @@ TEST_F(OneBadCard, InTheSecondBatchOfAHundred) {
     EXPECT_THAT(r.err, HasSubstr(": 1 card could not be read (the server answered HTTP 500), "
                                  "left out: " +
                                  Card("zz-bad") + "\n"));
-    EXPECT_THAT(r.err, HasSubstr("99 nummers uit 101 contacten"));
+    EXPECT_THAT(r.err, HasSubstr("99 numbers from 101 contacts"));
 }
 
 TEST_F(OneBadCard, ABookOfOnlyUnreadableCardsFails) {

@@ -58,8 +58,8 @@ TEST_F(TwoBooks, BooksMergeInNameOrderWithLetterCaseIgnored) {
     EXPECT_THAT(PrintedEntries(r.out),
                 ElementsAre("Anna de Vries;0201111111", "anna Smit;0205550102",
                             "Ben & Co;0205550103", "Bert;0612345678", "Zo\xEB Zwart;+31205550101"));
-    EXPECT_THAT(r.err, HasSubstr("5 nummers uit 5 contacten ingelezen uit " + server.Url("/") +
-                                 "; 0 zonder nummer overgeslagen, 0 dubbel, 0 weggelaten (vol)"));
+    EXPECT_THAT(r.err, HasSubstr("5 numbers from 5 contacts read from " + server.Url("/") +
+                                 "; 0 without a number skipped, 0 duplicates, 0 left out (full)"));
 }
 
 TEST_F(TwoBooks, NextRunAsksWithTheTokenForWhatChanged) {
@@ -106,7 +106,7 @@ TEST_F(TwoBooks, CategoryKeepsOnlyItsContacts) {
 
     const Result none = Import("/", {"--category", "Leverancier"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_THAT(none.err, HasSubstr("Nothing imported from " + server.Url("/")));
+    EXPECT_THAT(none.err, HasSubstr("nothing imported from " + server.Url("/")));
 }
 
 TEST_F(TwoBooks, BrakeStopsAnAddressBookThatShrankByHalf) {
@@ -167,7 +167,7 @@ TEST_F(TwoBooks, NumberProfileWritesTheBooksNumbersInItsForm) {
         ElementsAre("Anna de Vries;+31201111111", "anna Smit;+31205550102", "Ben & Co;+31205550103",
                     "Bert;+31612345678", "Zo\xEB Zwart;+31205550101"));
     EXPECT_THAT(r.err,
-                HasSubstr("0 weggelaten (vol); 0 met toestelnummer, 0 nummers niet herkend"));
+                HasSubstr("0 left out (full); 0 with an extension, 0 numbers not recognised"));
 }
 
 // One more card than a multiget asks for at once: the last batch holds one card.
@@ -183,7 +183,7 @@ TEST(CardDavBatches, ABookOf101CardsGivesEveryCard) {
     const Result r = RunWith({"import", url}, kAlice);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("/alice/big/: 101 cards; 101 fetched"));
-    EXPECT_THAT(r.err, HasSubstr("uit 101 contacten ingelezen"));
+    EXPECT_THAT(r.err, HasSubstr("from 101 contacts read"));
     const SourceCache stored = ReadSourceCache(cache.File());
     ASSERT_EQ(stored.books.size(), 1u);
     EXPECT_EQ(stored.books.begin()->second.cards.size(), 101u);
@@ -209,19 +209,14 @@ TEST_F(TwoBooks, QuietScheduledRunPrintsOnlyFailures) {
     r = RunWith({"--quiet", "import", url, "check", "push", mixed, "verify", mixed}, kAlice);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    // The failed telephone's log, then the summary that names it.
-    const std::vector<std::string> lines = Lines(r.err);
-    ASSERT_GE(lines.size(), 2u) << r.err;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_TRUE(lines[i].starts_with("[" + refusing.Address() + "] ")) << lines[i];
-    }
-    EXPECT_EQ(lines.back(), "push " + mixed + ": 1 of 2 telephones succeeded; failed: " +
-                                refusing.Address() + " (did not store the directory (HTTP 500))");
+    // One plain line: the summary that names the failed telephone and why.
+    EXPECT_EQ(r.err, "push " + mixed + ": 1 of 2 telephones written; failed: " +
+                         refusing.Address() + " (did not store the directory (HTTP 500))\n");
 
     // Without --quiet the import logs what it read.
     r = RunWith({"import", url, "check"}, kAlice);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("5 nummers uit 5 contacten ingelezen uit " + server.Url("/")));
+    EXPECT_THAT(r.err, HasSubstr("5 numbers from 5 contacts read from " + server.Url("/")));
 }
 
 class SignIn : public ::testing::Test {

@@ -33,7 +33,7 @@ TEST(Ldap, AnonymousReadOfADirectoryLargerThanTheSizeLimit) {
     ASSERT_EQ(entries.size(), 12u) << r.out;
     EXPECT_EQ(entries.front(), "Person 01;+31205550101");
     EXPECT_EQ(entries.back(), "Person 12;+31205550112");
-    EXPECT_THAT(r.err, HasSubstr("12 nummers uit 12 contacten ingelezen uit " + url));
+    EXPECT_THAT(r.err, HasSubstr("12 numbers from 12 contacts read from " + url));
 }
 
 TEST(Ldap, AttributesGiveKindsAndFaxAndPagerAreLeftOut) {
@@ -84,7 +84,7 @@ TEST(Ldap, ScopeAttributesAndFilterOfTheAddressAreHonoured) {
         EXPECT_EQ(r.status, c.entries.empty() ? 1 : 0) << r.err;
         EXPECT_EQ(PrintedEntries(r.out), c.entries);
         if (c.entries.empty()) {
-            EXPECT_THAT(r.err, HasSubstr("Nothing imported from " + url));
+            EXPECT_THAT(r.err, HasSubstr("nothing imported from " + url));
         }
     }
 }

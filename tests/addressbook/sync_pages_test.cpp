@@ -160,9 +160,9 @@ TEST(RunBounds, BooksAndCardsUpToTheBoundAreRead) {
         std::string failure;
     };
     const Case cases[] = {
-        {{{home}, {books(kMaxBooksPerRun)}, {nothing}}, "/home/", "Nothing imported"},
+        {{{home}, {books(kMaxBooksPerRun)}, {nothing}}, "/home/", "nothing imported"},
         {{{home}, {books(kMaxBooksPerRun + 1)}}, "/home/", "holds more than 100 address books"},
-        {{{book}, {members(kMaxCardsPerRun)}, {Answer("")}}, "/book/", "Nothing imported"},
+        {{{book}, {members(kMaxCardsPerRun)}, {Answer("")}}, "/book/", "nothing imported"},
         {{{book}, {members(kMaxCardsPerRun + 1)}}, "/book/", "holds more than 50000 cards"},
     };
     for (const Case& c : cases) {

@@ -8,24 +8,17 @@
 
 #include <string>
 
+#include "support/request_reports.hpp"
+
 namespace quillet::cli {
 namespace {
 
 RequestReport Failed(CURLcode code, const std::string& text = "") {
-    RequestReport r;
-    r.url = "admin:***@10.0.0.5/pdir.htm";
-    r.error = static_cast<int>(code);
-    r.errorText = text;
-    return r;
+    return test::FailedRequest(code, text, "admin:***@10.0.0.5/pdir.htm");
 }
 
 RequestReport Answered(long status, long long bodyBytes, bool post = false) {
-    RequestReport r;
-    r.url = "10.0.0.5/pdir.htm";
-    r.status = status;
-    r.bodyBytes = bodyBytes;
-    r.post = post;
-    return r;
+    return test::AnsweredRequest(status, bodyBytes, post);
 }
 
 TEST(FailureReportTest, NamesWhatFailedWithTheShownAddress) {
@@ -39,39 +32,41 @@ TEST(FailureReportTest, NamesWhatFailedWithTheShownAddress) {
         std::string message;
     } cases[] = {
         {Failed(CURLE_OPERATION_TIMEDOUT), false,
-         "the telephone at admin:***@10.0.0.5/pdir.htm did not answer in time"},
+         "the telephone at admin:***@10.0.0.5 did not answer in time"},
         {Failed(CURLE_COULDNT_RESOLVE_HOST), false,
-         "the telephone at admin:***@10.0.0.5/pdir.htm could not be found: its host name is not "
+         "the telephone at admin:***@10.0.0.5 could not be found: its host name is not "
          "known"},
         {Failed(CURLE_GOT_NOTHING), false,
-         "the telephone at admin:***@10.0.0.5/pdir.htm closed the connection without an answer"},
+         "the telephone at admin:***@10.0.0.5 closed the connection without an answer"},
         {Failed(CURLE_ABORTED_BY_CALLBACK), false,
-         "the telephone at admin:***@10.0.0.5/pdir.htm was not waited for: the request was "
+         "the telephone at admin:***@10.0.0.5 was not waited for: the request was "
          "stopped"},
         {Failed(CURLE_FAILED_INIT, "Error: 2 - Failed initialization (no libcurl.so.4)"), false,
-         "the telephone at admin:***@10.0.0.5/pdir.htm could not be asked: Error: 2 - Failed "
+         "the telephone at admin:***@10.0.0.5 could not be asked: Error: 2 - Failed "
          "initialization (no libcurl.so.4)"},
         {Failed(CURLE_SSL_CONNECT_ERROR, "Error: 35 - SSL connect error"), false,
-         "the telephone at admin:***@10.0.0.5/pdir.htm could not be asked: Error: 35 - SSL "
+         "the telephone at admin:***@10.0.0.5 could not be asked: Error: 35 - SSL "
          "connect error"},
         {badPort, false,
-         "the address 10.0.0.5:0/pdir.htm cannot be used: port 0 is not from 1 to 65535; nothing "
+         "the address 10.0.0.5:0 cannot be used: port 0 is not from 1 to 65535; nothing "
          "was sent"},
         {Answered(401, 20), false,
-         "the telephone at 10.0.0.5/pdir.htm asks for a user name and password (give --user or "
+         "the telephone at 10.0.0.5 asks for a user name and password (give --user or "
          "--netrc)"},
         {Answered(401, 20), true,
-         "the telephone at 10.0.0.5/pdir.htm did not accept the user name and password"},
-        {Answered(200, 0, true), false, "the telephone at 10.0.0.5/pdir.htm sent an empty answer"},
+         "the telephone at 10.0.0.5 did not accept the user name and password"},
+        {Answered(200, 0, true), false, "the telephone at 10.0.0.5 sent an empty answer"},
         {Answered(500, 30, true), false,
-         "the telephone at 10.0.0.5/pdir.htm did not store the directory (HTTP 500)"},
+         "the telephone at 10.0.0.5 did not store the directory (HTTP 500)"},
         {Answered(404, 30), false,
-         "the telephone at 10.0.0.5/pdir.htm answered HTTP 404 instead of its directory page"},
+         "the telephone at 10.0.0.5 answered HTTP 404 instead of its directory page"},
         {Answered(200, 30), false,
-         "the telephone at 10.0.0.5/pdir.htm sent no directory page that can be used"},
+         "the telephone at 10.0.0.5 sent no directory page that can be used"},
     };
     for (const auto& c : cases) {
-        const FailureReport failure = RequestFailure(c.report, c.credentials);
+        // The address as typed, not the page the request asked for.
+        const std::string typed = c.report.url.substr(0, c.report.url.find('/'));
+        const FailureReport failure = RequestFailure(c.report, typed, c.credentials);
         EXPECT_EQ(failure.Message(), c.message);
         // The summary of a list says the same words after the address.
         EXPECT_TRUE(c.message.ends_with(" " + failure.words)) << failure.words;
@@ -99,8 +94,8 @@ TEST(FailureReportTest, OnlyATelephoneThatGaveNoAnswerIsRemembered) {
         {Answered(500, 30), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RequestFailure(c.report, false).Unanswered(), c.unanswered)
-            << RequestFailure(c.report, false).Message();
+        EXPECT_EQ(RequestFailure(c.report, "10.0.0.5", false).Unanswered(), c.unanswered)
+            << RequestFailure(c.report, "10.0.0.5", false).Message();
     }
 }
 

@@ -71,8 +71,8 @@ TEST_F(ManyTelephonesTest, PushWritesEveryLivingTelephoneAndNamesEachFailure) {
     EXPECT_EQ(r.out, "");  // the failed step ends the run
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "push " + list + ": 3 of 5 telephones succeeded; failed: " +
-                                refusing[0] + " (did not store the directory (HTTP 500)), " + dead +
+    EXPECT_EQ(lines.back(), "push " + list + ": 3 of 5 telephones written; failed: " + refusing[0] +
+                                " (did not store the directory (HTTP 500)), " + dead +
                                 " (refused the connection or is out of reach)");
     // Each telephone has its own field names: only its own form body puts the entries right.
     const std::string sample = SamplePrint();
@@ -126,7 +126,7 @@ TEST_F(ManyTelephonesTest, LinesOfDifferentTelephonesNeverMix) {
 
     const std::vector<std::string> lines = Lines(test::ReadFileBytes(err));
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back(), "push " + list + ": 24 of 24 telephones succeeded");
+    EXPECT_EQ(lines.back(), "push " + list + ": 24 of 24 telephones written");
     const std::regex prefixed(R"(\[127\.0\.0\.1:(\d+)\] (.*))");
     const std::regex mentionsPort(R"(127\.0\.0\.1:(\d+))");
     std::map<std::string, size_t> linesPerPhone;
@@ -171,7 +171,7 @@ TEST_F(ManyTelephonesTest, ATelephoneThatGaveNoAnswerIsNotWaitedForAgain) {
     };
     EXPECT_EQ(reads(stalled[0]), 1) << r.err;
     EXPECT_EQ(reads(refusing[0]), 2) << r.err;
-    const std::string failed = "push " + list + ": 1 of 3 telephones succeeded; failed: ";
+    const std::string failed = "push " + list + ": 1 of 3 telephones written; failed: ";
     const std::string notStored = " (did not store the directory (HTTP 500))\n";
     EXPECT_NE(
         r.err.find(failed + stalled[0] + " (did not answer in time), " + refusing[0] + notStored),
@@ -204,7 +204,7 @@ TEST_F(ManyTelephonesTest, EachTelephoneOfAListSaysInOneLineHowItEnded) {
     EXPECT_EQ(results(1),
               (std::multiset<std::string>{phones[0] + ": written", phones[1] + ": written",
                                           dead + ": refused the connection or is out of reach"}));
-    EXPECT_TRUE(lines[4].starts_with("push " + list + ": 2 of 3 telephones succeeded; failed: "));
+    EXPECT_TRUE(lines[4].starts_with("push " + list + ": 2 of 3 telephones written; failed: "));
     const std::string holds = ": holds the directory (13 entries)";
     EXPECT_EQ(results(5), (std::multiset<std::string>{
                               phones[0] + holds, phones[1] + holds,
@@ -243,19 +243,18 @@ TEST_F(ManyTelephonesTest, QuietShowsOnlyFailures) {
     r = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "check", "push", good});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("number holds characters a telephone cannot dial\n"), std::string::npos);
-    EXPECT_TRUE(r.err.ends_with("push " + good + ": 2 of 2 telephones succeeded\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("push " + good + ": 2 of 2 telephones written\n")) << r.err;
 
+    // Quiet, a failure is one plain line: the summary names the telephone and why.
     r = RunCli({"--quiet", "load", QUILLET_SAMPLE_DIRECTORY, "push", mixed});
     EXPECT_EQ(r.status, 1);
-    for (const std::string& line : Lines(r.err)) {
-        EXPECT_TRUE(line.starts_with("[" + dead + "] ") || line.starts_with("push " + mixed))
-            << line;
-    }
-    EXPECT_NE(r.err.find("[" + dead + "] http: FAILURE"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "push " + mixed + ": 1 of 2 telephones written; failed: " + dead +
+                         " (refused the connection or is out of reach)\n");
 
     r = RunCli({"--quiet", "fetch", dead});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("http: FAILURE"), std::string::npos);
+    EXPECT_EQ(r.err, "quillet-cli: the telephone at " + dead +
+                         " refused the connection or is out of reach\n");
 }
 
 TEST_F(ManyTelephonesTest, AListThatCannotBeUsedFailsTheStep) {
@@ -271,7 +270,7 @@ TEST_F(ManyTelephonesTest, AListThatCannotBeUsedFailsTheStep) {
          "quillet-cli: Cannot open file \"" + missing + "\". No such file or directory.\n"},
         {empty, "quillet-cli: no addresses in " + empty.substr(1) + "\n"},
         {unsafe, notAddress + ": not an address; nothing was sent\npush " + unsafe +
-                     ": 0 of 1 telephones succeeded; failed: " + notAddress +
+                     ": 0 of 1 telephones written; failed: " + notAddress +
                      " (not an address; nothing was sent)\n"},
     };
     for (const auto& c : cases) {

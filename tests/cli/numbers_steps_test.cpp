@@ -76,7 +76,7 @@ TEST(NumbersStepTest, ImportNumbersAndCheckWithAProfile) {
     r = RunCli({"--region", "NL", "import", tmp.File("b.vcf"), "print", "check"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out)[0], "1;Jan x12;0205550101\r");
-    EXPECT_NE(r.err.find("1 met toestelnummer, 0 nummers niet herkend"), std::string::npos)
+    EXPECT_NE(r.err.find("1 with an extension, 0 numbers not recognised"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
 

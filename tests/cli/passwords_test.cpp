@@ -136,7 +136,7 @@ TEST_F(PasswordsTest, DiffAndHistoryTreatTheirAddressesAsEveryStep) {
 
     const std::string wrong = "admin:wrong@" + phone_.Address();
     r = RunCli({"--user", "admin", "diff", wrong, wrong + "#1"}, Environment(kPassword));
-    EXPECT_THAT(r.err, ::testing::HasSubstr("No version 1 kept")) << "the telephone was read";
+    EXPECT_THAT(r.err, ::testing::HasSubstr("no version 1 kept")) << "the telephone was read";
     EXPECT_EQ(Count(r.err,
                     "quillet-cli: warning: --user and its password are used, not the "
                     "password in the address admin:***@" +

@@ -54,7 +54,7 @@ TEST_F(SafetyNetTest, RestoreBringsATelephoneBackExactly) {
 
     const Result missing = RunCli({"restore", phone, "99"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("No version 99 kept for " + phone), std::string::npos)
+    EXPECT_NE(missing.err.find("quillet-cli: no version 99 kept for " + phone), std::string::npos)
         << missing.err;
     EXPECT_EQ(RunCli({"restore", phone, "0"}).status, 2);
 }
@@ -118,7 +118,7 @@ TEST_F(SafetyNetTest, AHistoryFolderThatCannotBeWrittenStopsTheWriteBeforeItIsSe
     const Result many = RunCli({"load", QUILLET_SAMPLE_DIRECTORY, "push", "@" + list});
     EXPECT_EQ(many.status, 1);
     EXPECT_TRUE(Lines(many.err).back().starts_with(
-        "push @" + list + ": 0 of 1 telephones succeeded; failed: " + phone +
+        "push @" + list + ": 0 of 1 telephones written; failed: " + phone +
         " (cannot be kept, so nothing was sent: Cannot create folder"))
         << many.err;
     EXPECT_EQ(Posts(0), 0);
@@ -176,8 +176,8 @@ TEST_F(SafetyNetTest, AnEmptyDirectoryIsNotWrittenOverEntriesUnlessAllowed) {
         std::vector<std::string> args;
         std::string summary;
     } lists[] = {
-        {{"push", "@" + list}, "1 of 2 telephones succeeded"},
-        {{"load", numbers, "push", "@" + list}, "1 of 2 telephones succeeded"},
+        {{"push", "@" + list}, "1 of 2 telephones written"},
+        {{"load", numbers, "push", "@" + list}, "1 of 2 telephones written"},
         // The empty telephone already holds what a post of numbers alone leaves.
         {{"--only-changed", "load", numbers, "push", "@" + list},
          "0 of 2 telephones written, 1 unchanged"},
@@ -288,9 +288,9 @@ TEST_F(SafetyNetTest, KeptVersionsAreNamedFromOneAndARestoreOfWhatIsHeldIsUnchan
     // Kept: 1 the sorted directory, 2 the sample, 3 the empty start; the telephone holds 2.
     const Result zero = RunCli({"diff", phone + "#0", QUILLET_SAMPLE_DIRECTORY});
     EXPECT_EQ(zero.status, 1);
-    EXPECT_EQ(zero.err, "quillet-cli: No version 0 kept for " + phone + " (3 kept)\n");
+    EXPECT_EQ(zero.err, "quillet-cli: no version 0 kept for " + phone + " (3 kept)\n");
     const Result past = RunCli({"diff", phone + "#4", QUILLET_SAMPLE_DIRECTORY});
-    EXPECT_EQ(past.err, "quillet-cli: No version 4 kept for " + phone + " (3 kept)\n");
+    EXPECT_EQ(past.err, "quillet-cli: no version 4 kept for " + phone + " (3 kept)\n");
 
     const Result same = RunCli({"--only-changed", "restore", phone, "2"});
     EXPECT_EQ(same.status, 0) << same.err;

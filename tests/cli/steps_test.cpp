@@ -131,7 +131,7 @@ TEST_F(StepsTest, ContactsRoundTripThroughFilesAndStandardOutput) {
         const std::string file = (dir_ / name).string();
         const Result exported = RunCli({"load", phonebook, "export", file});
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_NE(exported.err.find("3 contacten geschreven naar " + file), std::string::npos)
+        EXPECT_NE(exported.err.find("3 contacts written to " + file), std::string::npos)
             << exported.err;
         const Result imported = RunCli({"import", file, "print"});
         ASSERT_EQ(imported.status, 0) << imported.err;
@@ -161,6 +161,35 @@ TEST_F(StepsTest, ImportAndExportErrorsFailTheStep) {
     EXPECT_EQ(r.out, "");
 }
 
+// --language sets only the words an import adds to names (they reach the telephone); the
+// tool's own lines are English either way.
+TEST_F(StepsTest, TheLanguageSetsTheWordsAnImportAddsToNames) {
+    const std::string file = Write(
+        "two.csv", "Name,Mobile Phone,Business Phone,Business Phone 2\r\nAnna,0612,0201,0202\r\n");
+    const struct {
+        std::vector<std::string> language;
+        std::string printed;
+    } cases[] = {
+        {{}, "1;Anna (mobiel);0612\r\n2;Anna (werk);0201\r\n3;Anna (werk 2);0202\r\n"},
+        {{"--language", "nl"},
+         "1;Anna (mobiel);0612\r\n2;Anna (werk);0201\r\n3;Anna (werk 2);0202\r\n"},
+        {{"--language=en"},
+         "1;Anna (mobile);0612\r\n2;Anna (work);0201\r\n3;Anna (work 2);0202\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.language;
+        args.insert(args.end(), {"import", file, "print"});
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.printed)) << r.out;
+        EXPECT_EQ(r.err, "3 numbers from 1 contact read from " + file +
+                             "; 0 without a number skipped, 0 duplicates, 0 left out (full)\n");
+    }
+    const Result wrong = RunCli({"--language", "de", "print"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.starts_with("quillet-cli: --language takes nl or en\n")) << wrong.err;
+}
+
 TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {
     auto phone = StartPhone({});
     const std::string phonebook = Write("book.qlf", kPhonebook);
@@ -180,7 +209,7 @@ TEST_F(StepsTest, AnImportThatGivesNoEntryStopsTheRunBeforeAnyWrite) {
         const std::string file = Write(name, bytes);
         const Result r = RunCli({"import", file, "push", phone->Address()});
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("quillet-cli: Nothing imported from " + file + why), std::string::npos)
+        EXPECT_NE(r.err.find("quillet-cli: nothing imported from " + file + why), std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("pdir.spa"), std::string::npos) << "nothing posted: " << r.err;
     }
@@ -294,7 +323,7 @@ TEST_P(CredentialsTest, MissingOrWrongCredentialsFailWithAPlainMessage) {
     for (const auto& c : cases) {
         const Result r = RunCli(c.args, c.password);
         EXPECT_EQ(r.status, 1) << c.args[0];
-        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address + "/pdir.htm" + c.message),
+        EXPECT_NE(r.err.find("quillet-cli: the telephone at " + address + c.message),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(r.err.find("wrong"), std::string::npos) << r.err;

@@ -117,8 +117,8 @@ TEST(ExportContacts, LogsTheEntriesWrittenAndNothingOnFailure) {
     const LogSink sink = [&](const std::string& l) { log.push_back(l); };
     EXPECT_EQ(ExportContacts(grid, dir.File("a.csv"), ContactsFormat::Csv, sink), 8);
     EXPECT_EQ(ExportContacts(grid, dir.File("a.vcf"), ContactsFormat::VCard, sink), 6);
-    EXPECT_EQ(log, (std::vector<std::string>{"8 contacten geschreven naar " + dir.File("a.csv"),
-                                             "6 contacten geschreven naar " + dir.File("a.vcf")}));
+    EXPECT_EQ(log, (std::vector<std::string>{"8 contacts written to " + dir.File("a.csv"),
+                                             "6 contacts written to " + dir.File("a.vcf")}));
     EXPECT_THROW(ExportContacts(grid, dir.File("geen/map.csv"), ContactsFormat::Csv, sink),
                  FileError);
     EXPECT_EQ(log.size(), 2u);

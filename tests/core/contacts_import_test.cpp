@@ -258,7 +258,7 @@ TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) 
         } catch (const NothingImported& e) {
             EXPECT_EQ(e.source(), path);
             EXPECT_EQ(std::string(e.what()),
-                      "Nothing imported from " + path +
+                      "nothing imported from " + path +
                           ": it holds no contact with a telephone number; the directory is left "
                           "as it was");
         }
@@ -266,12 +266,12 @@ TEST(ImportContactsFile, AFileThatGivesNoEntryFailsAndLeavesTheDirectoryAsItIs) 
         EXPECT_EQ(grid.Cell(2, 1), "200");
         EXPECT_EQ(grid.Cell(1, 2), "");
         // The counts still say what the file held.
-        const char* contacts = c.contacts == 1 ? " contact" : " contacten";
-        EXPECT_EQ(log, std::vector<std::string>{"0 nummers uit " + std::to_string(c.contacts) +
-                                                contacts + " ingelezen uit " + path + "; " +
+        const char* contacts = c.contacts == 1 ? " contact" : " contacts";
+        EXPECT_EQ(log, std::vector<std::string>{"0 numbers from " + std::to_string(c.contacts) +
+                                                contacts + " read from " + path + "; " +
                                                 std::to_string(c.withoutNumber) +
-                                                " zonder nummer overgeslagen, 0 dubbel, 0 "
-                                                "weggelaten (vol)"});
+                                                " without a number skipped, 0 duplicates, 0 "
+                                                "left out (full)"});
     }
 }
 

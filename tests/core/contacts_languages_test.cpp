@@ -119,14 +119,10 @@ TEST(ImportContactsFile, ACsvWhoseHeaderNamesNoNumberIsRefusedInPlainWords) {
         } catch (const NothingImported& e) {
             EXPECT_EQ(e.why(), NothingImported::Why::NoNumberColumn);
             EXPECT_EQ(std::string(e.what()),
-                      "Nothing imported from " + path +
+                      "nothing imported from " + path +
                           ": its first line names no column of telephone numbers (column names "
                           "are read in English, Dutch, German, French, Spanish, Italian); the "
                           "directory is left as it was");
-            EXPECT_EQ(NothingImportedLogLine(path, e.why()),
-                      "Niets ingelezen uit " + path +
-                          ": de eerste regel noemt geen kolom met telefoonnummers; het "
-                          "telefoonboek blijft zoals het was");
         }
         EXPECT_TRUE(log.empty());
         EXPECT_EQ(grid.Cell(1, 1), "Receptie");

@@ -38,7 +38,7 @@ TEST(ProfiledImportTest, NumbersInTheFormExtensionsInTheName) {
     PhonebookGrid grid = EmptyGrid();
     std::vector<std::string> lines;
     const ImportReport report = ImportContacts(
-        grid, contacts, "a.vcf", [&](const std::string& l) { lines.push_back(l); }, &rules);
+        grid, contacts, "a.vcf", [&](const std::string& l) { lines.push_back(l); }, {}, &rules);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Zoë O'Brien x1234 (werk)", "0205550101"},
         {"Zoë O'Brien (mobiel)", "0612345678"},
@@ -56,8 +56,8 @@ TEST(ProfiledImportTest, NumbersInTheFormExtensionsInTheName) {
     EXPECT_EQ(report.unrecognised, 1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0],
-              "6 nummers uit 5 contacten ingelezen uit a.vcf; 0 zonder nummer overgeslagen, 0 "
-              "dubbel, 0 weggelaten (vol); 2 met toestelnummer, 1 nummer niet herkend");
+              "6 numbers from 5 contacts read from a.vcf; 0 without a number skipped, 0 "
+              "duplicates, 0 left out (full); 2 with an extension, 1 number not recognised");
 }
 
 // The entries that fit get the profile's form, the first to the last; one past them is only
@@ -72,7 +72,7 @@ TEST(ProfiledImportTest, EveryEntryThatFitsAndNoneBeyond) {
     // C1 again, written as the profile wrote it: a duplicate of the kept entry.
     contacts.push_back({"C1", {{"020 555 1001", NumberKind::Work}}});
     PhonebookGrid grid = EmptyGrid();
-    const ImportReport report = ImportContacts(grid, contacts, "a.vcf", {}, &rules);
+    const ImportReport report = ImportContacts(grid, contacts, "a.vcf", {}, {}, &rules);
     EXPECT_EQ(grid.Cell(kNumber, 1), "0205551001");
     EXPECT_EQ(grid.Cell(kNumber, kImportedEntries), "0205551099");
     EXPECT_EQ(grid.Cell(kNumber, PhonebookGrid::kEntries), "");
@@ -89,8 +89,8 @@ TEST(ProfiledImportTest, WithoutAProfileTheLineAndNumbersAreAsBefore) {
     ImportContacts(grid, contacts, "a.vcf", [&](const std::string& l) { line = l; });
     EXPECT_EQ(grid.Cell(kNumber, 1), "+31205550101");
     EXPECT_EQ(line,
-              "1 nummer uit 1 contact ingelezen uit a.vcf; 0 zonder nummer overgeslagen, 0 "
-              "dubbel, 0 weggelaten (vol)");
+              "1 number from 1 contact read from a.vcf; 0 without a number skipped, 0 "
+              "duplicates, 0 left out (full)");
 }
 
 TEST(RewriteNumbersTest, EveryEntryFromTheFirstToTheHundredth) {

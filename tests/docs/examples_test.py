@@ -211,6 +211,8 @@ class Loopback:
 
     def apply(self, line):
         line = line.replace(INSTALLED_SAMPLE, SAMPLE)
+        # The README names the sample by its place in the repository too.
+        line = re.sub(r"(?<![\w/])packaging/examples/kantoor\.qlf", SAMPLE, line)
         if self.radicale:
             # The server's root: the current user's address books are found from there.
             line = re.sub(r"https://(\w+@)?[\w.]+\.example\.org/[^\s]*",

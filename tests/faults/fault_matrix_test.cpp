@@ -124,12 +124,11 @@ Lines TransportFailure(const std::string& address, CURLcode code) {
 
 using LinesOf = std::function<Lines(const std::string& address)>;
 
-// The log lines, then the tool's own line in plain words, which names the page asked for.
-LinesOf ThenWords(LinesOf lines, const std::string& before, const std::string& after,
-                  const std::string& path = "/pdir.htm") {
+// The log lines, then the tool's own line in plain words, which names the address as typed.
+LinesOf ThenWords(LinesOf lines, const std::string& before, const std::string& after) {
     return [=](const std::string& a) {
         Lines all = lines(a);
-        all.push_back("quillet-cli: " + before + a + path + after);
+        all.push_back("quillet-cli: " + before + a + after);
         return all;
     };
 }
@@ -177,7 +176,7 @@ std::vector<ImmediateFault> ImmediateFaults() {
                               "<body><h1>500 Internal Server Error</h1></body></html>\n",
                               "Not saved!"};
              },
-             "the telephone at ", " did not store the directory (HTTP 500)", "/pdir.spa")},
+             "the telephone at ", " did not store the directory (HTTP 500)")},
     };
 }
 

@@ -159,7 +159,7 @@ TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
          {"fetch", "127.0.0.1:83555"},
          {StartLine("127.0.0.1:83555", "/pdir.htm"),
           "Error establish connection: " + test::CurlErrorText(CURLE_URL_MALFORMAT),
-          "quillet-cli: the address 127.0.0.1:83555/pdir.htm cannot be used: port 83555 is not "
+          "quillet-cli: the address 127.0.0.1:83555 cannot be used: port 83555 is not "
           "from 1 to 65535; nothing was sent"}},
         {"password in the address",
          {"fetch", "admin:Geheim42@" + unused},
@@ -169,18 +169,16 @@ TEST(FaultMatrixTest, CliSaysWhyAnAddressOrAPageCannotBeUsed) {
               "/pdir.htm header: username=admin\r\n",
           FailureLine("admin:***@" + unused, "/pdir.htm", "", CURLE_COULDNT_CONNECT),
           "quillet-cli: the telephone at admin:***@" + unused +
-              "/pdir.htm refused the connection or is out of reach"}},
+              " refused the connection or is out of reach"}},
         {"not a directory page",
          {"fetch", plain},
          {StartLine(plain, "/pdir.htm"), "Cannot read 1",
-          "quillet-cli: the telephone at " + plain +
-              "/pdir.htm sent no directory page that can be used"}},
+          "quillet-cli: the telephone at " + plain + " sent no directory page that can be used"}},
         {"an entry without field name",
          {"push", page},
          {StartLine(page, "/pdir.htm"),
           "The directory page gives entry 7 no field name: nothing sent", "Not saved!",
-          "quillet-cli: the telephone at " + page +
-              "/pdir.htm sent no directory page that can be used"}},
+          "quillet-cli: the telephone at " + page + " sent no directory page that can be used"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

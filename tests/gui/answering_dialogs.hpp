@@ -2,6 +2,7 @@
 // Dialogs that answer at once with prepared results and record what they were shown.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ public:
     // Answers to the sign-in dialog, taken in order; nothing (cancel) once they run out.
     std::vector<std::optional<SignInAnswer>> signInAnswers;
     std::vector<SignInRequest> signInRequests;
-    // The answer to every yes/no question, and the questions asked.
+    // The answer to every yes/no question, and the questions asked; answers in nextYesNo are
+    // taken first, in order.
     bool yesNoAnswer = true;
+    std::deque<bool> nextYesNo;
     std::vector<Error> questions;
     // The answer to every close question, and the questions asked.
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
@@ -57,6 +60,11 @@ public:
     }
     bool AskYesNo(const std::string& caption, const std::string& text) override {
         questions.push_back({caption, text});
+        if (!nextYesNo.empty()) {
+            const bool answer = nextYesNo.front();
+            nextYesNo.pop_front();
+            return answer;
+        }
         return yesNoAnswer;
     }
     UnsavedAnswer AskUnsaved(const std::string& caption, const std::string& text) override {

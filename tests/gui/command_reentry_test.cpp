@@ -70,7 +70,10 @@ TEST_F(CommandReentry, ACommandStartedFromInsideLogRunsToItsEnd) {
     const qsizetype error = lines.indexOf(QRegularExpression(QStringLiteral("^ERROR: .*")));
     ASSERT_EQ(save, 2) << text.toStdString();
     EXPECT_GT(error, save) << text.toStdString();
-    EXPECT_EQ(lines.back(), QStringLiteral("Not saved!"));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Not saved!"));
+    EXPECT_EQ(lines.back(),
+              QString::fromStdString("Het toestel op " + phone_.Address() +
+                                     " heeft het telefoonboek niet bewaard (HTTP 500)."));
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_TRUE(dialogs_.errors.empty());
 }
@@ -98,10 +101,14 @@ TEST_F(CommandReentry, ClosingTheWindowDuringATransferCancelsItThenCloses) {
         // The window closed once the write had ended: cancelled, or refused by the telephone
         // when its answers came before the cancel was seen; never reported as saved.
         EXPECT_FALSE(form_->isVisible());
-        const QString last = LogLines(*form_).back();
-        EXPECT_TRUE(last == QStringLiteral("Not saved!") ||
+        // Before the plain line: the phone link's last line.
+        const QStringList lines = LogLines(*form_);
+        const QString last = lines[lines.size() - 2];
+        EXPECT_TRUE((last == QStringLiteral("Not saved!") &&
+                     lines.back().contains(QStringLiteral("niet bewaard"))) ||
                     (last.startsWith(QStringLiteral("http: FAILURE ")) &&
-                     last.contains(QStringLiteral("Error: 42 - "))))
+                     last.contains(QStringLiteral("Error: 42 - ")) &&
+                     lines.back() == QStringLiteral("Afgebroken.")))
             << form_->LogW->toPlainText().toStdString();
         EXPECT_TRUE(dialogs.errors.empty());
         EXPECT_TRUE(dialogs.unsavedQuestions.empty()) << "nothing was edited";

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QUrl>
 #include <fstream>
 #include <memory>
@@ -95,6 +96,60 @@ TEST_F(ContactFiles, ALogLineCountsOneInTheSingular) {
     dialogs_.saveAnswer = QString::fromStdString(dir_.File("een.csv"));
     form_->Button4->click();
     EXPECT_EQ(LastLog(), "1 contact geschreven naar " + dir_.File("een.csv"));
+}
+
+// The words an import adds to names reach the telephone: they follow the window's language, and
+// so does the line of its counts.
+TEST_F(ContactFiles, TheWordsAnImportAddsFollowTheWindowsLanguage) {
+    const std::string two = dir_.File("twee.vcf");
+    std::ofstream(two, std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bas\r\nTEL;TYPE=WORK:201\r\nTEL;TYPE=CELL:0612\r\n"
+           "END:VCARD\r\n";
+    const std::string empty = dir_.File("leeg.csv");
+    std::ofstream(empty, std::ios::binary) << "Name,Phone\r\nAnna,\r\n";
+    const std::string mail = dir_.File("mail.csv");
+    std::ofstream(mail, std::ios::binary) << "Name,E-mail Address\r\nAnna,anna@example.org\r\n";
+    const struct {
+        bool english;
+        const char* work;
+        const char* mobile;
+        std::string line;
+        std::string nothing;
+        std::string noColumn;
+    } cases[] = {
+        {false, "Bas (werk)", "Bas (mobiel)",
+         "2 nummers uit 1 contact ingelezen uit " + two +
+             "; 0 zonder nummer overgeslagen, 0 dubbel, 0 weggelaten (vol)",
+         "Niets ingelezen uit " + empty +
+             ": geen contact met een telefoonnummer; het telefoonboek blijft zoals het was",
+         "Niets ingelezen uit " + mail +
+             ": de eerste regel noemt geen kolom met telefoonnummers; het telefoonboek blijft "
+             "zoals het was"},
+        {true, "Bas (work)", "Bas (mobile)",
+         "2 numbers from 1 contact read from " + two +
+             "; 0 without a number skipped, 0 duplicates, 0 left out (full)",
+         "Nothing imported from " + empty +
+             ": it holds no contact with a telephone number; the directory is left as it was",
+         "Nothing imported from " + mail +
+             ": its first line names no column of telephone numbers; the directory is left as it "
+             "was"},
+    };
+    for (const auto& c : cases) {
+        QTranslator english;
+        if (c.english) {
+            ASSERT_TRUE(english.load(QStringLiteral(":/i18n/quillet_en.qm")));
+            QCoreApplication::installTranslator(&english);
+        }
+        form_->OpenFile(QString::fromStdString(two));
+        EXPECT_EQ(form_->GridCells().Cell(1, 1), c.work);
+        EXPECT_EQ(form_->GridCells().Cell(1, 2), c.mobile);
+        EXPECT_EQ(LastLog(), c.line);
+        form_->OpenFile(QString::fromStdString(empty));
+        EXPECT_EQ(LastLog(), c.nothing);
+        form_->OpenFile(QString::fromStdString(mail));
+        EXPECT_EQ(LastLog(), c.noColumn);
+        QCoreApplication::removeTranslator(&english);
+    }
 }
 
 TEST_F(ContactFiles, ImportThroughTheOpenDialogKeepsThePhonebookName) {

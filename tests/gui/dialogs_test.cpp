@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/file_dialog_component.hpp"
+#include "app/form1.hpp"
 #include "gui/answering_dialogs.hpp"
 #include "gui/modal_dialog.hpp"
 #include "support/temp_dir.hpp"
@@ -133,6 +134,31 @@ TEST_F(QtDialogsTest, OpenDialogAcceptsAFileThatDoesNotExist) {
     EXPECT_EQ(open.FileName.toStdString(), (dir_ / "missing.qlf").string());
 }
 
+// The window's open dialog starts showing phonebook and contacts files at once; the phonebook
+// filter and the contacts one follow.
+TEST_F(QtDialogsTest, TheWindowsOpenDialogStartsWithPhonebooksAndContacts) {
+    quillet::testing::AnsweringDialogs answering;
+    TForm1 form(answering);
+    quillet::QtDialogs dialogs;
+    FileDialogComponent open(FileDialogComponent::Kind::Open, form.C_Openfile->Settings());
+    bool checked = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(),
+                  (QStringList{QStringLiteral("Telefoonboeken en contacten (*.qlf *.vcf *.vcard "
+                                              "*.csv)"),
+                               QStringLiteral("Quillet File (*.qlf)"),
+                               QStringLiteral("Contacten (*.vcf *.vcard *.csv)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), dialog->nameFilters().front());
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("qlf"));
+        checked = true;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_FALSE(open.Execute(dialogs));
+    EXPECT_TRUE(checked);
+}
+
 TEST(QtDialogs, ErrorBoxHasCaptionIconTextAndOk) {
     quillet::QtDialogs dialogs;
     bool checked = false;
@@ -217,6 +243,15 @@ TEST_F(QtDialogsTest, OpenDialogListsAPlaceByItsCaptionWhenTheFolderExists) {
         urls = dialog->sidebarUrls();
         const auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
         ASSERT_NE(sidebar, nullptr);
+        // The dialog's file system model names a place again by its folder once it has read it
+        // ("history"): the caption outlasts that.
+        QAbstractItemModel* model = sidebar->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data().toString().startsWith(QStringLiteral("Vorige"))) {
+                model->setData(index, QStringLiteral("history"));
+            }
+        }
         for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
             captions << sidebar->model()->index(row, 0).data().toString();
         }

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/file_dialog_component.hpp"
 #include "app/form1.hpp"
 #include "app/header_editor.hpp"
 #include "app/office/addressbook_dialog.hpp"
@@ -158,6 +159,59 @@ TEST(EnglishWindow, TheChosenLanguageIsKeptAndUsedAtTheNextStart) {
     }
     quillet::Program dutch;
     EXPECT_EQ(dutch.Window().Button1->text(), QStringLiteral("Haal op van toestel"));
+}
+
+}  // namespace
+
+namespace {
+
+// A language chosen in "Meer" shows at once: the window, its menus, its file dialogs and the
+// open office dialogs; back to Dutch the same way.
+TEST(EnglishWindow, TheChosenLanguageShowsAtOnce) {
+    quillet::Program program;
+    TForm1& form = program.Window();
+    form.show();
+    form.MoreMenu->findChild<QAction*>(QStringLiteral("MultiWrite"))->trigger();
+    const auto choose = [&form](const char* action) {
+        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        QCoreApplication::processEvents();
+    };
+    const auto dialog = [&form] {
+        return form.findChild<quillet::MultiWriteDialog*>(QStringLiteral("MultiWriteDialog"));
+    };
+    const struct {
+        const char* action;
+        const char* fetch;
+        const char* label;
+        const char* rowCopy;
+        const char* more;
+        const char* openTitle;
+        const char* bothFilter;
+        const char* dialogTitle;
+        const char* log;
+    } cases[] = {
+        {"Language_en", "Fetch from phone", "Phone IP:", "Copy Row",
+         "Write to several telephones...", "Load from file", "Phonebooks and contacts",
+         "Write to several telephones", "Language: English"},
+        {"Language_nl", "Haal op van toestel", "Toestel IP:", "Rij Kopi\u00ebren",
+         "Schrijf naar meerdere toestellen...", "Laad uit bestand", "Telefoonboeken en contacten",
+         "Schrijf naar meerdere toestellen", "Taal: Nederlands"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        choose(c.action);
+        EXPECT_EQ(form.Button1->text(), QString::fromUtf8(c.fetch));
+        EXPECT_EQ(form.Label1->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(form.RowCopy->text(), QString::fromUtf8(c.rowCopy));
+        EXPECT_EQ(MenuTexts(form).front(), QString::fromUtf8(c.more));
+        EXPECT_EQ(form.C_Openfile->Settings().title, c.openTitle);
+        EXPECT_EQ(form.C_Openfile->Settings().firstFilter.description, c.bothFilter);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_TRUE(dialog()->isVisible()) << "the open dialog stays open";
+        EXPECT_EQ(dialog()->windowTitle(), QString::fromUtf8(c.dialogTitle));
+        EXPECT_TRUE(form.LogW->toPlainText().endsWith(QString::fromUtf8(c.log)))
+            << form.LogW->toPlainText().toStdString();
+    }
 }
 
 }  // namespace

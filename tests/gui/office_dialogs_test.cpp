@@ -29,6 +29,7 @@
 #include "app/office/multi_write_dialog.hpp"
 #include "core/phone_history.hpp"
 #include "gui/answering_dialogs.hpp"
+#include "gui/office_fixture.hpp"
 #include "support/phone_sim_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -37,75 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using quillet::HistoryDialog;
 using quillet::MultiWriteDialog;
-using quillet::test::PhoneSimProcess;
 using quillet::testing::AnsweringDialogs;
-
-constexpr int kRunWaitMs = 60000;
-
-// Each test keeps its versions in a history folder of its own.
-class OfficeDialogs : public ::testing::Test {
-protected:
-    OfficeDialogs() {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        oldData_ = data ? data : "";
-        ::setenv("XDG_DATA_HOME", (tmp_.path() / "data").c_str(), 1);
-    }
-    ~OfficeDialogs() override { ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1); }
-
-    // count telephones from one simulator; their addresses.
-    std::vector<std::string> StartGroup(int count, std::vector<std::string> args = {}) {
-        args.insert(args.end(), {"--count", std::to_string(count)});
-        sims_.push_back(std::make_unique<PhoneSimProcess>(QUILLET_PHONE_SIM, args));
-        return sims_.back()->GroupAddresses(count);
-    }
-
-    static void FillGrid(TForm1& form, const std::string& name) {
-        form.GridCells().SetCell(1, 1, name);
-        form.GridCells().SetCell(2, 1, "100");
-        form.GridCells().SetCell(1, 2, "Receptie");
-        form.GridCells().SetCell(2, 2, "200");
-    }
-
-    // Opens a dialog as the user does: "Meer", then its entry.
-    template <typename Dialog>
-    static Dialog* Open(TForm1& form, const char* action) {
-        form.MoreMenu->findChild<QAction*>(QString::fromLatin1(action))->trigger();
-        auto* dialog = form.findChild<Dialog*>();
-        EXPECT_NE(dialog, nullptr);
-        if (dialog) {
-            EXPECT_TRUE(dialog->isVisible());
-        }
-        return dialog;
-    }
-
-    static void WriteAndWait(MultiWriteDialog& dialog) {
-        QSignalSpy ended(&dialog, &MultiWriteDialog::RunEnded);
-        QTest::mouseClick(dialog.Write, Qt::LeftButton);
-        ASSERT_TRUE(ended.wait(kRunWaitMs)) << dialog.Summary->text().toStdString();
-    }
-
-    static QStringList States(const MultiWriteDialog& dialog) {
-        QStringList states;
-        for (int row = 0; row < dialog.Rows->rowCount(); ++row) {
-            states << dialog.Rows->item(row, 1)->text();
-        }
-        return states;
-    }
-
-    std::string HistoryFolder(const std::string& address) const {
-        return quillet::PhoneHistory(quillet::HistoryRoot(), 50).Folder(address);
-    }
-
-    static size_t Versions(const std::string& folder) {
-        if (!fs::exists(folder)) return 0;
-        return static_cast<size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
-    quillet::test::TempDir tmp_{"quillet-office-dialogs"};
-    std::string oldData_;
-    std::vector<std::unique_ptr<PhoneSimProcess>> sims_;
-};
+using quillet::testing::kRunWaitMs;
+using quillet::testing::OfficeDialogs;
 
 TEST_F(OfficeDialogs, MoreSitsRightOfTheFourButtonsAndNamesItsEntries) {
     AnsweringDialogs dialogs;
@@ -217,18 +152,23 @@ TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForTheTelephonesItWouldEmpty) {
     ASSERT_NE(dialog, nullptr);
     FillGrid(form, "Eerste");
     dialog->Addresses->setPlainText(QString::fromStdString(holding[0] + "\n" + holding[1]));
+    // Each write to more than one telephone first asks once whether to go on.
+    dialogs.nextYesNo = {true};
     WriteAndWait(*dialog);
-    ASSERT_TRUE(dialogs.questions.empty());
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "2 toestellen worden overschreven. Doorgaan?");
     for (int row : {1, 2}) {
         for (int column : {1, 2}) form.GridCells().SetCell(column, row, "");
     }
     dialog->Addresses->setPlainText(
         QString::fromStdString(phones[0] + "\n" + phones[1] + "\n" + phones[2]));
 
+    dialogs.nextYesNo = {true};
     WriteAndWait(*dialog);
-    ASSERT_EQ(dialogs.questions.size(), 1u) << States(*dialog).join(QLatin1Char(' ')).toStdString();
-    const std::string& question = dialogs.questions[0].text;
-    EXPECT_NE(question.find("2 toestel(len)"), std::string::npos) << question;
+    ASSERT_EQ(dialogs.questions.size(), 3u) << States(*dialog).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogs.questions[1].text, "3 toestellen worden overschreven. Doorgaan?");
+    const std::string& question = dialogs.questions[2].text;
+    EXPECT_NE(question.find("op 2 toestellen worden gewist"), std::string::npos) << question;
     EXPECT_NE(question.find(holding[0]), std::string::npos) << question;
     EXPECT_NE(question.find(holding[1]), std::string::npos) << question;
     EXPECT_EQ(question.find(phones[1]), std::string::npos) << question;
@@ -239,16 +179,16 @@ TEST_F(OfficeDialogs, AnEmptyDirectoryIsAskedOnceForTheTelephonesItWouldEmpty) {
 
     dialogs.yesNoAnswer = true;
     WriteAndWait(*dialog);
-    ASSERT_EQ(dialogs.questions.size(), 2u);
+    ASSERT_EQ(dialogs.questions.size(), 5u);
     EXPECT_EQ(States(*dialog),
               QStringList({QStringLiteral("geschreven"), QStringLiteral("ongewijzigd"),
                            QStringLiteral("geschreven")}));
     // What they held ("Eerste") was kept before they were emptied.
     for (const std::string& address : holding) EXPECT_EQ(Versions(HistoryFolder(address)), 2u);
 
-    // Now that none holds an entry, nothing is asked.
+    // Now that none holds an entry, only whether to go on is asked.
     WriteAndWait(*dialog);
-    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions.size(), 6u);
     EXPECT_EQ(States(*dialog),
               QStringList({QStringLiteral("ongewijzigd"), QStringLiteral("ongewijzigd"),
                            QStringLiteral("ongewijzigd")}));
@@ -279,8 +219,16 @@ TEST_F(OfficeDialogs, EarlierContentsAreListedComparedLoadedAndRestored) {
     QTest::mouseClick(dialog->Compare, Qt::LeftButton);
     ASSERT_EQ(dialog->Differences->rowCount(), 1) << dialog->Status->text().toStdString();
     EXPECT_EQ(dialog->Differences->item(0, 0)->text(), QStringLiteral("1"));
-    EXPECT_TRUE(dialog->Differences->item(0, 1)->text().contains(QStringLiteral("Eerste")));
-    EXPECT_TRUE(dialog->Differences->item(0, 2)->text().contains(QStringLiteral("Tweede")));
+    // Names and numbers as a person reads them; one entry in the singular.
+    EXPECT_EQ(dialog->Differences->item(0, 1)->text(), QStringLiteral("Eerste  100"));
+    EXPECT_EQ(dialog->Differences->item(0, 2)->text(), QStringLiteral("Tweede  100"));
+    // Named by its sequence number, which later writes do not change.
+    EXPECT_EQ(dialog->Status->text(), QStringLiteral("1 vermelding verschilt van versie 2."));
+    // The time column takes its text whole.
+    const QTableWidgetItem* time = dialog->Versions->item(0, 1);
+    EXPECT_GE(dialog->Versions->columnWidth(1),
+              dialog->Versions->fontMetrics().horizontalAdvance(time->text()))
+        << time->text().toStdString();
 
     QTest::mouseClick(dialog->Load, Qt::LeftButton);
     EXPECT_EQ(form.GridCells().Cell(1, 1), "Eerste");

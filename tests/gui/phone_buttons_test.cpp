@@ -104,7 +104,10 @@ TEST(PhoneButtons, AFetchOfACutOffPageKeepsTheGrid) {
     before.Take(form.GridCells());
     form.C_IPList->setEditText(QString::fromStdString(phone.Address()));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_TRUE(form.LogW->toPlainText().endsWith(QStringLiteral("\nCannot read 4")))
+    // The reader's own line, then the plain one.
+    EXPECT_TRUE(form.LogW->toPlainText().endsWith(
+        QStringLiteral("\nCannot read 4\n") +
+        QString::fromStdString(phone.Address() + " is geen toestel (geen telefoonboek gevonden)")))
         << form.LogW->toPlainText().toStdString();
     EXPECT_FALSE(before.Differs(form.GridCells()));
     EXPECT_TRUE(dialogs.errors.empty());
@@ -152,7 +155,9 @@ TEST(PhoneButtons, TheAnswerToAWriteIsLoggedEscapedAndBounded) {
     const QString shown = QStringLiteral("\\x1B[2J") +
                           QString(static_cast<qsizetype>(quillet::kLoggedAnswerBytes) - 4, u'x') +
                           QStringLiteral("... (8388612 bytes)");
-    EXPECT_TRUE(log.endsWith(QLatin1Char('\n') + shown)) << log.right(200).toStdString();
+    // The answer's lines, then the plain line that says what happened.
+    EXPECT_TRUE(log.contains(QLatin1Char('\n') + shown + QLatin1Char('\n')))
+        << log.right(200).toStdString();
     EXPECT_FALSE(log.contains(QChar(0x1b)));
     EXPECT_LT(log.size(), 10000);
 }

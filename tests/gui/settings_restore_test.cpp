@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
 
 #include "app/form1.hpp"
 #include "app/form1_settings.hpp"
@@ -16,6 +18,30 @@
 namespace {
 
 using quillet::testing::AnsweringDialogs;
+
+// scripts/run.sh gives a first start the simulated telephone's address: the store it makes holds
+// only that, and the rest starts as on any first run; a store that exists is left alone.
+TEST(SettingsRestore, AFirstStartTakesTheAddressRunShGivesIt) {
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    const auto seed = [&store](const char* address) {
+        const std::string command = std::string(QUILLET_FIRST_START_SCRIPT) + " '" +
+                                    store.path().toStdString() + "' " + address;
+        return std::system(command.c_str());
+    };
+    ASSERT_EQ(seed("127.0.0.1:8922"), 0);
+    AnsweringDialogs dialogs;
+    {
+        TForm1 form(dialogs, quillet::SettingsComponent(store.path()));
+        EXPECT_EQ(form.C_IPList->currentText(), QStringLiteral("127.0.0.1:8922"));
+        EXPECT_EQ(form.pos(), QPoint(192, 117));
+        EXPECT_EQ(form.size(), QSize(1305, 675));
+        form.C_IPList->setEditText(QStringLiteral("10.0.0.5"));
+    }
+    ASSERT_EQ(seed("127.0.0.1:8922"), 0);
+    TForm1 form(dialogs, quillet::SettingsComponent(store.path()));
+    EXPECT_EQ(form.C_IPList->currentText(), QStringLiteral("10.0.0.5"));
+}
 
 TEST(SettingsRestore, FirstRunDefaultsThenPlaceSizeAndBoxesComeBack) {
     QTemporaryDir store;

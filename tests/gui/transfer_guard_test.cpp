@@ -27,6 +27,12 @@ using quillet::test::RawListener;
 using quillet::test::RawScript;
 using quillet::testing::AnsweringDialogs;
 
+// The phone link's last line, before the window's plain line after it.
+QString LastLinkLine(const TForm1& form) {
+    const QStringList lines = form.LogW->toPlainText().split(QLatin1Char('\n'));
+    return lines[lines.size() - 2];
+}
+
 QString LastLogLine(const TForm1& form) {
     return form.LogW->toPlainText().split(QLatin1Char('\n')).back();
 }
@@ -89,10 +95,11 @@ TEST_F(StalledTransfer, EscOrClosingCancelsUnderABusyPointer) {
 
         EXPECT_EQ(pointer, Qt::WaitCursor);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back";
-        const QString last = LastLogLine(form_);
+        const QString last = LastLinkLine(form_);
         EXPECT_TRUE(last.startsWith(QStringLiteral("http: FAILURE ")) &&
                     last.contains(QStringLiteral("Error: 42 - ")))
             << form_.LogW->toPlainText().toStdString();
+        EXPECT_EQ(LastLogLine(form_), QStringLiteral("Afgebroken."));
         EXPECT_EQ(form_.isVisible(), !c.close);
     }
 }
@@ -147,7 +154,7 @@ TEST(SlowTransfer, EscEndsItAsCancelledWhateverTheTelephoneDoes) {
         QTimer::singleShot(20ms, pressEsc);
         form.Button1->click();
 
-        const QString last = LastLogLine(form);
+        const QString last = LastLinkLine(form);
         EXPECT_TRUE(last.startsWith(QStringLiteral("http: FAILURE ")) &&
                     last.contains(QStringLiteral("Error: 42 - ")))
             << form.LogW->toPlainText().toStdString();

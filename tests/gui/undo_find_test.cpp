@@ -185,6 +185,24 @@ TEST_F(UndoFind, FindSelectsTheNextMatchingRowAndF3WrapsRound) {
     QToolTip::hideText();
 }
 
+// Under a window manager the window gets the focus back only after the find dialog has gone,
+// which hides a note shown before it: the note is shown again then.
+TEST_F(UndoFind, TheNoteOutlastsTheWindowGettingTheFocusBack) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    dialogs_.textAnswers = {QStringLiteral("nobody")};
+    form_->Finder->Find();
+    QToolTip::hideText();  // as the window's activation does
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(),
+              Qt::convertFromPlainText(QStringLiteral("Niet gevonden: \"nobody\"")));
+    QToolTip::hideText();
+}
+
 // Esc in a cell editor drops what was typed since the editor opened; Enter and a click on
 // another cell keep it. A command run meanwhile ends the step, and Esc then keeps what the
 // command left (a sort must not get an entry overwritten).

@@ -12,6 +12,7 @@
 
 #include "core/phone_form.hpp"
 #include "core/phonebook_grid.hpp"
+#include "gui/english_texts.hpp"
 
 namespace {
 
@@ -31,20 +32,7 @@ Finding Found(int entry, FindingKind kind, int length = 0, int other = 0) {
     return finding;
 }
 
-// Installs the program's English for the life of the object.
-class English {
-public:
-    English() {
-        loaded_ = translator_.load(QStringLiteral(":/i18n/quillet_en.qm"));
-        QCoreApplication::installTranslator(&translator_);
-    }
-    ~English() { QCoreApplication::removeTranslator(&translator_); }
-    bool Loaded() const { return loaded_; }
-
-private:
-    QTranslator translator_;
-    bool loaded_ = false;
-};
+using quillet::testing::English;
 
 TEST(WindowTexts, CellMarkReasonsInDutchAndEnglish) {
     const struct {
@@ -145,7 +133,10 @@ TEST(WindowTexts, QuestionsHeadersAndDifferencesInDutchAndEnglish) {
     EXPECT_EQ(header(quillet::PhonebookGrid::kNameColumn), QStringLiteral("Naam"));
     EXPECT_EQ(header(quillet::PhonebookGrid::kNumberColumn), QStringLiteral("Nummer"));
     EXPECT_EQ(quillet::EntryText(""), QStringLiteral("niets"));
-    EXPECT_EQ(quillet::EntryText("n=J\xE9;p=1"), QString::fromUtf8("\"n=J\u00e9;p=1\""));
+    EXPECT_EQ(quillet::EntryText("n=J\xE9;p=1"), QString::fromUtf8("J\u00e9  1"));
+    EXPECT_EQ(quillet::EntryText("n=Kantine Fran\xE7oise;p=0031-20-555 0199"),
+              QString::fromUtf8("Kantine Fran\u00e7oise  0031-20-555 0199"));
+    EXPECT_EQ(quillet::EntryText("n=Jan;p="), QStringLiteral("Jan  "));
     const English english;
     ASSERT_TRUE(english.Loaded());
     EXPECT_EQ(quillet::EmptyWriteText(13),

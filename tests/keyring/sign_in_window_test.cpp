@@ -161,6 +161,29 @@ TEST_P(SignInWithoutKeyring, TheBoxIsDisabledAndTheFetchStillWorks) {
     }
 }
 
+// Without a keyring the answer is kept in memory for the window's life: a fetch and then a
+// write ask once; a new window asks again.
+TEST_P(SignInWithoutKeyring, APasswordIsAskedOncePerRunOfTheWindow) {
+    AnsweringDialogs dialogs;
+    dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
+    {
+        TForm1 form(dialogs);
+        form.SignIn().SetStore(Store());
+        form.C_IPList->setEditText(QString::fromStdString(phone_->Address()));
+        form.Button1->click();
+        EXPECT_EQ(form.GridCells().Cell(1, 1), "Receptie");
+        form.GridCells().SetCell(1, 1, "Balie");
+        form.Button2->click();
+        ASSERT_EQ(dialogs.signInRequests.size(), 1u) << form.LogW->toPlainText().toStdString();
+        EXPECT_TRUE(form.LogW->toPlainText().endsWith(
+            QString::fromStdString("geschreven naar " + phone_->Address())))
+            << form.LogW->toPlainText().toStdString();
+    }
+    AnsweringDialogs again;
+    EXPECT_FALSE(Fetch(again));
+    EXPECT_EQ(again.signInRequests.size(), 1u);
+}
+
 // An address with a user but no password (as the window remembers "user:password@host") asks
 // for the password with the user filled in, and signs in with what the dialog gives.
 TEST_P(SignInWithoutKeyring, AnAddressWithAUserAndNoPasswordSignsInThroughTheDialog) {
@@ -205,16 +228,20 @@ TEST_P(SignInWithoutKeyring, TheLogSaysTheTelephoneAsksForAPassword) {
                                      .replace(port(openPhone.Address()), port(phone_->Address()))
                                      .toStdString();
     const std::string asked = "\n" + std::string(SignInFlow::kAskedLine);
+    // The window's plain line ends the fetch once, after the request that succeeded.
+    const std::string plainRequest = plainLog.substr(0, plainLog.rfind('\n'));
+    ASSERT_EQ(plainLog.substr(plainRequest.size()),
+              "\n13 vermeldingen gelezen van " + phone_->Address());
 
     AnsweringDialogs dialogs;
     dialogs.signInAnswers = {SignInAnswer{{"admin", kPassword}, false}};
     std::string log;
     EXPECT_TRUE(Fetch(dialogs, &log));
-    EXPECT_EQ(log, plainLog + asked + plainLog);
+    EXPECT_EQ(log, plainRequest + asked + plainLog);
 
     AnsweringDialogs cancelling;
     EXPECT_FALSE(Fetch(cancelling, &log));
-    EXPECT_EQ(log, plainLog + asked + "\n" + SignInFlow::kCancelledLine);
+    EXPECT_EQ(log, plainRequest + asked + "\n" + SignInFlow::kCancelledLine);
 }
 
 // The real sign-in dialog: the address shown with its password masked; the user name the

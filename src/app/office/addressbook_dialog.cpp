@@ -19,6 +19,7 @@
 #include "app/credential_store.hpp"
 #include "app/dialogs.hpp"
 #include "app/form1.hpp"
+#include "app/import_words.hpp"
 #include "app/office/number_settings.hpp"
 #include "app/office/office_settings.hpp"
 #include "core/phone_address.hpp"
@@ -67,7 +68,10 @@ struct AddressBookDialog::Outcome {
     std::vector<std::string> logLines;
     bool ok = false;
     bool nothing = false;  // the address book gave no entry
+    std::string source;    // the address book as the lines name it, when it gave nothing
     AddressBookError::Kind kind = AddressBookError::Kind::Other;
+    int given = 0;  // a shrunk address book's entries, and its last import's
+    int last = 0;
     std::string why;
 };
 
@@ -198,6 +202,7 @@ void AddressBookDialog::ImportClick() {
     // The rules stay alive with the dialog for as long as the read may use them.
     numbers_ = WindowNumberRules(form_);
     options.numbers = numbers_.get();
+    options.words = WindowImportWords();
     options.login.caFile = CaFile->text().trimmed().toStdString();
     const std::string user = User->text().toStdString();
     if (!user.empty()) {
@@ -248,6 +253,12 @@ void AddressBookDialog::Start(AddressBookOptions options) {
             outcome->ok = true;
         } catch (const NothingImported& e) {
             outcome->nothing = true;
+            outcome->source = e.source();
+            outcome->why = e.what();
+        } catch (const AddressBookShrank& e) {
+            outcome->kind = e.kind();
+            outcome->given = e.Given();
+            outcome->last = e.Last();
             outcome->why = e.what();
         } catch (const AddressBookError& e) {
             outcome->kind = e.kind();
@@ -289,8 +300,10 @@ void AddressBookDialog::Finished(const std::shared_ptr<Outcome>& outcome,
     if (outcome->kind == AddressBookError::Kind::Shrink && !options.allowShrink) {
         if (form_.FormDialogs().AskYesNo(
                 kAppTitle,
-                tr("Het adresboek gaf minder dan de helft van de vermeldingen van de vorige keer. "
+                tr("Het adresboek gaf %1 vermeldingen, de vorige keer %2: minder dan de helft. "
                    "Toch gebruiken?")
+                    .arg(outcome->given)
+                    .arg(outcome->last)
                     .toStdString())) {
             options.allowShrink = true;
             Start(std::move(options));
@@ -300,7 +313,7 @@ void AddressBookDialog::Finished(const std::shared_ptr<Outcome>& outcome,
         emit ImportEnded();
         return;
     }
-    form_.Log(outcome->why);
+    form_.Log(outcome->nothing ? WindowNothingImportedLine(outcome->source) : outcome->why);
     QString text;
     if (outcome->nothing) {
         text = tr("Het adresboek gaf geen vermeldingen; het telefoonboek is niet gewijzigd.");

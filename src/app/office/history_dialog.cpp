@@ -78,6 +78,9 @@ HistoryDialog::HistoryDialog(TForm1& form) : QDialog(&form), form_(form) {
     addressLabel->setBuddy(Address);
     Versions = MakeTable(this, "Versions", tr("Versies"),
                          {tr("Nr."), tr("Datum en tijd"), tr("Vermeldingen")});
+    // The time whole on one line, whatever the font.
+    Versions->setWordWrap(false);
+    Versions->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto* versionsLabel = new QLabel(tr("&Versies (nieuwste eerst):"), this);
     versionsLabel->setBuddy(Versions);
     Compare = MakeButton(this, "Compare", tr("Verschi&llen"));
@@ -85,6 +88,10 @@ HistoryDialog::HistoryDialog(TForm1& form) : QDialog(&form), form_(form) {
     Restore = MakeButton(this, "Restore", tr("&Terugzetten naar toestel"));
     Differences = MakeTable(this, "Differences", tr("Verschillen"),
                             {tr("Vermelding"), tr("Voor (versie)"), tr("Na (toestel nu)")});
+    // Before and after share the room, each a name and a number.
+    Differences->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Differences->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Differences->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
 
@@ -215,11 +222,11 @@ void HistoryDialog::CompareClick() {
         Differences->setItem(row, 1, new QTableWidgetItem(EntryText(d.a)));
         Differences->setItem(row, 2, new QTableWidgetItem(EntryText(d.b)));
     }
-    Status->setText(differences.empty()
-                        ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
-                        : tr("%1 vermelding(en) verschillen van versie %2.")
-                              .arg(differences.size())
-                              .arg(number));
+    Status->setText(
+        differences.empty() ? tr("Versie %1 is gelijk aan wat het toestel nu heeft.").arg(number)
+        : differences.size() == 1
+            ? tr("1 vermelding verschilt van versie %1.").arg(number)
+            : tr("%1 vermeldingen verschillen van versie %2.").arg(differences.size()).arg(number));
 }
 
 void HistoryDialog::LoadClick() {

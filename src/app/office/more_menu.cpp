@@ -36,10 +36,34 @@ void ShowOnce(TForm1& form, const char* name) {
 
 QString Words(const char* text) { return QCoreApplication::translate("quillet::MoreMenu", text); }
 
-// "Taal": Nederlands or English, kept with the settings and used from the next start.
+// The entries of the menu, by object name, with their captions.
+struct Entry {
+    const char* name;
+    const char* caption;
+};
+constexpr Entry kEntries[] = {
+    {"MultiWrite", QT_TRANSLATE_NOOP("quillet::MoreMenu", "Schrijf naar meerdere toestellen...")},
+    {"AddressBookImport", QT_TRANSLATE_NOOP("quillet::MoreMenu", "Importeren uit adresboek...")},
+    {"EarlierContents", QT_TRANSLATE_NOOP("quillet::MoreMenu", "Vorige inhoud...")},
+};
+constexpr char kLanguageCaption[] = QT_TRANSLATE_NOOP("quillet::MoreMenu", "&Taal");
+
+// The dialog of this type and name made again in the window's language, unless it is at work;
+// one that was open opens again where it was.
+template <typename Dialog>
+void MakeAgain(TForm1& form, const char* name, bool atWork) {
+    auto* dialog = form.findChild<Dialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (!dialog || atWork) return;
+    const bool open = dialog->isVisible();
+    dialog->hide();  // keeps its place with the settings
+    delete dialog;
+    if (open) ShowOnce<Dialog>(form, name);
+}
+
+// "Taal": Nederlands or English, kept with the settings and used at once (from the next start
+// where the window cannot change it).
 void AddLanguageMenu(TForm1& form) {
-    QMenu* languages =
-        form.MoreMenu->addMenu(Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "&Taal")));
+    QMenu* languages = form.MoreMenu->addMenu(Words(kLanguageCaption));
     languages->setObjectName(QStringLiteral("LanguageMenu"));
     auto* group = new QActionGroup(languages);
     for (const auto& [code, name] : kLanguages) {
@@ -55,6 +79,13 @@ void AddLanguageMenu(TForm1& form) {
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, &form, [&form, code = code, name = name] {
             form.Office().SetValue(kLanguageValue, QString::fromLatin1(code));
+            if (form.UseLanguage) {
+                form.UseLanguage(QString::fromLatin1(code));
+                form.Log(Utf8ToCp1252(Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Taal: %1"))
+                                          .arg(QString::fromUtf8(name))
+                                          .toStdString()));
+                return;
+            }
             form.Log(Utf8ToCp1252(
                 Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Taal: %1 (vanaf de volgende start)"))
                     .arg(QString::fromUtf8(name))
@@ -76,13 +107,11 @@ void AddMoreMenu(TForm1& form) {
                          [&form, open] { form.RunCommand([&form, open] { open(form); }); });
         return action;
     };
-    add("MultiWrite",
-        Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Schrijf naar meerdere toestellen...")),
+    add(kEntries[0].name, Words(kEntries[0].caption),
         [](TForm1& f) { ShowOnce<MultiWriteDialog>(f, "MultiWriteDialog"); });
-    add("AddressBookImport",
-        Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Importeren uit adresboek...")),
+    add(kEntries[1].name, Words(kEntries[1].caption),
         [](TForm1& f) { ShowOnce<AddressBookDialog>(f, "AddressBookDialog"); });
-    add("EarlierContents", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Vorige inhoud...")),
+    add(kEntries[2].name, Words(kEntries[2].caption),
         [](TForm1& f) { ShowOnce<HistoryDialog>(f, "HistoryDialog"); });
     form.MoreMenu->addSeparator();
     add("Numbers", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "&Nummers...")),
@@ -90,6 +119,26 @@ void AddMoreMenu(TForm1& form) {
     add("RewriteNumbers", Words(QT_TRANSLATE_NOOP("quillet::MoreMenu", "Nummers &herschrijven")),
         [](TForm1& f) { RewriteGridNumbers(f); });
     AddLanguageMenu(form);
+}
+
+void SetMoreMenuTexts(TForm1& form) {
+    for (const Entry& entry : kEntries) {
+        if (auto* action = form.MoreMenu->findChild<QAction*>(QString::fromLatin1(entry.name))) {
+            action->setText(Words(entry.caption));
+        }
+    }
+    if (auto* languages = form.MoreMenu->findChild<QMenu*>(QStringLiteral("LanguageMenu"))) {
+        languages->setTitle(Words(kLanguageCaption));
+    }
+    const auto* writing = form.findChild<MultiWriteDialog*>(QStringLiteral("MultiWriteDialog"),
+                                                            Qt::FindDirectChildrenOnly);
+    MakeAgain<MultiWriteDialog>(form, "MultiWriteDialog",
+                                writing && (writing->Running() || !writing->Scan->isEnabled()));
+    const auto* importing = form.findChild<AddressBookDialog*>(QStringLiteral("AddressBookDialog"),
+                                                               Qt::FindDirectChildrenOnly);
+    MakeAgain<AddressBookDialog>(form, "AddressBookDialog",
+                                 importing && !importing->Import->isEnabled());
+    MakeAgain<HistoryDialog>(form, "HistoryDialog", false);
 }
 
 }  // namespace quillet

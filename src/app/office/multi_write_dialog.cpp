@@ -38,6 +38,16 @@ constexpr int kMostJobs = 64;
 
 QString Shown(const std::string& address) { return QString::fromStdString(ShownAddress(address)); }
 
+// The number (from 1) of the line of the list that gives address, as the list's rule reads it.
+int ListLine(const QString& list, const std::string& address) {
+    const QStringList lines = list.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> onLine = office::ParseAddressList(lines[i].toStdString());
+        if (!onLine.empty() && onLine.front() == address) return i + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 QString MultiWriteDialog::StateWord(office::TelephoneState state) {
@@ -59,7 +69,7 @@ QString MultiWriteDialog::StateWord(office::TelephoneState state) {
 MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     setWindowTitle(tr("Schrijf naar meerdere toestellen"));
     setModal(false);
-    resize(640, 520);
+    resize(680, 680);
 
     Addresses = new QPlainTextEdit(this);
     Addresses->setObjectName(QStringLiteral("Addresses"));
@@ -96,21 +106,23 @@ MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     Rows->setAccessibleName(tr("Toestellen en hun toestand"));
     Rows->setHorizontalHeaderLabels({tr("Toestel"), tr("Toestand"), tr("Melding")});
     Rows->horizontalHeader()->setStretchLastSection(true);
+    // An address whole, whatever its length.
+    Rows->horizontalHeader()->setSectionResizeMode(kAddressColumn, QHeaderView::ResizeToContents);
     Rows->verticalHeader()->hide();
+    // Rows as high as their text, so that a list of 30 shows most of them at once.
+    Rows->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     Rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    OnlyFailed = new QCheckBox(tr("Alleen &mislukte tonen"), this);
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    const std::pair<QObject*, const char*> names[] = {{AddRecent, "AddRecent"},
-                                                      {AddFromFile, "AddFromFile"},
-                                                      {ScanRange, "ScanRange"},
-                                                      {ScanPort, "ScanPort"},
-                                                      {Scan, "Scan"},
-                                                      {OnlyChanged, "OnlyChanged"},
-                                                      {Jobs, "Jobs"},
-                                                      {Write, "Write"},
-                                                      {Stop, "Stop"},
-                                                      {Progress, "Progress"},
-                                                      {Rows, "Rows"}};
+    Summary->setWordWrap(true);
+    const std::pair<QObject*, const char*> names[] = {
+        {AddRecent, "AddRecent"}, {AddFromFile, "AddFromFile"},
+        {ScanRange, "ScanRange"}, {ScanPort, "ScanPort"},
+        {Scan, "Scan"},           {OnlyChanged, "OnlyChanged"},
+        {Jobs, "Jobs"},           {Write, "Write"},
+        {Stop, "Stop"},           {Progress, "Progress"},
+        {Rows, "Rows"},           {OnlyFailed, "OnlyFailed"}};
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 
     auto* listButtons = new QHBoxLayout;
@@ -143,7 +155,8 @@ MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     layout->addLayout(scanRow);
     layout->addLayout(writeRow);
     layout->addWidget(Progress);
-    layout->addWidget(Rows, 2);
+    layout->addWidget(Rows, 4);
+    layout->addWidget(OnlyFailed);
     layout->addWidget(Summary);
 
     connect(AddRecent, &QPushButton::clicked, this, [this] { AddRecentClick(); });
@@ -154,6 +167,7 @@ MultiWriteDialog::MultiWriteDialog(TForm1& form) : QDialog(&form), form_(form) {
     connect(Write, &QPushButton::clicked, this,
             [this] { form_.RunCommand([this] { WriteClick(); }); });
     connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
+    connect(OnlyFailed, &QCheckBox::toggled, this, [this] { ShowOnlyFailed(); });
     form.Office().RestorePlace(*this, kName);
 }
 
@@ -217,9 +231,11 @@ void MultiWriteDialog::ScanClick() {
         const ScanResult result = ScanNetwork(list, settings, [](const FoundTelephone&) {});
         std::vector<std::string> found;
         for (const FoundTelephone& telephone : result.found) found.push_back(telephone.address);
-        const QString text = tr("%1 toestel(len) gevonden tussen %2 adressen")
-                                 .arg(result.found.size())
-                                 .arg(result.asked);
+        const QString text = result.found.size() == 1
+                                 ? tr("1 toestel gevonden tussen %1 adressen").arg(result.asked)
+                                 : tr("%1 toestellen gevonden tussen %2 adressen")
+                                       .arg(result.found.size())
+                                       .arg(result.asked);
         QMetaObject::invokeMethod(
             this,
             [this, found, text] {
@@ -243,14 +259,23 @@ void MultiWriteDialog::WriteClick() {
     }
     for (const std::string& address : addresses) {
         if (!office::IsSingleAddress(address)) {
-            form_.FormDialogs().ShowError(kAppTitle, tr("Geen adres van een toestel: %1")
-                                                         .arg(QString::fromStdString(address))
-                                                         .toStdString());
+            form_.FormDialogs().ShowError(
+                kAppTitle, tr("Regel %1 is geen adres van een toestel: %2")
+                               .arg(QString::number(ListLine(Addresses->toPlainText(), address)),
+                                    QString::fromStdString(address))
+                               .toStdString());
             return;
         }
     }
     const PhonebookGrid& grid = form_.GridCells();
     if (!MayWrite(form_.FormDialogs(), grid, form_.Phone)) return;
+    // Many telephones are overwritten at once: one question names how many (Nee the default).
+    if (addresses.size() > 1 &&
+        !form_.FormDialogs().AskYesNo(kAppTitle, tr("%1 toestellen worden overschreven. Doorgaan?")
+                                                     .arg(addresses.size())
+                                                     .toStdString())) {
+        return;
+    }
     QStringList remembered;
     for (const std::string& address : addresses) {
         remembered << QString::fromStdString(WithoutPassword(address));

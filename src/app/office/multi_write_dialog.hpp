@@ -52,6 +52,7 @@ public:
     QPushButton* Stop = nullptr;
     QProgressBar* Progress = nullptr;
     QTableWidget* Rows = nullptr;
+    QCheckBox* OnlyFailed = nullptr;  // hides the rows of telephones that did not fail
     QLabel* Summary = nullptr;
 
     bool Running() const { return !finished_; }
@@ -74,6 +75,7 @@ private:
     // Writes to the telephones of rows, each with its credentials.
     void StartRun(std::vector<size_t> rows, std::vector<std::optional<Credentials>> credentials);
     void ShowOutcome(size_t row, const office::TelephoneOutcome& outcome);
+    void ShowOnlyFailed();
     void RunFinished(const std::vector<size_t>& rows,
                      const std::vector<office::TelephoneOutcome>& outcomes,
                      const std::vector<bool>& askedForPassword, const std::vector<int>& wouldWipe);

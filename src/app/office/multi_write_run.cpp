@@ -13,6 +13,7 @@
 
 #include "app/form1.hpp"
 #include "app/office/multi_write_dialog.hpp"
+#include "app/transfer_words.hpp"
 #include "core/cp1252.hpp"
 #include "core/phone_address.hpp"
 #include "core/phone_history.hpp"
@@ -60,7 +61,15 @@ void MultiWriteDialog::StartRun(std::vector<size_t> rows,
                     onlyChanged, allowEmpty);
                 asked[k] = write.askedForPassword;
                 wouldWipe[k] = write.wouldWipe;
-                return write.outcome;
+                // A failed request in the window's plain words, as after a single write.
+                office::TelephoneOutcome outcome = write.outcome;
+                if (!outcome.Succeeded()) {
+                    if (const auto words = TransferOutcomeText(true, false, 0, write.lastRequest,
+                                                               Shown(addresses_[rows[k]]))) {
+                        outcome.reason = Utf8ToCp1252(words->toStdString());
+                    }
+                }
+                return outcome;
             },
             [this, &rows](size_t k, const office::TelephoneOutcome& outcome) {
                 QMetaObject::invokeMethod(
@@ -85,6 +94,16 @@ void MultiWriteDialog::ShowOutcome(size_t row, const office::TelephoneOutcome& o
     const office::RunCounts counts = office::CountOutcomes(outcomes_);
     Progress->setRange(0, static_cast<int>(counts.total));
     Progress->setValue(static_cast<int>(counts.total - counts.notStarted));
+    Rows->setRowHidden(r,
+                       OnlyFailed->isChecked() && outcome.state != office::TelephoneState::Failed);
+}
+
+void MultiWriteDialog::ShowOnlyFailed() {
+    for (size_t row = 0; row < outcomes_.size(); ++row) {
+        Rows->setRowHidden(
+            static_cast<int>(row),
+            OnlyFailed->isChecked() && outcomes_[row].state != office::TelephoneState::Failed);
+    }
 }
 
 void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
@@ -128,6 +147,14 @@ void MultiWriteDialog::RunFinished(const std::vector<size_t>& rows,
                        .arg(counts.unchanged)
                        .arg(counts.failed);
     if (counts.notStarted > 0) text += tr(", %1 niet gestart").arg(counts.notStarted);
+    QStringList failed;
+    for (size_t row = 0; row < outcomes_.size(); ++row) {
+        if (outcomes_[row].state == office::TelephoneState::Failed)
+            failed << Shown(addresses_[row]);
+    }
+    if (!failed.isEmpty()) text += tr("; mislukt: %1").arg(failed.join(QStringLiteral(", ")));
+    // Every telephone holds the grid as the run wrote it: closing asks nothing about it.
+    if (counts.failed == 0 && counts.notStarted == 0) form_.NoteWritten(grid_);
     Summary->setText(text);
     form_.Log(Utf8ToCp1252(tr("Schrijf naar meerdere toestellen: %1").arg(text).toStdString()));
     emit RunEnded();
@@ -156,10 +183,14 @@ bool MultiWriteDialog::AskToEmpty() {
         shown << tr("en %1 andere").arg(wouldEmpty_.size() - kNamedTelephones);
     }
     const QString question =
-        tr("Het telefoonboek is leeg. Alle vermeldingen op %1 toestel(len) worden gewist (%2). "
-           "Toch schrijven?")
-            .arg(wouldEmpty_.size())
-            .arg(shown.join(QStringLiteral(", ")));
+        wouldEmpty_.size() == 1
+            ? tr("Het telefoonboek is leeg. Alle vermeldingen op 1 toestel worden gewist (%1). "
+                 "Toch schrijven?")
+                  .arg(shown.join(QStringLiteral(", ")))
+            : tr("Het telefoonboek is leeg. Alle vermeldingen op %1 toestellen worden gewist "
+                 "(%2). Toch schrijven?")
+                  .arg(wouldEmpty_.size())
+                  .arg(shown.join(QStringLiteral(", ")));
     if (!form_.FormDialogs().AskYesNo(kAppTitle, question.toStdString())) return false;
     allowEmpty_ = true;
     std::vector<std::optional<Credentials>> credentials;
