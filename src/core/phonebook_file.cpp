@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/phonebook_file.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,8 +106,16 @@ PhonebookFileCounts ReadPhonebookText(PhonebookGrid& grid, std::string bytes,
     counts.lines = lines.size();
     std::optional<Transliterator> toCodePage;
     if (counts.fromUtf8) toCodePage.emplace();
+    // A field of UTF-8 or UTF-16 text is put into the code page only once the line is split, so
+    // what the transliteration makes of a full-width ";" or a line separator must not end the
+    // field when the file is saved and read again: ";" becomes "," as in a typed name, a line
+    // break a blank.
     const auto cell = [&toCodePage](std::string field) {
-        return toCodePage ? toCodePage->ToCell(field) : field;
+        if (!toCodePage) return field;
+        std::string converted = EnteredName(toCodePage->ToCell(field));
+        std::replace_if(
+            converted.begin(), converted.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return converted;
     };
     int row = 0;
     for (std::string s : lines) {

@@ -162,6 +162,44 @@ TEST(PhonebookFileCharset, AnEditorsUtf8FileWithoutAMarkIsReadAsUtf8) {
     }
 }
 
+// What the code page makes of a full-width ";" or a line separator in UTF-8 or UTF-16 text stays
+// inside its field: a save and a load give the same entries back (the fuzz target found a
+// full-width ";" in a UTF-16 file's number shifting the fields of the saved file).
+TEST(PhonebookFileCharset, ConvertedTextNeverEndsAFieldOfTheSavedFile) {
+    const TempDir dir;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8, full-width semicolons",
+         "\xEF\xBB\xBF"
+         "1;A\xEF\xBC\x9B"
+         "B;20\xEF\xBC\x9B"
+         "1\r\n"},
+        {"UTF-8, a line and a paragraph separator",
+         "\xEF\xBB\xBF"
+         "1;A\xE2\x80\xA8"
+         "B;20\xE2\x80\xA9"
+         "1\r\n"},
+        {"UTF-16, a full-width semicolon", std::string("\xFF\xFE"
+                                                       "1\0;\0A\0\x1B\xFF"
+                                                       "B\0;\0"
+                                                       "2\0\r\0\n\0",
+                                                       20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhonebookFileCounts counts;
+        const std::string saved = LoadAndSave(dir.File("in.qlf"), c.bytes, counts);
+        EXPECT_EQ(LoadAndSave(dir.File("again.qlf"), saved, counts), saved);
+        const PhonebookGrid grid = Loaded(dir.File("in.qlf"), c.bytes, counts);
+        for (int col : {PhonebookGrid::kNameColumn, PhonebookGrid::kNumberColumn}) {
+            EXPECT_EQ(grid.Cell(col, 1).find_first_of(";\r\n"), std::string::npos)
+                << grid.Cell(col, 1);
+        }
+    }
+}
+
 // A byte-order mark makes the file UTF-8 whatever it holds: a stray byte becomes "?".
 TEST(PhonebookFileCharset, AUtf8MarkMakesUtf8EvenWithAStrayByte) {
     const TempDir dir;
