@@ -775,6 +775,10 @@
         <translation>Numbers</translation>
     </message>
     <message>
+        <source>Annuleren</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>Land van het kantoor</source>
         <translation>Country of the office</translation>
     </message>

@@ -84,7 +84,8 @@ TEST_F(NumbersWindow, TheDialogPreviewsAndKeepsTheProfile) {
         d->OutsideLine->insert(QString(QLatin1Char(c)));
     }
     EXPECT_EQ(d->OutsideLine->text(), QStringLiteral("9123"));
-    // Cancel keeps nothing.
+    // Cancel keeps nothing; the button speaks the window's language, not Qt's English.
+    EXPECT_EQ(d->Buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuleren"));
     d->Buttons->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(quillet::StoredNumberProfile(form.Office()).IsSet());

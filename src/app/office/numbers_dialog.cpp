@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -49,6 +50,8 @@ NumbersDialog::NumbersDialog(TForm1& form) : QDialog(&form), form_(form) {
     Preview->setTextFormat(Qt::PlainText);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Buttons->setObjectName(QStringLiteral("Buttons"));
+    // Qt's own word for the button is English whatever the window's language.
+    Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Annuleren"));
 
     auto* explanation = new QLabel(
         tr("Schrijf de nummers zoals het toestel ze kiest en zoals een binnenkomend gesprek ze "
