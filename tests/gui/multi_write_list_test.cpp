@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTranslator>
 
@@ -138,7 +139,14 @@ TEST_F(OfficeDialogs, ChangedDialogsAtWorkInBothLanguages) {
         EXPECT_TRUE(form.LogW->toPlainText().contains(QString::fromUtf8(c.fetched)));
         auto* history = Open<quillet::HistoryDialog>(form, "EarlierContents");
         ASSERT_NE(history, nullptr);
-        history->Address->setText(QString::fromStdString(phones[0]));
+        // The first telephone as the user picks it from the list: by its folder, whose name holds
+        // the telephone's port (the list is sorted by name, not by the order of the writes).
+        const QString port = QString::fromStdString(phones[0].substr(phones[0].rfind(':') + 1));
+        const auto folders =
+            history->Telephones->findItems(QStringLiteral("_") + port, Qt::MatchEndsWith);
+        ASSERT_EQ(folders.size(), 1);
+        history->Telephones->setCurrentItem(folders.front());
+        ASSERT_EQ(history->Address->text().toStdString(), phones[0]);
         history->Versions->selectRow(0);
         QTest::mouseClick(history->Compare, Qt::LeftButton);
         // The version is named by its sequence number, which the list shows.
