@@ -19,7 +19,8 @@ packages=(
   devscripts openbox x11-utils python3-pyatspi at-spi2-core gir1.2-atspi-2.0
   libphonenumber-dev libprotobuf-dev protobuf-compiler
   libxml2-dev libldap-dev radicale apache2-utils slapd ldap-utils xandikos vdirsyncer
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis zip patch
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 fonts-wine nsis zip
+  patch
 )
 
 missing=()

@@ -12,10 +12,12 @@
 # address's extension before the bind; a wrong password in plain words; the failures' kinds
 # (addressbook_windows_tests.exe, beside QUILLET_CLI_EXE); one page without end
 # from LDAP_PAGE_SERVER (tests/addressbook/ldap_page_server_main.cpp) abandoned at the bound.
-#   scripts/windows/addressbook-test.sh QUILLET_CLI_EXE WORK_DIR LDAP_PAGE_SERVER
+# Answers come compressed as on Linux: no more bytes than the Linux quillet-cli (LINUX_CLI) moves
+# for the same book.
+#   scripts/windows/addressbook-test.sh QUILLET_CLI_EXE WORK_DIR LDAP_PAGE_SERVER LINUX_CLI
 # The caller provides WINEPREFIX (and a HOME of the test run). Every wait is bounded.
 set -euo pipefail
-cli="$1" work="$2" page_server="$3"
+cli="$1" work="$2" page_server="$3" linux_cli="$4"
 mkdir -p "$work"
 # shellcheck source=scripts/windows/bounds.sh
 . "$(dirname "$0")/bounds.sh"
@@ -108,6 +110,16 @@ status="$(run discovery --cacert "$ca" import "$root" print)"
 [ "$status" -eq 0 ] || fail "discovery from the root: status $status: $(cat "$work/discovery.err")"
 [ "$(entries discovery | wc -l)" -eq 5 ] || fail "discovery found: $(entries discovery)"
 expect_err discovery "5 numbers from 5 contacts read from https://127.0.0.1:$port/"
+# Radicale compresses what it is asked to: the Windows libcurl (built with zlib) asks and reads it
+# as the Linux one does, so on a first run it moves no more bytes than the Linux quillet-cli for
+# the same book (its requests name fewer encodings; without zlib it moved a quarter more).
+bytes_of() { sed -n 's/^address book server .*, \([0-9]*\) bytes\r*$/\1/p' "$1"; }
+QUILLET_ADDRESSBOOK_PASSWORD=secret XDG_CACHE_HOME="$work/linux-cache" \
+  "$linux_cli" --cacert "$work/ca.pem" import "$root" >/dev/null 2>"$work/linux.err" ||
+  fail "the Linux quillet-cli's import failed: $(cat "$work/linux.err")"
+windows_bytes="$(bytes_of "$work/discovery.err")" linux_bytes="$(bytes_of "$work/linux.err")"
+[ -n "$windows_bytes" ] && [ -n "$linux_bytes" ] && [ "$windows_bytes" -le "$linux_bytes" ] ||
+  fail "the answers were not taken compressed: $windows_bytes bytes, on Linux $linux_bytes"
 
 status="$(run category --cacert "$ca" --category SALES import "$root" print)"
 [ "$status" -eq 0 ] || fail "--category: status $status: $(cat "$work/category.err")"

@@ -172,7 +172,7 @@ cli_places() {
 step_addressbook() {
   say "address books from quillet-cli.exe: CardDAV over https, LDAP"
   scripts/windows/addressbook-test.sh "$bin/quillet-cli.exe" "$work/addressbook" \
-    "$root/build/dev/tests/addressbook/quillet-test-ldap-page"
+    "$root/build/dev/tests/addressbook/quillet-test-ldap-page" "$linux_cli"
 }
 
 step_window() {

@@ -53,10 +53,16 @@ recipe_curl() {
     lib/vauth/digest_sspi.c lib/http_digest.c
   sed -i '/^struct digestdata {/,/^};/s/defined(USE_WINDOWS_SSPI)/defined(QUILLET_SSPI_DIGEST)/' \
     lib/urldata.h
+  # zlib, linked into the library (a folder holding only Debian's static MinGW zlib, so the
+  # linker cannot take the DLL's import library): address books answer compressed, as on Linux.
+  local mingw=/usr/$host_triplet
+  mkdir -p ../zlib/include ../zlib/lib
+  cp "$mingw/include/zlib.h" "$mingw/include/zconf.h" ../zlib/include/
+  cp "$mingw/lib/libz.a" ../zlib/lib/
   # HTTP and HTTPS only: the other protocols are left out of the library.
   ./configure --host=$host_triplet CC="$cc" --prefix="$prefix" \
     --with-schannel --disable-ldap --without-libpsl --without-brotli --without-zstd \
-    --without-nghttp2 --without-libidn2 --without-zlib --disable-manual --disable-ntlm \
+    --without-nghttp2 --without-libidn2 --with-zlib="$PWD/../zlib" --disable-manual --disable-ntlm \
     --disable-kerberos-auth --disable-negotiate-auth --disable-dict --disable-file \
     --disable-ftp --disable-gopher --disable-imap --disable-mqtt --disable-pop3 --disable-rtsp \
     --disable-smb --disable-smtp --disable-telnet --disable-tftp --enable-shared --disable-static
