@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 scripts/windows/toolchain.sh --check
 version="$(sed -n 's/^project(Quillet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 out=build/windows
-cmake --preset windows >/dev/null
+scripts/windows/configure.sh
 cmake --build --preset windows --target quillet quillet-cli
 
 # The program folder: what `cmake --install` puts there, stripped.

@@ -31,7 +31,7 @@ fail() {
 }
 
 say "build (preset windows) and the Linux simulator and quillet-cli (preset dev)"
-cmake --preset windows >/dev/null
+scripts/windows/configure.sh
 cmake --build --preset windows
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target quillet-phone-sim quillet-cli quillet-test-ldap-page
