@@ -25,7 +25,10 @@ fail() {
   echo "address-book test: FAILED: $*" >&2
   exit 1
 }
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# The "ADDRESS:PORT" a process listens on, read from /proc: servers here listen on port 0.
+listening() { python3 "$(dirname "$0")/../../tests/support/test_servers.py" listening "$1"; }
+# A port the system has just handed out, for slapd, which reads port 0 as 389.
+system_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 # run NAME ARGS...: quillet-cli.exe ARGS, its output in WORK/NAME.out and .err, its status echoed.
 run() {
   local name="$1" status=0
@@ -51,11 +54,10 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyou
   -out "$work/other.pem" -days 2 -subj "/CN=Another CA" 2>/dev/null
 
 # --- CardDAV: Radicale over https --------------------------------------------------------------
-port="$(free_port)"
 htpasswd -b -c -m "$work/users" alice secret 2>/dev/null
 cat >"$work/radicale.conf" <<CONF
 [server]
-hosts = 127.0.0.1:$port, 127.0.0.2:$port
+hosts = 127.0.0.1:0, 127.0.0.2:0
 ssl = True
 certificate = $work/server.pem
 key = $work/server.key
@@ -73,7 +75,13 @@ type = none
 level = warning
 CONF
 HOME="$work" radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
-track $!
+radicale=$!
+track $radicale
+# A port of its own for each address, chosen by the system.
+both_listen() { [ "$(listening "$radicale" | wc -l)" -eq 2 ]; }
+wait_for 20 both_listen || fail "Radicale did not listen: $(cat "$work/radicale.log")"
+port="$(listening "$radicale" | sed -n 's/^127\.0\.0\.1://p')"
+other_port="$(listening "$radicale" | sed -n 's/^127\.0\.0\.2://p')"
 base="https://127.0.0.1:$port"
 dav() { curl -sf --cacert "$work/ca.pem" -u alice:secret "$@"; }
 wait_for 20 dav -o /dev/null -X PROPFIND -H 'Depth: 0' "$base/alice/" || fail "Radicale did not start"
@@ -102,7 +110,7 @@ status="$(run other-ca --cacert "$(winpath "$work/other.pem")" import "$root" pr
 [ "$status" -eq 1 ] || fail "a certificate of another CA gave status $status"
 expect_err other-ca "the certificate of the address book at 127.0.0.1 did not verify"
 
-status="$(run other-address --cacert "$ca" import "https://alice@127.0.0.2:$port/" print)"
+status="$(run other-address --cacert "$ca" import "https://alice@127.0.0.2:$other_port/" print)"
 [ "$status" -eq 1 ] || fail "a certificate that names another address gave status $status"
 expect_err other-address "the certificate of the address book at 127.0.0.2 did not verify"
 
@@ -140,7 +148,6 @@ expect_err brake "quillet-cli: the address book gave 1 entries, 4 last time: not
 [ ! -s "$work/brake.out" ] || fail "the braked run went on to print"
 
 # --- LDAP: slapd, a simple bind with the netrc login ------------------------------------------
-ldap_port="$(free_port)"
 mkdir -p "$work/slapd-db"
 cat >"$work/slapd.conf" <<CONF
 TLSCACertificateFile $work/ca.pem
@@ -163,8 +170,18 @@ access to dn.subtree="ou=staff,dc=example,dc=org" by users read by * none
 access to dn.subtree="ou=tls,dc=example,dc=org" by users tls_ssf=1 read by * none
 access to * by * read
 CONF
-slapd -f "$work/slapd.conf" -h "ldap://127.0.0.1:$ldap_port/" -d 0 >"$work/slapd.log" 2>&1 &
-track $!
+# slapd gets a port the system has just handed out; when a connection made elsewhere took it
+# before slapd bound it, slapd ends at once and gets another.
+for attempt in 1 2 3 4 5; do
+  ldap_port="$(system_port)"
+  slapd -f "$work/slapd.conf" -h "ldap://127.0.0.1:$ldap_port/" -d 0 >"$work/slapd.log" 2>&1 &
+  slapd=$!
+  track $slapd
+  slapd_listens() { listening "$slapd" | grep -q .; }
+  if wait_for 20 slapd_listens; then break; fi
+  kill -0 "$slapd" 2>/dev/null && fail "slapd did not listen: $(cat "$work/slapd.log")"
+  [ "$attempt" -lt 5 ] || fail "slapd did not start: $(cat "$work/slapd.log")"
+done
 ldap="ldap://127.0.0.1:$ldap_port/"
 wait_for 20 ldapsearch -x -H "$ldap" -b "" -s base >/dev/null || fail "slapd did not start"
 ldapadd -x -H "$ldap" -D cn=admin,dc=example,dc=org -w admin >/dev/null <<LDIF
@@ -249,7 +266,12 @@ expect_err ldap-refused "quillet-cli: the address book at 127.0.0.1 did not acce
 ! grep -q wrong-horse "$work/ldap-refused.err" || fail "the LDAP password was shown"
 
 # The failures' kinds, which the window words itself, from the reader of the Windows build.
-QUILLET_TEST_LDAP="$ldap" QUILLET_TEST_UNUSED="$(free_port)" \
+# A port that refuses: a socket bound and never listening, held until the script ends.
+python3 -c 'import socket, time; s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1], flush=True); time.sleep(3600)' >"$work/refusing-port" &
+track $!
+wait_for 10 test -s "$work/refusing-port" || fail "no refusing port"
+QUILLET_TEST_LDAP="$ldap" QUILLET_TEST_UNUSED="$(cat "$work/refusing-port")" \
   bounded_wine "$(dirname "$cli")/addressbook_windows_tests.exe" >"$work/kinds.log" 2>&1 ||
   fail "the Windows reader's failures: $(cat "$work/kinds.log")"
 

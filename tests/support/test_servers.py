@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Real servers for Python tests, on loopback ports the system chooses: Radicale (CardDAV) and
-slapd (LDAP), and the ports a process listens on, read from /proc."""
+slapd (LDAP), and the ports a process listens on, read from /proc (also for shell scripts:
+test_servers.py listening PID)."""
 import base64
 import os
 import socket
@@ -11,8 +12,8 @@ import urllib.request
 LISTENING_TIMEOUT = 10
 
 
-def listening_ports(pid):
-    """The loopback TCP ports process pid listens on, in the order of its descriptors."""
+def listening_addresses(pid):
+    """The IPv4 "ADDRESS:PORT" process pid listens on, in the order of its descriptors."""
     inodes = []
     for fd in sorted(os.listdir(f"/proc/{pid}/fd"), key=int):
         try:
@@ -26,8 +27,16 @@ def listening_ports(pid):
         for row in f.readlines()[1:]:
             fields = row.split()
             if fields[3] == "0A":  # LISTEN
-                listening[fields[9]] = int(fields[1].rsplit(":", 1)[1], 16)
+                address, port = fields[1].split(":")
+                # The address is four bytes in the machine's (little-endian) order.
+                ip = ".".join(str(int(address[i:i + 2], 16)) for i in (6, 4, 2, 0))
+                listening[fields[9]] = f"{ip}:{int(port, 16)}"
     return [listening[i] for i in inodes if i in listening]
+
+
+def listening_ports(pid):
+    """The loopback TCP ports process pid listens on, in the order of its descriptors."""
+    return [int(a.rsplit(":", 1)[1]) for a in listening_addresses(pid)]
 
 
 def system_port():
@@ -122,3 +131,13 @@ def start_slapd(folder, people):
     subprocess.run(["ldapadd", "-x", "-H", address, "-D", "cn=admin,dc=example,dc=org", "-w",
                     "admin"], input=ldif.encode(), check=True, stdout=subprocess.DEVNULL)
     return proc, port
+
+
+if __name__ == "__main__":
+    # For shell scripts: test_servers.py listening PID prints the "ADDRESS:PORT" PID listens on,
+    # one a line, in the order of its descriptors.
+    import sys
+    if len(sys.argv) == 3 and sys.argv[1] == "listening":
+        print("\n".join(listening_addresses(int(sys.argv[2]))))
+    else:
+        sys.exit("usage: test_servers.py listening PID")
