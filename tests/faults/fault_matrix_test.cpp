@@ -299,11 +299,10 @@ TEST_P(StalledPeer, TimeOutEndsTheStallWithinItsLimit) {
 
 INSTANTIATE_TEST_SUITE_P(FaultMatrixTest, StalledPeer,
                          testing::Combine(testing::ValuesIn(kStalledFaults),
-                                          testing::Values(std::string("/pdir.htm"),
-                                                          std::string("/pdir.spa"))),
+                                          testing::ValuesIn(kPages)),
                          [](const testing::TestParamInfo<StalledPeer::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == "/pdir.htm" ? "_fetch" : "_write");
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    PageCaseName(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -26,6 +26,13 @@ inline constexpr auto kSlack = std::chrono::seconds(2);
 // Faults that end at once must not wait for any time-out.
 inline constexpr auto kAtOnce = std::chrono::seconds(5);
 
+// The two pages a time-out case asks for: the directory (a fetch) and its form (a write).
+inline const std::string kPages[] = {"/pdir.htm", "/pdir.spa"};
+// A time-out case's name for the page: "fetch" or "write".
+inline std::string PageCaseName(const std::string& page) {
+    return page == "/pdir.htm" ? "fetch" : "write";
+}
+
 // The start line of a request for address + path with the options' log text.
 std::string StartLine(const std::string& address, const std::string& path,
                       const std::string& options = "");

@@ -30,8 +30,6 @@ using test::TempDir;
 // Peers that keep sending, too slowly for the page ever to end: each is cut off with the send
 // step's failure line by twice the time-out at the latest.
 
-const std::string kPaths[] = {"/pdir.htm", "/pdir.spa"};
-
 // Runs a request for path against address with the time-out and checks that it fails in time.
 void ExpectCutOffInTime(const std::string& address, const std::string& path, int timeoutMs) {
     const std::string options = "timeout=" + std::to_string(timeoutMs);
@@ -72,14 +70,14 @@ TEST_P(NeverFinishingPeer, IsCutOffByTwiceTheTimeOut) {
 std::string CaseName(const testing::TestParamInfo<NeverFinishingPeer::ParamType>& info) {
     std::string name = std::get<0>(info.param);
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + (std::get<1>(info.param) == "/pdir.htm" ? "_fetch" : "_write");
+    return name + "_" + PageCaseName(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultMatrixTest, NeverFinishingPeer,
                          testing::Combine(testing::Values(std::string("trickle"),
                                                           std::string("endless-headers"),
                                                           std::string("endless-continue")),
-                                          testing::ValuesIn(kPaths)),
+                                          testing::ValuesIn(kPages)),
                          CaseName);
 
 TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
@@ -90,7 +88,7 @@ TEST(FaultMatrixTest, ABodyTrickledFasterThanAStallEndsAtTheDeadline) {
     trickle.pieceSize = 1;
     trickle.pieceGap = std::chrono::milliseconds(200);
     test::RawListener listener({trickle});
-    for (const std::string& path : kPaths) {
+    for (const std::string& path : kPages) {
         SCOPED_TRACE(path);
         const auto start = Clock::now();
         ExpectCutOffInTime(listener.Address(), path, kTimeoutMs);
